@@ -1,5 +1,6 @@
 #pragma once
 
+#include <cstdint>
 #include <span>
 
 #include "platform/clock/clock.h"
@@ -15,13 +16,23 @@ struct Tone {
 void sound(int hz);           // a square wave from now on, until the next tone or silence
 void noSound();
 
-// Everything played so far, in order.
+// Everything played so far, in order. For the program's own thread: the span is invalidated
+// by the next tone; the audio thread goes through renderPlayed().
 std::span<const Tone> timeline();
 
 // Program start and end: the sound file of the settings receives the whole timeline.
+// start() also empties the timeline. finish() returns false when the file could not be
+// written (the reason is on standard error); without a sound file it writes nothing.
 void start();
-void finish(platform::Millis end);
+bool finish(platform::Millis end);
 
-void reset();                 // empty timeline (tests)
+void reset();                 // empty timeline, no sound file (tests)
+
+struct Voice;
+// Renders the next out.size() samples of the timeline into `voice`'s stream. Safe to call
+// on the audio thread while the program adds tones.
+void renderPlayed(Voice& voice, std::span<float> out);
+// True when `voice` has played every tone so far and has fallen silent.
+bool drained(const Voice& voice);
 
 }  // namespace speaker

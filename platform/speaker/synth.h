@@ -1,0 +1,38 @@
+#pragma once
+
+#include <cstddef>
+#include <cstdint>
+#include <span>
+
+#include "platform/speaker/speaker.h"
+
+// Square-wave synthesis of a tone timeline, shared by the audio output and the sound file.
+namespace speaker {
+
+inline constexpr int sampleRate = 48000;
+
+// The sample at which something stamped at program time t happens: 2 ms is 96 samples.
+constexpr std::int64_t sampleAt(platform::Millis t) { return t * sampleRate / 1000; }
+
+// Where a stream of samples stands: the next sample, the tone in force, and the oscillator,
+// envelope and filter carried from one block to the next.
+struct Voice {
+    std::int64_t position = 0;  // the next sample to render
+    std::size_t nextTone = 0;   // the first tone of the timeline not yet in force
+    int hz = 0;                 // the tone in force; 0 silent
+    int playingHz = 0;          // what the oscillator plays; keeps the last tone while it fades
+    double phase = 0;           // 0..1, runs on across tone changes
+    float gain = 0;             // envelope: ramps instead of steps at start and stop
+    float filtered = 0;         // output low-pass state
+};
+
+// Renders samples [voice.position, voice.position + out.size()) of `tones` (in time order)
+// and advances `voice`. Samples are in -1..1. A tone stamped before voice.position (late)
+// takes effect at once.
+void render(std::span<const Tone> tones, Voice& voice, std::span<float> out);
+
+// Moves `voice` to `sample` without rendering what lies between (the device was paused):
+// the tones up to it come into force and the sound fades in from there, without a click.
+void seek(std::span<const Tone> tones, Voice& voice, std::int64_t sample);
+
+}  // namespace speaker

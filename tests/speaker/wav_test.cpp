@@ -1,0 +1,88 @@
+#include "platform/speaker/wav.h"
+
+#include <gtest/gtest.h>
+
+#include <cmath>
+#include <cstring>
+#include <fstream>
+#include <iterator>
+#include <unistd.h>
+#include <vector>
+
+#include "platform/speaker/synth.h"
+
+namespace speaker {
+namespace {
+
+std::vector<std::uint8_t> readFile(const std::filesystem::path& path) {
+    std::ifstream in(path, std::ios::binary);
+    return {std::istreambuf_iterator<char>(in), {}};
+}
+
+std::uint32_t le(const std::vector<std::uint8_t>& b, std::size_t at, int bytes) {
+    std::uint32_t v = 0;
+    for (int i = bytes - 1; i >= 0; --i) v = v << 8 | b[at + i];
+    return v;
+}
+
+class SpeakerWav : public ::testing::Test {
+protected:
+    std::filesystem::path dir = std::filesystem::temp_directory_path() /
+                                ("speaker-wav-" + std::to_string(::getpid()));
+    void SetUp() override { std::filesystem::create_directories(dir); }
+    void TearDown() override { std::filesystem::remove_all(dir); }
+};
+
+TEST_F(SpeakerWav, HeaderDescribesMono16BitAt48kHzAndTheSamplesMatchTheSynthesis) {
+    const std::vector<Tone> tones = {{1, 1300}, {3, 1500}, {8, 0}};
+    const std::int64_t count = sampleAt(10);
+    std::string error;
+    ASSERT_TRUE(writeWav(dir / "a.wav", tones, count, error)) << error;
+    const auto b = readFile(dir / "a.wav");
+    ASSERT_EQ(b.size(), 44u + 2 * count);
+    EXPECT_EQ(std::memcmp(&b[0], "RIFF", 4), 0);
+    EXPECT_EQ(le(b, 4, 4), b.size() - 8);
+    EXPECT_EQ(std::memcmp(&b[8], "WAVEfmt ", 8), 0);
+    EXPECT_EQ(le(b, 16, 4), 16u);
+    EXPECT_EQ(le(b, 20, 2), 1u);       // PCM
+    EXPECT_EQ(le(b, 22, 2), 1u);       // mono
+    EXPECT_EQ(le(b, 24, 4), 48000u);
+    EXPECT_EQ(le(b, 28, 4), 96000u);
+    EXPECT_EQ(le(b, 32, 2), 2u);
+    EXPECT_EQ(le(b, 34, 2), 16u);
+    EXPECT_EQ(std::memcmp(&b[36], "data", 4), 0);
+    EXPECT_EQ(le(b, 40, 4), 2u * count);
+
+    std::vector<float> expected(count);
+    Voice voice;
+    render(tones, voice, expected);
+    int nonZero = 0;
+    for (std::int64_t n = 0; n < count; ++n) {
+        const auto v = static_cast<std::int16_t>(le(b, 44 + 2 * n, 2));
+        ASSERT_NEAR(v, expected[n] * 32767, 0.5001) << n;
+        nonZero += v != 0;
+    }
+    EXPECT_GT(nonZero, sampleAt(6));
+    // Nothing sounds before the first stamp, at 1 ms.
+    for (std::int64_t n = 0; n < sampleAt(1); ++n) EXPECT_EQ(le(b, 44 + 2 * n, 2), 0u);
+}
+
+TEST_F(SpeakerWav, LongerThanOneBlockAndEmpty) {
+    std::string error;
+    const std::vector<Tone> tones = {{0, 60}, {1000, 0}};
+    ASSERT_TRUE(writeWav(dir / "long.wav", tones, sampleAt(1500) + 7, error));
+    EXPECT_EQ(std::filesystem::file_size(dir / "long.wav"), 44u + 2 * (sampleAt(1500) + 7));
+    ASSERT_TRUE(writeWav(dir / "empty.wav", {}, 0, error));
+    const auto b = readFile(dir / "empty.wav");
+    ASSERT_EQ(b.size(), 44u);
+    EXPECT_EQ(le(b, 40, 4), 0u);
+}
+
+TEST_F(SpeakerWav, UnwritablePathFailsWithItsName) {
+    std::string error;
+    EXPECT_FALSE(writeWav(dir / "missing" / "a.wav", {}, 100, error));
+    EXPECT_NE(error.find("missing"), std::string::npos) << error;
+}
+
+}  // namespace
+}  // namespace speaker
