@@ -47,6 +47,9 @@ struct SettingsError : std::runtime_error {
 Settings readSettings(const char* (*lookup)(const char*));
 std::vector<ScriptKey> parseKeyScript(std::string_view script);  // throws SettingsError
 
+// The LUMENTA_TEXT_MODE token of a console text mode: "3", "7", "1", "3x50" (others by number).
+std::string textModeToken(int mode);
+
 // The settings in force (defaults until a program has loaded them).
 const Settings& settings();
 void setSettings(Settings s);

@@ -1,0 +1,111 @@
+#include "platform/host/headless/headless_host.h"
+
+#include <iostream>
+#include <vector>
+
+#include "platform/console/keys.h"
+#include "platform/host/program_exit.h"
+
+namespace platform {
+
+namespace {
+
+// Feeds the key script: a key arrives its `after` ms of program time after the previous key
+// was read (the first one after the start), so one script key at most waits in the queue.
+class KeyScript {
+public:
+    explicit KeyScript(std::vector<ScriptKey> keys) : keys_(std::move(keys)) {}
+
+    // The delivered key is still in the queue, not read yet.
+    bool waiting() const { return delivered_ && !read_ && !keyQueue().empty(); }
+    bool usedUp() const { return next_ >= keys_.size(); }
+    // Arrival time of the next key; only meaningful while it is not delivered and not used up.
+    Millis nextArrival() const { return lastRead_ + keys_[next_].after; }
+    bool canDeliver() const { return !usedUp() && !waiting(); }
+
+    void deliver() {
+        const ScriptKey& k = keys_[next_++];
+        if (k.extended)
+            keyQueue().pushExtended(k.code);
+        else
+            keyQueue().pushChar(k.code);
+        delivered_ = true;
+        read_ = false;
+    }
+
+    void keyRead(Millis now) {
+        lastRead_ = now;
+        read_ = true;
+    }
+
+private:
+    std::vector<ScriptKey> keys_;
+    std::size_t next_ = 0;
+    Millis lastRead_ = 0;
+    bool delivered_ = false;
+    bool read_ = false;
+};
+
+class HeadlessHost final : public Host {
+public:
+    explicit HeadlessHost(const Settings& s) : script_(s.keys) {}
+
+    Clock& clock() override { return clock_; }
+
+    void poll() override {
+        deliverBy(clock_.now());
+        if (!keyQueue().empty()) {
+            lastEmptyPoll_.reset();
+            return;
+        }
+        if (script_.usedUp()) scriptUsedUp();
+        // A second empty poll with no time passed means the program spins on the key test:
+        // virtual time would never move, so the next key's time has come.
+        if (lastEmptyPoll_ == clock_.now()) {
+            clock_.waitUntil(script_.nextArrival());
+            deliverBy(clock_.now());
+            lastEmptyPoll_.reset();
+            return;
+        }
+        lastEmptyPoll_ = clock_.now();
+    }
+
+    void waitInput() override {
+        if (!keyQueue().empty()) return;
+        if (!script_.canDeliver()) scriptUsedUp();
+        clock_.waitUntil(script_.nextArrival());
+        script_.deliver();
+    }
+
+    void waitUntil(Millis t) override {
+        deliverBy(t);
+        clock_.waitUntil(t);
+    }
+
+    void keyRead() override { script_.keyRead(clock_.now()); }
+
+    bool openGraphics(const Surface&) override { return true; }
+    void closeGraphics() override {}
+
+private:
+    void deliverBy(Millis t) {
+        if (script_.canDeliver() && script_.nextArrival() <= t) script_.deliver();
+    }
+
+    [[noreturn]] void scriptUsedUp() {
+        std::cerr << "headless run: the program waits for a key and LUMENTA_KEYS is used up\n";
+        throw ProgramExit{3};
+    }
+
+    VirtualClock clock_;
+    KeyScript script_;
+    std::optional<Millis> lastEmptyPoll_;
+};
+
+}  // namespace
+
+std::unique_ptr<Host> makeHeadlessHost(const Settings& settings) {
+    return std::make_unique<HeadlessHost>(settings);
+}
+
+}  // namespace platform
