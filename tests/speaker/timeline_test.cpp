@@ -1,0 +1,129 @@
+#include "platform/speaker/speaker.h"
+
+#include <gtest/gtest.h>
+#include <unistd.h>
+
+#include <atomic>
+#include <cmath>
+#include <filesystem>
+#include <thread>
+#include <vector>
+
+#include "platform/host/headless/headless_host.h"
+#include "platform/host/host.h"
+#include "platform/host/settings.h"
+#include "platform/speaker/synth.h"
+
+namespace speaker {
+namespace {
+
+class SpeakerTimeline : public ::testing::Test {
+protected:
+    std::filesystem::path dir = std::filesystem::temp_directory_path() /
+                                ("speaker-timeline-" + std::to_string(::getpid()));
+
+    void SetUp() override {
+        std::filesystem::create_directories(dir);
+        platform::setSettings({});
+        platform::setHost(platform::makeHeadlessHost(platform::settings()));
+        reset();
+    }
+    void TearDown() override {
+        reset();
+        platform::setSettings({});
+        std::filesystem::remove_all(dir);
+    }
+    void wait(platform::Millis ms) { platform::host().clock().delay(ms); }
+    void useSoundFile(const std::filesystem::path& path) {
+        platform::Settings s;
+        s.soundFile = path;
+        platform::setSettings(s);
+        start();
+    }
+};
+
+TEST_F(SpeakerTimeline, TonesAreStampedWithProgramTime) {
+    wait(100);
+    sound(1300);
+    wait(2);
+    sound(1500);
+    wait(5);
+    sound(-40);  // no such tone: silence
+    wait(1);
+    noSound();
+    const std::vector<Tone> expected = {{100, 1300}, {102, 1500}, {107, 0}, {108, 0}};
+    const auto got = timeline();
+    ASSERT_EQ(got.size(), expected.size());
+    for (std::size_t i = 0; i < got.size(); ++i) {
+        EXPECT_EQ(got[i].at, expected[i].at) << i;
+        EXPECT_EQ(got[i].hz, expected[i].hz) << i;
+    }
+}
+
+TEST_F(SpeakerTimeline, FinishWritesTheSoundFileOnceUpToTheEnd) {
+    const auto path = dir / "show.wav";
+    sound(100);  // before start(): not part of the program's timeline
+    useSoundFile(path);
+    EXPECT_TRUE(timeline().empty());
+    sound(1000);
+    wait(5);
+    noSound();
+    ASSERT_TRUE(finish(7));
+    EXPECT_EQ(std::filesystem::file_size(path), 44u + 2 * sampleAt(7));
+    std::filesystem::remove(path);
+    EXPECT_TRUE(finish(9));  // a second ending reports in: nothing more is written
+    EXPECT_FALSE(std::filesystem::exists(path));
+}
+
+TEST_F(SpeakerTimeline, WithoutSoundFileNothingIsWritten) {
+    start();
+    sound(1000);
+    EXPECT_TRUE(finish(10));
+    EXPECT_TRUE(std::filesystem::is_empty(dir));
+}
+
+TEST_F(SpeakerTimeline, UnwritableSoundFileReportsFailure) {
+    useSoundFile(dir / "no" / "such" / "folder.wav");
+    EXPECT_FALSE(finish(10));
+}
+
+TEST_F(SpeakerTimeline, VoiceDrainsAfterTheLastToneFades) {
+    sound(1750);
+    wait(5);
+    noSound();
+    Voice voice;
+    std::vector<float> block(sampleAt(5));
+    renderPlayed(voice, block);
+    EXPECT_FALSE(drained(voice));
+    renderPlayed(voice, block);
+    EXPECT_TRUE(drained(voice));
+    sound(60);
+    EXPECT_FALSE(drained(voice));
+}
+
+// The audio thread renders while the program adds tones (and the timeline reallocates).
+TEST_F(SpeakerTimeline, RenderingOnAnotherThreadWhileTonesArrive) {
+    std::atomic<bool> done{false};
+    std::int64_t rendered = 0;
+    std::thread audio([&] {
+        Voice voice;
+        std::vector<float> block(480);
+        while (!done) {
+            renderPlayed(voice, block);
+            for (float x : block) ASSERT_TRUE(std::isfinite(x));
+        }
+        rendered = voice.position;
+    });
+    for (int i = 0; i < 20000; ++i) {
+        sound(1300 + i % 700);
+        wait(2);
+    }
+    noSound();
+    done = true;
+    audio.join();
+    EXPECT_EQ(timeline().size(), 20001u);
+    EXPECT_GT(rendered, 0);
+}
+
+}  // namespace
+}  // namespace speaker
