@@ -1,0 +1,88 @@
+// The installer's driver and its text-screen frame: the user's console captured at start and
+// put back at the end, and the background the steps draw on.
+#include <algorithm>
+
+#include "install/installer.h"
+#include "platform/console/console.h"
+#include "platform/console/text_screen.h"
+#include "platform/dos/dos.h"
+#include "platform/host/program_exit.h"
+
+namespace install {
+
+State state;
+
+void main() {
+    // Step 1, the console and the critical-error answer, is done by the platform before us.
+    state.cancelAnswer = false;
+
+    // Everything the installer changes is captured before anything is drawn.
+    state.startMode = static_cast<std::uint16_t>(console::lastMode());
+    state.startAttr = console::textAttr();
+    state.startDrive = getCurrentDrive();
+    state.startX = static_cast<std::uint16_t>(console::whereX());
+    state.startY = static_cast<std::uint16_t>(console::whereY());
+    saveScreen(state.startScreen);
+
+    fillBackground(state.startMode);
+    checkDosVersion();
+    readStartLocation(state.currentDrive, state.driveCount, state.currentPath);
+    showWelcome(state.currentDrive, state.currentPath);
+    showIntro();
+    locateSource(state.sourcePath);
+    chooseDestinationDrive(state.driveCount, state.destDrive);
+    do {
+        state.retryDirectory = false;
+        showDirectoryMenu(state.dirChoice);
+        prepareDestination(state.dirChoice, state.destDrive, state.destPath, state.retryDirectory);
+    } while (state.retryDirectory);
+    copyAllFiles(state.sourcePath, state.destPath);
+    restoreAndExit();
+}
+
+// The console hands out the page of the current mode (the monochrome one in mode 7); a
+// 40-column page is shorter than the 4000 bytes, and only what it has is copied.
+void saveScreen(SavedScreen& screen) {
+    std::span<std::uint8_t> page = console::videoPage();
+    std::size_t n = std::min(page.size(), screen.size());
+    std::copy_n(page.begin(), n, screen.begin());
+}
+
+void restoreScreen(const SavedScreen& screen) {
+    console::clrScr();
+    std::span<std::uint8_t> page = console::videoPage();
+    std::size_t n = std::min(page.size(), screen.size());
+    std::copy_n(screen.begin(), n, page.begin());
+    console::pageWritten();
+}
+
+void fillBackground(std::uint16_t mode) {
+    if (mode != platform::textmode::mono) console::textMode(platform::textmode::c80);
+    std::span<std::uint8_t> page = console::videoPage();
+    for (std::size_t i = 0; i + 1 < page.size() && i < 4000; i += 2) {
+        page[i] = 176;      // light shade
+        page[i + 1] = 0x07;
+    }
+    console::pageWritten();
+}
+
+std::uint8_t getCurrentDrive() { return dos::getCurrentDrive(); }
+
+void setCurrentDrive(std::uint8_t drive) { dos::selectDisk(drive); }
+
+void restoreAndExit() {
+    console::textMode(state.startMode);
+    console::textAttr(state.startAttr);
+    setCurrentDrive(state.startDrive);
+    console::clrScr();
+    restoreScreen(state.startScreen);
+    console::gotoXY(state.startX & 0xFF, state.startY & 0xFF);
+    throw platform::ProgramExit{0};
+}
+
+void writeRow(int row, std::initializer_list<std::string_view> parts) {
+    console::gotoXY(1, row);
+    for (std::string_view part : parts) console::write(part);
+}
+
+}  // namespace install

@@ -1,0 +1,221 @@
+// The two ends of the installation: where the series is read from, and the copy of its
+// eighteen files with every DOS error reported in words.
+#include <array>
+#include <string>
+
+#include "install/installer.h"
+#include "platform/console/console.h"
+#include "platform/dos/dos.h"
+
+namespace install {
+
+namespace {
+constexpr std::uint8_t altQ = 16, backspaceKey = 8, enterKey = 13;
+
+// The source entry proposed to the user: the program directory without its closing backslash.
+ShortPath proposedSource() {
+    ShortPath entry = programDirectory();
+    if (entry.back() == '\\') entry.popBack();
+    return entry;
+}
+
+// Makes the source current: its drive first when it names one, then its directory.
+std::uint16_t changeToSource(const SourcePath& path) {
+    std::string_view p = path;
+    if (p.size() >= 2 && p[1] == ':') {
+        const std::uint8_t drive = static_cast<std::uint8_t>(upperCase(p[0]) - 'A');
+        dos::selectDisk(drive);
+        if (dos::getCurrentDrive() != drive) return dos::invalidDrive;
+        if (p.size() == 2) return dos::ok;
+    } else if (p.empty()) {
+        return dos::ok;
+    }
+    return dos::changeDirectory(p);
+}
+
+struct IoErrorLine {
+    std::uint16_t code;
+    std::string_view before;
+    bool named;  // the file's name stands between `before` and `after`
+    std::string_view after;
+};
+constexpr std::array<IoErrorLine, 13> ioErrorLines = {{
+    {2, " File ", true, " not found!"},
+    {3, " Path ", true, " not found!"},
+    {4, " Too many open files!", false, ""},
+    {5, " Access to file ", true, " denied!"},
+    {6, " File handle ", true, " invalid!"},
+    {12, " File access code ", true, " invalid!"},
+    {100, " Passed End of File marker ", true, "!"},
+    {101, " Disk Full!", false, ""},
+    {102, " Unassigned file name ", true, "!"},
+    {103, " Unopen File ", true, "!"},
+    {104, " File ", true, " not open for input!"},
+    {105, " File ", true, " not open for output!"},
+    {150, " Disk is write-protected!", false, ""},
+}};
+}  // namespace
+
+ProgramDirectory programDirectory() {
+    // DOS places the program's own path behind its environment from version 3.0 on only.
+    if (dos::getVersion().major < 3) return {};
+    const std::string path = dos::programPath();
+    const std::size_t end = path.find_last_of("\\:");
+    if (end == std::string::npos) return {};
+    ProgramDirectory directory;
+    for (char c : std::string_view(path).substr(0, end + 1)) directory += upperCase(c);
+    return directory;
+}
+
+void locateSource(SourcePath& sourcePath) {
+    sourcePath.clear();
+    ShortPath entry = proposedSource();
+    for (;;) {
+        editSourcePath(entry);
+        sourcePath = entry;
+        if (sourcePath.back() == ':') sourcePath += '\\';
+        if (changeToSource(sourcePath) == dos::ok) break;
+
+        console::gotoXY(1, console::whereY());
+        console::clrEol();
+        console::write("Path not found!  Press any key...");
+        waitForKeyOrCancel();
+        console::gotoXY(1, console::whereY());
+        console::clrEol();
+        sourcePath.clear();
+        entry = proposedSource();  // the rejected entry is not offered again
+    }
+    console::writeLn();
+    sourcePath = entry;
+    if (sourcePath.back() != '\\') sourcePath += '\\';
+}
+
+void editSourcePath(ShortPath& entry) {
+    console::write("Source drive is:  ");
+    const int entryColumn = console::whereX();
+    console::write(entry);
+    console::gotoXY(entryColumn, console::whereY());
+    bool proposed = true;
+
+    for (;;) {
+        std::uint8_t key = console::readKey();
+        if (key == 0) {
+            if (console::readKey() == altQ) offerCancel();
+        } else if (key == backspaceKey) {
+            if (!entry.empty()) {
+                console::gotoXY(console::whereX() - 1, console::whereY());
+                console::clrEol();
+                entry.popBack();
+            }
+        } else if (key == enterKey) {
+            return;
+        } else if (key >= 32 && key <= 126) {
+            if (proposed) {
+                // The first character typed replaces the proposal.
+                console::clrEol();
+                entry.clear();
+                proposed = false;
+            }
+            if (!entry.full()) {
+                console::writeChar(key);
+                entry += upperCase(static_cast<char>(key));
+            }
+        }
+    }
+}
+
+void copyAllFiles(const SourcePath& sourcePath, const LongPath& destPath) {
+    state.copyFailed = false;
+    clearWorkArea();
+    console::window(12, 6, 68, 17);
+    console::textAttr(0x75);
+    console::clrScr();
+    console::window(14, 7, 66, 16);
+    console::textAttr(0x00);
+    console::clrScr();
+    console::window(15, 8, 65, 15);
+    console::textColor(3);
+
+    for (std::string_view file : installFiles) {
+        LongPath sourceName = sourcePath;
+        sourceName += file;
+        LongPath destName = destPath;
+        destName += '\\';
+        destName += file;
+        copyFile(sourceName, destName, state.copyFailed);
+    }
+    if (state.copyFailed)
+        showFailureSummary();
+    else
+        showSuccessSummary();
+}
+
+void copyFile(const LongPath& sourceName, const LongPath& destName, bool& copyFailed) {
+    dos::Handle source = 0, dest = 0;
+    std::uint16_t result = dos::openFile(sourceName, 2, source);
+    if (result != dos::ok) {
+        reportIoError(result, sourceName);
+        copyFailed = true;
+        return;
+    }
+    result = dos::createFile(destName, 0, dest);
+    if (result != dos::ok) {
+        reportIoError(result, destName);
+        copyFailed = true;
+        dos::closeFile(source);
+        return;
+    }
+    console::write(" Copying ");
+    console::write(sourceName);
+    console::write(" to ");
+    console::writeLn(destName);
+
+    std::array<std::uint8_t, 2048> buffer;
+    std::size_t read = 0;
+    do {
+        result = dos::readFile(source, buffer, read);
+        if (result != dos::ok) {
+            reportIoError(result, sourceName);
+            copyFailed = true;
+            dos::closeFile(source);
+            dos::closeFile(dest);
+            return;
+        }
+        std::size_t written = 0;
+        if (read > 0) result = dos::writeFile(dest, std::span(buffer.data(), read), written);
+        if (result == dos::ok && written < read) result = dos::diskFull;
+        if (result != dos::ok) {
+            reportIoError(result, destName);
+            copyFailed = true;
+            dos::closeFile(source);
+            dos::closeFile(dest);
+            return;
+        }
+    } while (read != 0);
+
+    result = dos::closeFile(source);
+    if (result != dos::ok) {
+        reportIoError(result, sourceName);
+        copyFailed = true;
+        dos::closeFile(dest);
+        return;
+    }
+    result = dos::closeFile(dest);
+    if (result != dos::ok) {
+        reportIoError(result, destName);
+        copyFailed = true;
+    }
+}
+
+void reportIoError(std::uint16_t code, const LongPath& name) {
+    for (const IoErrorLine& line : ioErrorLines) {
+        if (line.code != code) continue;
+        console::write(line.before);
+        if (line.named) console::write(name);
+        console::writeLn(line.after);
+        return;
+    }
+    console::writeLn(" Undefined error!");
+}
+
+}  // namespace install

@@ -1,0 +1,274 @@
+// Where on the destination drive the series goes: the menu, the dialogue for the chosen
+// item, path entry and shortening, the existence test and the creation.
+#include <array>
+#include <string>
+
+#include "install/installer.h"
+#include "platform/console/console.h"
+#include "platform/dos/dos.h"
+
+namespace install {
+
+namespace {
+constexpr std::uint8_t altQ = 16, upKey = 72, downKey = 80;
+constexpr std::uint8_t backspaceKey = 8, enterKey = 13, escKey = 27;
+
+struct MenuItem {
+    char letter;
+    std::string_view rest;
+};
+constexpr std::array<MenuItem, 4> menuItems = {{
+    {'C', "reate your own directory"},
+    {'H', "ave INSTALL create directory \"LUMENTA\""},
+    {'U', "se NO directory"},
+    {'Q', "uit Install"},
+}};
+
+void writeItem(int item, int restColour) {
+    console::textColor(14);
+    console::writeChar(static_cast<std::uint8_t>(menuItems[item - 1].letter));
+    console::textColor(restColour);
+    console::write(menuItems[item - 1].rest);
+}
+
+// A marked item is a black bar, the others light grey bars.
+void drawItem(int item, bool marked) {
+    console::gotoXY(1, item);
+    console::textAttr(marked ? 0x00 : 0x77);
+    console::clrEol();
+    writeItem(item, marked ? 11 : 9);
+}
+
+void moveMark(std::uint16_t& dirChoice, int item) {
+    drawItem(dirChoice, false);
+    dirChoice = static_cast<std::uint16_t>(item);
+    drawItem(dirChoice, true);
+}
+
+// The menu item a letter key stands for, or 0.
+int itemOfLetter(std::uint8_t key) {
+    for (int item = 1; item <= 4; ++item)
+        if (upperCase(static_cast<char>(key)) == menuItems[item - 1].letter) return item;
+    return 0;
+}
+
+// The characters a typed path takes; every other key is dropped.
+bool isPathCharacter(std::uint8_t key) {
+    return key == '-' || key == '\\' || key == '_' || (key >= '0' && key <= '9') ||
+           isLetter(key);
+}
+
+// One step back over the entry; at the start of a wrapped row that is the previous row's end.
+void stepBack() {
+    if (console::whereX() > 1) {
+        console::gotoXY(console::whereX() - 1, console::whereY());
+    } else if (console::whereY() > 1) {
+        const platform::TextScreen& screen = console::screen();
+        console::gotoXY(screen.winRight - screen.winLeft + 1, console::whereY() - 1);
+    }
+}
+}  // namespace
+
+void showDirectoryMenu(std::uint16_t& dirChoice) {
+    console::clrScr();
+    console::window(20, 7, 60, 8);
+    console::textAttr(0x0B);
+    console::clrScr();
+    console::writeLn("Do you wish to:");
+    console::window(18, 8, 62, 13);
+    console::textAttr(0x77);
+    console::clrScr();
+    console::window(20, 9, 60, 12);
+    console::textAttr(0x77);
+    console::clrScr();
+
+    console::textBackground(0);
+    console::clrEol();
+    writeItem(1, 11);
+    console::writeLn();
+    dirChoice = 1;
+    console::textBackground(7);
+    for (int item = 2; item <= 4; ++item) {
+        writeItem(item, 9);
+        if (item < 4) console::writeLn();  // the last row stays unended: the window must not scroll
+    }
+
+    for (;;) {
+        std::uint8_t key = console::readKey();
+        if (key == 0) {
+            std::uint8_t scan = console::readKey();
+            if (scan == upKey && dirChoice != 1)
+                moveMark(dirChoice, dirChoice - 1);
+            else if (scan == downKey && dirChoice != 4)
+                moveMark(dirChoice, dirChoice + 1);
+            else if (scan == altQ)
+                offerCancel();
+        } else if (key == enterKey) {
+            return;
+        } else if (int item = itemOfLetter(key)) {
+            moveMark(dirChoice, item);
+            return;
+        }
+    }
+}
+
+void prepareDestination(std::uint16_t dirChoice, char destDrive, LongPath& destPath,
+                        bool& retryDirectory) {
+    retryDirectory = false;
+    bool done = false;
+    console::window(18, 14, 62, 18);
+    console::textAttr(0x20);
+    console::clrScr();
+    console::window(20, 15, 60, 17);
+
+    const std::string drive{upperCase(destDrive), ':'};
+    switch (dirChoice) {
+    case 1: {
+        ShortPath entry;
+        while (!done) {
+            console::write("Enter Path to use:  \\");
+            console::textColor(14);
+            enterPath(entry, retryDirectory);
+            if (retryDirectory) return;
+            console::textColor(0);
+            shortenPath(entry);
+            destPath = drive + "\\";
+            destPath += entry;
+            console::writeLn("A directory will be installed as");
+            console::writeLn(destPath);
+            confirmDirectory(done, retryDirectory, destPath, dirChoice);
+            if (retryDirectory) return;
+        }
+        break;
+    }
+    case 2:
+        while (!done) {
+            console::write("INSTALL will make the directory ");
+            console::write(defaultDirectory);
+            console::writeLn(".");
+            destPath = drive + "\\";
+            destPath += defaultDirectory;
+            confirmDirectory(done, retryDirectory, destPath, dirChoice);
+            if (retryDirectory) return;
+        }
+        break;
+    case 3:
+        while (!done) {
+            console::write("Files will be copied directly to ");
+            console::write(drive);
+            console::writeLn("\\");
+            confirmDirectory(done, retryDirectory, destPath, dirChoice);
+            if (retryDirectory) return;
+            destPath = drive;
+        }
+        break;
+    default:
+        offerCancel();
+        retryDirectory = true;
+        break;
+    }
+}
+
+void enterPath(ShortPath& buffer, bool& retryDirectory) {
+    ShortPath typed;  // the buffer changes only when the entry is finished
+    for (;;) {
+        std::uint8_t key = console::readKey();
+        if (key == 0) {
+            console::readKey();  // Alt-Q included: it does nothing while a path is typed
+        } else if (key == backspaceKey) {
+            if (!typed.empty()) {
+                stepBack();
+                console::textAttr(0x20);
+                console::clrEol();
+                console::textColor(11);
+                typed.popBack();
+            }
+        } else if (key == enterKey) {
+            console::writeLn();
+            buffer = typed;
+            return;
+        } else if (key == escKey) {
+            retryDirectory = true;
+            return;
+        } else if (isPathCharacter(key) && !typed.full()) {
+            // Beyond 28 characters keys are ignored, as in the source entry.
+            console::writeChar(key);
+            typed += upperCase(static_cast<char>(key));
+        }
+    }
+}
+
+void shortenPath(ShortPath& path) {
+    ShortPath rest = path, shortened;
+    do {
+        std::size_t p = rest.view().find('\\');
+        p = p == std::string_view::npos ? 0 : p + 1;  // 1-based, 0 for none
+        if (p <= 9) {
+            shortened += rest.view().substr(0, p);
+        } else {
+            shortened += rest.view().substr(0, 8);
+            shortened += '\\';
+        }
+        rest.erase(0, p);
+    } while (rest.view().find('\\') != std::string_view::npos);
+    if (!rest.empty()) shortened += rest.view().substr(0, 8);
+    if (shortened.back() == '\\') shortened.popBack();
+    path = shortened;
+}
+
+void confirmDirectory(bool& done, bool& retryDirectory, const LongPath& destPath,
+                      std::uint16_t dirChoice) {
+    for (;;) {
+        console::write("O.K. (Y/N)?");
+        std::uint8_t key = console::readKey();
+        if (key == 0) {
+            if (console::readKey() != altQ) return;
+            offerCancel();
+            console::textAttr(0x20);
+            console::gotoXY(1, console::whereY());
+            console::clrEol();
+            continue;
+        }
+        if (key == escKey) {
+            retryDirectory = true;
+            return;
+        }
+        if (key == 'N' || key == 'n') {
+            console::writeChar(key);
+            console::writeLn();
+            retryDirectory = true;
+            return;
+        }
+        if (key != 'Y' && key != 'y') return;
+
+        console::writeChar(key);
+        console::writeLn();
+        if (dirChoice == 3) {
+            done = true;
+            return;
+        }
+        dos::FindData found;
+        if (dos::findFirst(destPath, 0x3F, found) == dos::ok) {
+            console::writeLn("Directory already exists...");
+            done = true;
+            return;
+        }
+        if (dos::makeDirectory(destPath) == dos::ok) {
+            console::write("Directory ");
+            console::write(destPath);
+            console::writeLn(" installed.");
+            done = true;
+            return;
+        }
+        console::write("Cannot make directory as ");
+        console::write(destPath);
+        console::writeLn("...");
+        console::delay(2000);
+        console::textAttr(0x00);
+        console::clrScr();
+        console::textColor(3);
+        return;
+    }
+}
+
+}  // namespace install
