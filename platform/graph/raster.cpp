@@ -1,0 +1,159 @@
+// The raster: pixels, spans and clipped lines straight into the framebuffer.
+
+#include "platform/graph/raster.h"
+
+#include <algorithm>
+#include <cstring>
+#include <utility>
+
+#include "platform/graph/detail.h"
+
+namespace graph::detail {
+namespace {
+
+using Wide = __int128;
+
+Wide floorDiv(Wide a, Wide b) {  // b > 0
+    Wide q = a / b;
+    return (a % b != 0 && a < 0) ? q - 1 : q;
+}
+
+}  // namespace
+
+std::int64_t mulDivRound(std::int64_t a, std::int64_t b, std::int64_t c) {
+    if (c < 0) {
+        a = -a;
+        c = -c;
+    }
+    return std::int64_t(floorDiv(2 * Wide(a) * b + c, 2 * Wide(c)));
+}
+
+bool drawable() {
+    if (kit().open) return true;
+    setResult(grNoInitGraph);
+    return false;
+}
+
+void spanRaw(std::int64_t y, std::int64_t x1, std::int64_t x2, std::uint8_t value, int mode) {
+    const Kit& k = kit();
+    if (y < 0 || y >= k.info.height) return;
+    x1 = std::max<std::int64_t>(x1, 0);
+    x2 = std::min<std::int64_t>(x2, k.info.width - 1);
+    if (x1 > x2) return;
+    std::uint8_t* p = rowOf(y) + x1;
+    auto n = std::size_t(x2 - x1 + 1);
+    if (mode == xorPut) {
+        for (std::size_t i = 0; i < n; ++i) p[i] ^= value;
+    } else {
+        std::memset(p, value, n);
+    }
+}
+
+void lineRaw(std::int64_t x1, std::int64_t y1, std::int64_t x2, std::int64_t y2,
+             std::uint8_t value, int mode, Ends ends) {
+    bool skipFirst = false;
+    bool skipLast = ends == Ends::skipLast;
+    std::int64_t adx = x2 > x1 ? x2 - x1 : x1 - x2;
+    std::int64_t ady = y2 > y1 ? y2 - y1 : y1 - y2;
+    bool xMajor = adx >= ady;
+    // Walk the major axis upwards, so a line and its reverse are the same pixels.
+    if (xMajor ? x1 > x2 : y1 > y2) {
+        std::swap(x1, x2);
+        std::swap(y1, y2);
+        std::swap(skipFirst, skipLast);
+    }
+    std::int64_t n = xMajor ? adx : ady;
+    if (n == 0) {
+        if (!skipFirst && !skipLast) plotRaw(x1, y1, value, mode);
+        return;
+    }
+    const Kit& k = kit();
+    std::int64_t major0 = xMajor ? x1 : y1;
+    std::int64_t minor0 = xMajor ? y1 : x1;
+    std::int64_t minorDelta = xMajor ? ady : adx;
+    std::int64_t minorStep = (xMajor ? y2 - y1 : x2 - x1) >= 0 ? 1 : -1;
+    std::int64_t majorLimit = (xMajor ? k.info.width : k.info.height) - 1;
+    std::int64_t minorLimit = (xMajor ? k.info.height : k.info.width) - 1;
+
+    // Only the steps whose major coordinate is on the screen are walked.
+    std::int64_t iLo = std::max<std::int64_t>(skipFirst ? 1 : 0, -major0);
+    std::int64_t iHi = std::min<std::int64_t>(skipLast ? n - 1 : n, majorLimit - major0);
+    if (iLo > iHi) return;
+
+    // Minor coordinate at step i: minor0 + step * floor((2 i d + n) / 2n).
+    Wide num = 2 * Wide(iLo) * minorDelta + n;
+    std::int64_t twoN = 2 * n;
+    std::int64_t twoD = 2 * minorDelta;
+    auto minor = minor0 + minorStep * std::int64_t(num / twoN);
+    auto rem = std::int64_t(num % twoN);
+    for (std::int64_t i = iLo; i <= iHi; ++i) {
+        if (minor >= 0 && minor <= minorLimit) {
+            std::int64_t major = major0 + i;
+            if (xMajor)
+                plotRaw(major, minor, value, mode);
+            else
+                plotRaw(minor, major, value, mode);
+        } else if ((minorStep > 0) == (minor > minorLimit)) {
+            break;  // left the screen for good
+        }
+        rem += twoD;
+        if (rem >= twoN) {
+            rem -= twoN;
+            minor += minorStep;
+        }
+    }
+}
+
+bool graphicsOpen() { return kit().open; }
+int currentColor() { return kit().colour; }
+int& currentX() { return kit().cpX; }
+int& currentY() { return kit().cpY; }
+
+void strokeLine(int x1, int y1, int x2, int y2, int color) {
+    if (drawable()) lineRaw(x1, y1, x2, y2, ink(color), kit().writeMode);
+}
+
+void plotPixel(int x, int y, int color) {
+    if (drawable()) plotRaw(x, y, ink(color), kit().writeMode);
+}
+
+}  // namespace graph::detail
+
+namespace graph {
+
+using namespace detail;
+
+void setColor(int color) { kit().colour = color; }
+int getColor() { return kit().colour; }
+
+void setWriteMode(int mode) {
+    if (mode != copyPut && mode != xorPut) {
+        setResult(grError);
+        return;
+    }
+    kit().writeMode = mode;
+}
+
+void putPixel(int x, int y, int color) {
+    if (drawable()) plotRaw(x, y, ink(color), copyPut);
+}
+
+int getPixel(int x, int y) {
+    if (!kit().open || !onScreen(x, y)) return 0;
+    return rowOf(y)[x];
+}
+
+void moveTo(int x, int y) {
+    kit().cpX = x;
+    kit().cpY = y;
+}
+int getX() { return kit().cpX; }
+int getY() { return kit().cpY; }
+
+void clearDevice() {
+    if (!drawable()) return;
+    std::fill(kit().pixels.begin(), kit().pixels.end(), std::uint8_t(0));
+    moveTo(0, 0);
+}
+
+}  // namespace graph

@@ -1,0 +1,15 @@
+#pragma once
+
+// Private to the kit: outlines shared by the shapes.
+
+#include <span>
+
+#include "platform/graph/graph.h"
+
+namespace graph::detail {
+
+// The segments from each point to the next in the current colour and write mode, every
+// pixel once (a vertex shared by two segments is not drawn twice).
+void polyline(std::span<const Point> points, bool closed);
+
+}  // namespace graph::detail
