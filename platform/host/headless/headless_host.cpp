@@ -5,6 +5,7 @@
 
 #include "platform/console/keys.h"
 #include "platform/host/program_exit.h"
+#include "platform/host/snapshots.h"
 
 namespace platform {
 
@@ -48,7 +49,7 @@ private:
 
 class HeadlessHost final : public Host {
 public:
-    explicit HeadlessHost(const Settings& s) : script_(s.keys) {}
+    explicit HeadlessHost(const Settings& s) : script_(s.keys), snapshots_(s.snapshots) {}
 
     Clock& clock() override { return clock_; }
 
@@ -82,10 +83,15 @@ public:
         clock_.waitUntil(t);
     }
 
-    void keyRead() override { script_.keyRead(clock_.now()); }
+    void keyRead() override {
+        script_.keyRead(clock_.now());
+        snapshots_.keyRead();
+    }
 
     bool openGraphics(const Surface&) override { return true; }
     void closeGraphics() override {}
+
+    void finish(int) override { snapshots_.finish(); }
 
 private:
     void deliverBy(Millis t) {
@@ -99,6 +105,7 @@ private:
 
     VirtualClock clock_;
     KeyScript script_;
+    Snapshots snapshots_;
     std::optional<Millis> lastEmptyPoll_;
 };
 
