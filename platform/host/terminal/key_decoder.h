@@ -1,0 +1,42 @@
+#pragma once
+
+#include <cstdint>
+#include <span>
+#include <string>
+#include <vector>
+
+namespace platform::terminal {
+
+// One PC key: an ordinary code, or an extended key (0 followed by its scan code).
+struct PcKey {
+    bool extended = false;
+    std::uint8_t code = 0;
+
+    bool operator==(const PcKey&) const = default;
+};
+
+// How long a lone Esc waits for the rest of a sequence before it counts as the Esc key.
+constexpr int escapeTimeoutMs = 100;
+
+// Turns the bytes a terminal sends into PC keys: escape sequences of xterm, vt220, rxvt and
+// the Linux console; Esc followed by a letter as Alt+letter; UTF-8 characters as code page 437.
+// Pure: the caller does the reading and the timing.
+class KeyDecoder {
+public:
+    void feed(std::uint8_t byte, std::vector<PcKey>& out);
+    void feed(std::span<const std::uint8_t> bytes, std::vector<PcKey>& out);
+    // Nothing came for escapeTimeoutMs: settles what is held (a lone Esc is Esc).
+    void flush(std::vector<PcKey>& out);
+    // Bytes held for an unfinished sequence: the caller should time them out.
+    bool pending() const { return !held_.empty(); }
+
+private:
+    void plain(std::uint8_t byte, std::vector<PcKey>& out);
+    void escape(std::uint8_t byte, std::vector<PcKey>& out);
+    void utf8(std::uint8_t byte, std::vector<PcKey>& out);
+
+    std::string held_;
+    bool afterCr_ = false;  // a LF right after a CR belongs to the same line end
+};
+
+}  // namespace platform::terminal

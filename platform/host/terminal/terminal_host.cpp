@@ -1,0 +1,231 @@
+#include "platform/host/terminal/terminal_host.h"
+
+#include <poll.h>
+#include <sys/ioctl.h>
+#include <unistd.h>
+
+#include <algorithm>
+#include <cerrno>
+#include <cstdio>
+#include <cstdlib>
+#include <stdexcept>
+#include <string>
+#include <vector>
+
+#include "platform/console/console.h"
+#include "platform/console/cp437.h"
+#include "platform/console/keys.h"
+#include "platform/host/program_exit.h"
+#include "platform/host/snapshots.h"
+#include "platform/host/terminal/colour_map.h"
+#include "platform/host/terminal/curses_screen.h"
+#include "platform/host/terminal/key_decoder.h"
+#include "platform/host/terminal/page_layout.h"
+#include "platform/host/terminal/terminal_restore.h"
+
+namespace platform {
+namespace {
+
+using terminal::PageLayout;
+
+constexpr int inputFd = 0;
+constexpr int outputFd = 1;
+constexpr Millis finalStretchMs = 2;  // the last part of a wait sleeps in the clock
+
+std::string programName() { return program_invocation_short_name; }
+
+// What the terminal shows, cell by cell, so that a present writes only what changed.
+struct Shadow {
+    static constexpr std::uint32_t unknown = 0xFFFFFFFF;
+    bool valid = false;
+    PageLayout layout;
+    int columns = 0;
+    std::vector<std::uint32_t> cells;
+
+    void reset(const PageLayout& l, int cols, int rows) {
+        valid = true;
+        layout = l;
+        columns = cols;
+        cells.assign(std::size_t(cols * rows), unknown);
+    }
+};
+
+class TerminalHost final : public Host {
+public:
+    explicit TerminalHost(const Settings& settings) : snapshots_(settings.snapshots) {}
+    ~TerminalHost() override { close(); }
+
+    bool open() const { return curses_.open(); }
+
+    Clock& clock() override { return clock_; }
+    void keyRead() override { snapshots_.keyRead(); }
+
+    void poll() override {
+        showPage();
+        takeInput(0);
+    }
+
+    void waitInput() override {
+        showPage();
+        while (keyQueue().empty()) {
+            if (!inputOpen_ && !decoder_.pending()) {
+                exitMessage_ = programName() + ": standard input ended while waiting for a key";
+                throw ProgramExit{3};
+            }
+            takeInput(-1);
+        }
+    }
+
+    void waitUntil(Millis t) override {
+        showPage();
+        for (Millis left = t - clock_.realNow(); left > finalStretchMs;
+             left = t - clock_.realNow())
+            takeInput(int(left - finalStretchMs / 2));
+        clock_.waitUntil(t);
+    }
+
+    bool openGraphics(const Surface&) override { return false; }
+    void closeGraphics() override {}
+
+    // Nothing is presented here: leaving the alternate screen takes it away at once.
+    void finish(int) override {
+        snapshots_.finish();
+        close();
+    }
+
+private:
+    void close() {
+        curses_.close();
+        if (!exitMessage_.empty()) {
+            std::fprintf(stderr, "%s\n", exitMessage_.c_str());
+            exitMessage_.clear();
+        }
+    }
+
+    // Presents the page; while the terminal is too small, asks for more room and holds the
+    // program there (keys typed meanwhile are dropped: the user cannot see what they do).
+    void showPage() {
+        while (!present()) takeInput(-1, true);
+    }
+
+    bool present() {
+        const TextScreen& s = console::screen();
+        const PageLayout l =
+            terminal::layoutPage(curses_.columns(), curses_.rows(), s.columns, s.rows, s.cursorY);
+        if (!l.fits) {
+            if (!requestShown_) showEnlargeRequest();
+            return false;
+        }
+        if (requestShown_ || !shadow_.valid || !(shadow_.layout == l) ||
+            shadow_.columns != s.columns) {
+            curses_.erase();
+            shadow_.reset(l, s.columns, s.rows);
+            requestShown_ = false;
+        }
+        for (int r = 0; r < l.rows; ++r) {
+            const int y = l.firstRow + r;
+            for (int x = 0; x < s.columns; ++x) {
+                const std::uint8_t ch = s.charAt(x, y), attr = s.attrAt(x, y);
+                const std::uint32_t cell = std::uint32_t(ch) | std::uint32_t(attr) << 8;
+                std::uint32_t& shown = shadow_.cells[std::size_t(y * s.columns + x)];
+                if (shown == cell) continue;
+                shown = cell;
+                curses_.put(l.top + r, l.left + x, cp437::toUnicode(ch),
+                            terminal::styleFor(attr, curses_.colours()));
+            }
+        }
+        const int cy = std::clamp(s.cursorY - l.firstRow, 0, l.rows - 1);
+        const int cx = std::clamp(s.cursorX, 0, s.columns - 1);
+        curses_.cursor(l.top + cy, l.left + cx, true);
+        curses_.refresh();
+        return true;
+    }
+
+    void showEnlargeRequest() {
+        const int cols = curses_.columns(), rows = curses_.rows();
+        const std::string lines[] = {
+            "Please make the terminal at least " + std::to_string(terminal::minColumns) +
+                " x " + std::to_string(terminal::minRows) + ".",
+            "It is " + std::to_string(cols) + " x " + std::to_string(rows) + " now.",
+        };
+        curses_.erase();
+        const int top = std::max(0, (rows - 2) / 2);
+        for (int i = 0; i < 2; ++i)
+            curses_.text(top + i, std::max(0, (cols - int(lines[i].size())) / 2), lines[i]);
+        curses_.cursor(0, 0, false);
+        curses_.refresh();
+        requestShown_ = true;
+        shadow_.valid = false;
+    }
+
+    void followResize() {
+        if (!terminal::takeResize()) return;
+        winsize ws{};
+        if (ioctl(outputFd, TIOCGWINSZ, &ws) == 0 && ws.ws_row > 0 && ws.ws_col > 0)
+            curses_.resize(ws.ws_row, ws.ws_col);
+        shadow_.valid = false;
+        requestShown_ = false;
+        present();
+    }
+
+    // One wait in poll(2) for input or a resize, up to timeoutMs (-1: no limit); a pending
+    // Esc shortens it to the end of the escape timeout.
+    void takeInput(int timeoutMs, bool discard = false) {
+        if (decoder_.pending()) {
+            const int left = int(std::max<Millis>(0, escDeadline_ - clock_.realNow()));
+            timeoutMs = timeoutMs < 0 ? left : std::min(timeoutMs, left);
+        }
+        pollfd fds[2] = {{inputOpen_ ? inputFd : -1, POLLIN, 0},
+                         {terminal::resizeFd(), POLLIN, 0}};
+        const int rc = ::poll(fds, 2, timeoutMs);
+        std::vector<terminal::PcKey> keys;
+        if (rc > 0 && fds[1].revents) followResize();
+        if (rc > 0 && (fds[0].revents & (POLLIN | POLLHUP | POLLERR))) {
+            std::uint8_t buf[256];
+            const ssize_t n = ::read(inputFd, buf, sizeof buf);
+            if (n > 0) {
+                decoder_.feed(std::span(buf, std::size_t(n)), keys);
+                escDeadline_ = clock_.realNow() + terminal::escapeTimeoutMs;
+            } else if (n == 0 || (errno != EINTR && errno != EAGAIN)) {
+                inputOpen_ = false;
+                decoder_.flush(keys);
+            }
+        }
+        if (decoder_.pending() && clock_.realNow() >= escDeadline_) decoder_.flush(keys);
+        if (discard) return;
+        for (const auto& k : keys) {
+            if (k.extended)
+                keyQueue().pushExtended(k.code);
+            else
+                keyQueue().pushChar(k.code);
+        }
+    }
+
+    RealClock clock_;
+    terminal::CursesScreen curses_;
+    terminal::KeyDecoder decoder_;
+    Millis escDeadline_ = 0;
+    bool inputOpen_ = true;
+    bool requestShown_ = false;
+    Shadow shadow_;
+    std::string exitMessage_;
+    Snapshots snapshots_;
+};
+
+}  // namespace
+
+std::unique_ptr<Host> makeTerminalHost(const Settings& settings) {
+    if (!isatty(outputFd))
+        throw std::runtime_error(programName() +
+                                 ": standard output is not a terminal (LUMENTA_HOST=headless "
+                                 "runs without one)");
+    auto host = std::make_unique<TerminalHost>(settings);
+    if (!host->open()) {
+        const char* term = std::getenv("TERM");
+        throw std::runtime_error(programName() + ": cannot use the terminal type \"" +
+                                 (term ? term : "") + "\"");
+    }
+    return host;
+}
+
+}  // namespace platform

@@ -1,0 +1,23 @@
+#pragma once
+
+#include <string_view>
+
+namespace platform::terminal {
+
+// Puts the user's terminal back however the program ends. `arm` saves the terminal's modes
+// and installs handlers for the signals that end a program (SIGINT, SIGTERM, SIGHUP, SIGQUIT,
+// SIGABRT): a handler restores the modes, writes `leaveSequence` and re-raises the signal, so
+// the shell sees the usual status (128 + signal). SIGWINCH only wakes the waiting host.
+// Process-wide: one terminal per process.
+void arm(int ttyFd);
+// The bytes that leave full-screen mode (known once the terminal type is read).
+void setLeaveSequence(std::string_view bytes);
+// Normal ending: modes back as saved, previous signal handlers back. Idempotent.
+void disarm();
+bool armed();
+
+// Readable when the terminal was resized; `takeResize` empties it and tells whether it was.
+int resizeFd();
+bool takeResize();
+
+}  // namespace platform::terminal
