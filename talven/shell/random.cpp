@@ -1,0 +1,43 @@
+#include "talven/shell/random.h"
+
+#include <chrono>
+#include <ctime>
+
+namespace talven {
+
+std::uint32_t randomSeed = initialRandomSeed;
+
+namespace {
+
+// A full-period 32-bit linear congruential step; its high bits are the ones used below.
+std::uint32_t nextRandom() {
+    randomSeed = randomSeed * 1664525u + 1013904223u;
+    return randomSeed;
+}
+
+}  // namespace
+
+int randomBelow(int n) {
+    if (n <= 1) return 0;
+    // Multiply and keep the high word, rejecting the few low words that would bias it.
+    const auto bound = static_cast<std::uint32_t>(n);
+    const std::uint32_t threshold = (0u - bound) % bound;
+    for (;;) {
+        const std::uint64_t m = std::uint64_t(nextRandom()) * bound;
+        if (static_cast<std::uint32_t>(m) >= threshold) return static_cast<int>(m >> 32);
+    }
+}
+
+void randomize() {
+    using namespace std::chrono;
+    const auto now = system_clock::now();
+    const std::time_t t = system_clock::to_time_t(now);
+    std::tm local{};
+    localtime_r(&t, &local);
+    const auto ms = duration_cast<milliseconds>(now.time_since_epoch()).count() % 1000;
+    // Milliseconds since local midnight: every moment of the day gives its own sequence.
+    randomSeed = static_cast<std::uint32_t>(
+        ((local.tm_hour * 60 + local.tm_min) * 60 + local.tm_sec) * 1000 + ms);
+}
+
+}  // namespace talven

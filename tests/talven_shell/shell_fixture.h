@@ -1,0 +1,171 @@
+#pragma once
+
+// A stand-in PC for the shell's routines: a virtual clock, keys that arrive at chosen
+// program times, and hooks on every wait and every key read.
+
+#include <gtest/gtest.h>
+
+#include <functional>
+#include <memory>
+#include <string>
+#include <string_view>
+#include <vector>
+
+#include "platform/clock/clock.h"
+#include "platform/console/console.h"
+#include "platform/console/keys.h"
+#include "platform/graph/graph.h"
+#include "platform/host/host.h"
+#include "platform/host/program_exit.h"
+#include "platform/host/settings.h"
+#include "platform/speaker/speaker.h"
+#include "talven/shell/random.h"
+#include "talven/shell/shell.h"
+
+namespace shelltest {
+
+struct TimedKey {
+    platform::Millis at;  // program time it arrives at
+    platform::ScriptKey key;
+};
+
+// Keys of a script (as LUMENTA_KEYS writes them), all arriving at `at`.
+inline std::vector<TimedKey> typedAt(platform::Millis at, std::string_view script) {
+    std::vector<TimedKey> keys;
+    for (const auto& k : platform::parseKeyScript(script)) keys.push_back({at, k});
+    return keys;
+}
+
+class TestHost final : public platform::Host {
+public:
+    std::vector<TimedKey> keys;
+    std::function<void()> onWait;     // before every timed wait
+    std::function<void()> onKeyRead;  // as the program reads a key's first code
+    int keysRead = 0;
+
+    platform::Clock& clock() override { return clock_; }
+
+    void poll() override {
+        deliverBy(clock_.now());
+        // Nothing queued and nothing to come: a program polling now would poll for ever.
+        if (platform::keyQueue().empty() && next_ >= keys.size()) usedUp();
+    }
+
+    void waitInput() override {
+        if (!platform::keyQueue().empty()) return;
+        if (next_ >= keys.size()) usedUp();
+        clock_.waitUntil(keys[next_].at);
+        deliverBy(clock_.now());
+    }
+
+    void waitUntil(platform::Millis t) override {
+        if (onWait) onWait();
+        deliverBy(t);
+        clock_.waitUntil(t);
+    }
+
+    void keyRead() override {
+        ++keysRead;
+        if (onKeyRead) onKeyRead();
+    }
+
+    bool openGraphics(const platform::Surface&) override { return true; }
+    void closeGraphics() override {}
+
+    std::size_t keysLeft() const { return keys.size() - next_; }
+
+private:
+    void deliverBy(platform::Millis t) {
+        while (next_ < keys.size() && keys[next_].at <= t) {
+            const auto& k = keys[next_++].key;
+            if (k.extended)
+                platform::keyQueue().pushExtended(k.code);
+            else
+                platform::keyQueue().pushChar(k.code);
+        }
+    }
+
+    [[noreturn]] void usedUp() { throw platform::ProgramExit{3}; }
+
+    platform::VirtualClock clock_;
+    std::size_t next_ = 0;
+};
+
+// Every test starts from a fresh machine: text mode 3, no graphics, an empty speaker, the
+// generator at its first seed.
+class ShellTest : public ::testing::Test {
+protected:
+    void SetUp() override { freshMachine(graph::vga); }
+    void TearDown() override {
+        graph::resetKit();
+        platform::keyQueue().clear();
+        platform::setHost(nullptr);
+    }
+
+    void freshMachine(int adapter) {
+        platform::Settings s;
+        s.host = platform::HostKind::headless;
+        s.adapter = adapter;
+        platform::setSettings(s);
+        auto h = std::make_unique<TestHost>();
+        host = h.get();
+        platform::setHost(std::move(h));
+        platform::keyQueue().clear();
+        graph::resetKit();
+        console::start(platform::textmode::c80);
+        speaker::reset();
+        talven::randomSeed = talven::initialRandomSeed;
+        talven::saveBufferLimit = talven::defaultSaveBufferLimit;
+    }
+
+    void typeAhead(std::string_view script) { addKeys(typedAt(0, script)); }
+    void addKeys(const std::vector<TimedKey>& k) { host->keys.insert(host->keys.end(), k.begin(), k.end()); }
+
+    // Graphics mode on `adapter`, as the show's first three steps leave it.
+    void enterGraphics(int adapter) {
+        freshMachine(adapter);
+        talven::registerGraphics();
+        talven::startGraphics();
+        talven::setColourRoles();
+    }
+
+    platform::Millis now() { return host->clock().now(); }
+
+    TestHost* host = nullptr;
+};
+
+// Runs `f`; the exit code it ends the program with, or -1 when it returns.
+template <typename F>
+int exitCodeOf(F&& f) {
+    try {
+        f();
+    } catch (const platform::ProgramExit& e) {
+        return e.code;
+    }
+    return -1;
+}
+
+// The text of screen row `row` (0-based), trailing blanks removed.
+inline std::string screenRow(int row) {
+    const auto& s = console::screen();
+    std::string text;
+    for (int x = 0; x < s.columns; ++x) text += static_cast<char>(s.charAt(x, row));
+    while (!text.empty() && text.back() == ' ') text.pop_back();
+    return text;
+}
+
+// The pixels of a rectangle, row by row.
+inline std::vector<int> pixels(int x1, int y1, int x2, int y2) {
+    std::vector<int> p;
+    for (int y = y1; y <= y2; ++y)
+        for (int x = x1; x <= x2; ++x) p.push_back(graph::getPixel(x, y));
+    return p;
+}
+
+inline int countColour(int x1, int y1, int x2, int y2, int colour) {
+    int n = 0;
+    for (int v : pixels(x1, y1, x2, y2)) n += v == colour;
+    return n;
+}
+
+}  // namespace shelltest
