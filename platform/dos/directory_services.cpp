@@ -1,0 +1,97 @@
+// 4Eh find first, 39h make directory, 3Bh change directory.
+#include <sys/stat.h>
+
+#include <algorithm>
+#include <cerrno>
+#include <limits>
+
+#include "platform/dos/attributes.h"
+#include "platform/dos/dos.h"
+#include "platform/dos/errors.h"
+#include "platform/dos/host_path.h"
+#include "platform/dos/state.h"
+
+namespace dos {
+namespace {
+
+// Attributes that an entry may carry only when the search asks for them.
+constexpr std::uint8_t searchedAttributes = attrHidden | attrSystem | attrDirectory;
+
+bool isDirectoryPath(const std::string& path) {
+    struct stat st {};
+    return ::stat(path.c_str(), &st) == 0 && S_ISDIR(st.st_mode);
+}
+
+// The entry as find-first reports it, or nullopt when the search does not show it.
+std::optional<FindData> searched(const HostPath& where, const DirEntry& entry, std::uint8_t attrMask) {
+    std::string child = where.dir + (where.dir.back() == '/' ? "" : "/") + entry.hostName;
+    auto real = realPath(child);
+    if (!real || !isInside(*real, where.root)) return std::nullopt;  // links out stay unseen
+    struct stat st {};
+    if (::stat(real->c_str(), &st) != 0) return std::nullopt;
+    std::uint8_t attr = attributesOf(*real, st);
+    if ((attr & searchedAttributes & ~attrMask) != 0) return std::nullopt;
+    // A directory's entry has no size; a file's is 32 bits.
+    auto size = S_ISDIR(st.st_mode) ? 0 : static_cast<std::uint64_t>(st.st_size);
+    return FindData{attr, static_cast<std::uint32_t>(std::min<std::uint64_t>(size, std::numeric_limits<std::uint32_t>::max())),
+                    names::displayName(entry.dosName)};
+}
+
+}  // namespace
+
+std::uint16_t findFirst(std::string_view path, std::uint8_t attrMask, FindData& found) {
+    HostPath where;
+    if (auto rc = resolve(path, true, where); rc != ok) return rc;
+    // No volume labels here: a search for the label alone finds nothing.
+    if (attrMask == attrVolume || where.leaf == LeafState::none) return noMoreFiles;
+    auto entries = listEntries(where.dir);
+    if (!entries) return fromErrno(errno, Missing::path);
+
+    if (where.leaf != LeafState::pattern) {
+        // A plain name finds the entry that opening the name would find.
+        auto host = findEntry(where.dir, where.dos.leaf);
+        if (!host) return noMoreFiles;
+        auto it = std::find_if(entries->begin(), entries->end(), [&](const DirEntry& e) { return e.hostName == *host; });
+        if (it == entries->end()) return noMoreFiles;
+        auto data = searched(where, *it, attrMask);
+        if (!data) return noMoreFiles;
+        found = *data;
+        return ok;
+    }
+    for (const auto& entry : *entries) {
+        if (!names::matches(where.dos.leaf, entry.dosName)) continue;
+        if (auto data = searched(where, entry, attrMask)) {
+            found = *data;
+            return ok;
+        }
+    }
+    return noMoreFiles;
+}
+
+std::uint16_t makeDirectory(std::string_view path) {
+    HostPath target;
+    if (auto rc = resolve(path, false, target); rc != ok) return rc;
+    // The root, an existing directory and any other existing entry alike.
+    if (target.leaf != LeafState::missing) return accessDenied;
+    auto dirs = target.dos.dirs;
+    dirs.push_back(target.dos.leaf);
+    if (joinDirs(dirs).size() > maxDirectoryLength) return pathNotFound;
+    if (onReadOnlyMedium(target.dir)) return writeProtected;
+    if (::mkdir(target.leafPath.c_str(), 0777) != 0) return fromErrno(errno, Missing::path);
+    return ok;
+}
+
+std::uint16_t changeDirectory(std::string_view path) {
+    HostPath target;
+    if (auto rc = resolve(path, false, target); rc != ok) return rc;
+    auto dirs = target.dos.dirs;
+    if (target.leaf != LeafState::none) {
+        if (target.leaf != LeafState::found || !isDirectoryPath(target.leafPath)) return pathNotFound;
+        dirs.push_back(target.dos.leaf);
+        if (joinDirs(dirs).size() > maxDirectoryLength) return pathNotFound;
+    }
+    state().drives[target.dos.drive].currentDir = std::move(dirs);
+    return ok;
+}
+
+}  // namespace dos

@@ -1,0 +1,28 @@
+#include "platform/dos/handles.h"
+
+namespace dos {
+
+std::optional<Handle> freeHandle() {
+    auto& handles = state().handles;
+    for (std::size_t h = firstUserHandle; h < handles.size(); ++h)
+        if (!handles[h]) return static_cast<Handle>(h);
+    return std::nullopt;
+}
+
+OpenFile* openedFile(Handle handle) {
+    auto& handles = state().handles;
+    if (handle < firstUserHandle || handle >= handles.size() || !handles[handle]) return nullptr;
+    return &*handles[handle];
+}
+
+bool isOpen(dev_t device, ino_t inode) {
+    for (const auto& file : state().handles)
+        if (file && file->device == device && file->inode == inode) return true;
+    return false;
+}
+
+void closeAllHandles() {
+    for (auto& file : state().handles) file.reset();
+}
+
+}  // namespace dos

@@ -1,0 +1,18 @@
+#pragma once
+
+#include <sys/types.h>
+
+#include <optional>
+
+#include "platform/dos/dos.h"
+#include "platform/dos/state.h"
+
+// The handle table: DOS's 20 handles, 0 to 4 taken by the predefined devices.
+namespace dos {
+
+std::optional<Handle> freeHandle();
+OpenFile* openedFile(Handle handle);  // nullptr: not a handle of an open file
+bool isOpen(dev_t device, ino_t inode);
+void closeAllHandles();
+
+}  // namespace dos

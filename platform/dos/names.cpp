@@ -1,0 +1,100 @@
+#include "platform/dos/names.h"
+
+#include <algorithm>
+#include <array>
+
+namespace dos::names {
+namespace {
+
+constexpr std::size_t baseLength = 8;
+constexpr std::size_t extLength = 3;
+
+// Besides letters and digits, these are the only ASCII characters DOS takes in a name.
+constexpr std::string_view allowedPunctuation = "!#$%&'()-@^_`{}~";
+
+constexpr std::array<std::string_view, 3> programs{"EXE", "COM", "BAT"};
+
+bool isNameChar(unsigned char c) {
+    if (c >= 0x80) return true;  // code page characters are names' own business
+    if (c >= 'A' && c <= 'Z') return true;
+    if (c >= 'a' && c <= 'z') return true;
+    if (c >= '0' && c <= '9') return true;
+    return allowedPunctuation.find(static_cast<char>(c)) != std::string_view::npos;
+}
+
+char upper(char c) { return (c >= 'a' && c <= 'z') ? static_cast<char>(c - 'a' + 'A') : c; }
+
+// Fills one blank-padded field of the entry name; false on a refused character.
+bool fillField(std::string_view part, std::size_t width, NameKind kind, EntryName& out) {
+    std::string field;
+    for (char ch : part) {
+        if (field.size() >= width) break;  // DOS drops the rest without complaint
+        auto c = static_cast<unsigned char>(ch);
+        if (kind == NameKind::pattern && ch == '*') {
+            field.resize(width, '?');
+            break;
+        }
+        if (kind == NameKind::pattern && ch == '?') {
+            field += '?';
+            continue;
+        }
+        if (!isNameChar(c)) return false;
+        field += upper(ch);
+    }
+    // Characters beyond the cut are still checked: DOS refuses "ABCDEFGHI|" as a whole.
+    for (std::size_t i = 0; i < part.size(); ++i) {
+        char ch = part[i];
+        bool wild = kind == NameKind::pattern && (ch == '*' || ch == '?');
+        if (!wild && !isNameChar(static_cast<unsigned char>(ch))) return false;
+    }
+    field.resize(width, ' ');
+    out += field;
+    return true;
+}
+
+}  // namespace
+
+std::optional<EntryName> toEntryName(std::string_view component, NameKind kind) {
+    auto dot = component.find('.');
+    std::string_view base = component.substr(0, dot);
+    std::string_view ext = dot == std::string_view::npos ? std::string_view{} : component.substr(dot + 1);
+    if (base.empty()) return std::nullopt;
+    if (ext.find('.') != std::string_view::npos) return std::nullopt;
+    EntryName entry;
+    if (!fillField(base, baseLength, kind, entry)) return std::nullopt;
+    if (!fillField(ext, extLength, kind, entry)) return std::nullopt;
+    return entry;
+}
+
+std::string displayName(const EntryName& entry) {
+    auto trimmed = [](std::string_view s) {
+        auto end = s.find_last_not_of(' ');
+        return std::string(end == std::string_view::npos ? std::string_view{} : s.substr(0, end + 1));
+    };
+    std::string_view e = entry;
+    std::string name = trimmed(e.substr(0, baseLength));
+    std::string ext = trimmed(e.substr(baseLength));
+    return ext.empty() ? name : name + "." + ext;
+}
+
+std::optional<EntryName> entryNameOfHost(std::string_view hostName) {
+    // Wildcard characters in a host name would otherwise read as a pattern.
+    if (hostName.find_first_of("*?") != std::string_view::npos) return std::nullopt;
+    return toEntryName(hostName, NameKind::plain);
+}
+
+bool matches(const EntryName& pattern, const EntryName& entry) {
+    if (pattern.size() != entry.size()) return false;
+    for (std::size_t i = 0; i < pattern.size(); ++i)
+        if (pattern[i] != '?' && pattern[i] != entry[i]) return false;
+    return true;
+}
+
+bool hasWildcards(const EntryName& entry) { return entry.find('?') != std::string::npos; }
+
+bool isExecutableName(const EntryName& entry) {
+    std::string_view ext = std::string_view(entry).substr(baseLength);
+    return std::find(programs.begin(), programs.end(), ext) != programs.end();
+}
+
+}  // namespace dos::names

@@ -1,0 +1,71 @@
+#include "platform/dos/state.h"
+
+#include <sys/statvfs.h>
+#include <unistd.h>
+
+#include "platform/dos/handles.h"
+#include "platform/dos/host_path.h"
+
+namespace dos {
+
+HostSeams realHostSeams() {
+    return HostSeams{
+        [](int fd, const void* data, std::size_t size) { return ::write(fd, data, size); },
+        [](const char* path, struct statvfs* out) { return ::statvfs(path, out); },
+        [] {
+            timespec now{};
+            ::clock_gettime(CLOCK_REALTIME, &now);
+            return now;
+        },
+    };
+}
+
+State& state() {
+    static State instance;
+    return instance;
+}
+
+std::vector<DriveSetup> defaultDrives(const std::filesystem::path& programFile, const char* home) {
+    // One floppy drive shows as A: and B:, as DOS shows a single drive twice.
+    std::vector<DriveSetup> drives{{'A', programFile.parent_path()}, {'B', programFile.parent_path()}};
+    if (home && *home) drives.push_back({'C', home});
+    return drives;
+}
+
+void startWith(const StartSetup& setup) {
+    State& st = state();
+    closeAllHandles();
+    st.drives = {};
+    for (const auto& d : setup.drives) {
+        char letter = static_cast<char>(d.letter & ~0x20);
+        if (letter < 'A' || letter > 'Z') continue;
+        Drive& drive = st.drives[static_cast<std::size_t>(letter - 'A')];
+        drive.mapped = true;
+        drive.folder = d.folder.is_absolute() ? d.folder : setup.workingFolder / d.folder;
+    }
+    st.version = setup.version;
+    st.programFile = setup.programFile;
+
+    if (auto here = locate(setup.workingFolder.string())) {
+        st.currentDrive = here->drive;
+        // Only as deep as DOS can keep.
+        auto& dirs = st.drives[here->drive].currentDir;
+        for (const auto& c : here->components) {
+            dirs.push_back(c);
+            if (joinDirs(dirs).size() > maxDirectoryLength) {
+                dirs.pop_back();
+                break;
+            }
+        }
+        return;
+    }
+    st.currentDrive = 2;
+    if (st.drives[2].mapped) return;
+    for (std::uint8_t d = 0; d < driveLetters; ++d)
+        if (st.drives[d].mapped) {
+            st.currentDrive = d;
+            return;
+        }
+}
+
+}  // namespace dos

@@ -1,0 +1,80 @@
+#pragma once
+
+#include <sys/statvfs.h>
+#include <sys/types.h>
+
+#include <array>
+#include <cstddef>
+#include <ctime>
+#include <filesystem>
+#include <functional>
+#include <optional>
+#include <vector>
+
+#include "platform/dos/dos.h"
+#include "platform/dos/names.h"
+#include "platform/dos/unique_fd.h"
+
+// The process-wide state of the DOS services: the drive table, the handles, the version, and
+// the seams through which the services reach the host (so tests can fill a disk or stop the
+// clock). One struct, reset by startWith().
+namespace dos {
+
+inline constexpr std::size_t driveLetters = 26;
+// DOS's default handle table: 20 handles, of which 0 to 4 are the predefined devices.
+inline constexpr std::size_t handleCount = 20;
+inline constexpr std::size_t firstUserHandle = 5;
+
+struct Drive {
+    bool mapped = false;
+    std::filesystem::path folder;              // absolute; the drive's root
+    std::vector<names::EntryName> currentDir;  // from the root
+};
+
+struct OpenFile {
+    UniqueFd fd;
+    dev_t device = 0;
+    ino_t inode = 0;
+    std::uint8_t access = 0;     // 0 read, 1 write, 2 both, as opened
+    bool writeProtected = false; // opened for writing on a read-only medium: writes fail with 150
+};
+
+struct HostSeams {
+    std::function<ssize_t(int fd, const void* data, std::size_t size)> write;
+    std::function<int(const char* path, struct statvfs* out)> statvfs;
+    std::function<timespec()> now;  // the wall clock (local time is taken from it)
+};
+
+HostSeams realHostSeams();
+
+struct State {
+    std::array<Drive, driveLetters> drives;
+    std::uint8_t currentDrive = 2;
+    Version version;
+    std::filesystem::path programFile;  // host path of the running program
+    std::array<std::optional<OpenFile>, handleCount> handles;
+    HostSeams host = realHostSeams();
+};
+
+State& state();
+
+struct DriveSetup {
+    char letter;
+    std::filesystem::path folder;
+};
+
+struct StartSetup {
+    std::vector<DriveSetup> drives;
+    Version version;
+    std::filesystem::path workingFolder;  // the host's current folder
+    std::filesystem::path programFile;
+};
+
+// Closes every handle, builds the drive table and picks the current drive and directories.
+// The seams are kept (a test sets them after or before, as it likes).
+void startWith(const StartSetup& setup);
+
+// The default table: A: and B: the program's own folder, C: the home folder.
+std::vector<DriveSetup> defaultDrives(const std::filesystem::path& programFile, const char* home);
+
+}  // namespace dos
