@@ -1,0 +1,267 @@
+// Polygons, ellipses, arcs and circles.
+#include <climits>
+
+#include "tests/graph/kit_fixture.h"
+
+namespace {
+
+using namespace graph;
+using kittest::KitScreen;
+using Rows = std::vector<std::string>;
+
+TEST_F(KitScreen, FillPolyFillsThenOutlines) {
+    setFillStyle(solidFill, 9);
+    setColor(14);
+    const Point triangle[] = {{10, 10}, {30, 10}, {20, 20}, {10, 10}};
+    fillPoly(triangle);
+    EXPECT_EQ(region(8, 9, 32, 21), (Rows{
+        ".........................",
+        "..EEEEEEEEEEEEEEEEEEEEE..",
+        "...E99999999999999999E...",
+        "....E999999999999999E....",
+        ".....E9999999999999E.....",
+        "......E99999999999E......",
+        ".......E999999999E.......",
+        "........E9999999E........",
+        ".........E99999E.........",
+        "..........E999E..........",
+        "...........E9E...........",
+        "............E............",
+        ".........................",
+    }));
+}
+
+TEST_F(KitScreen, TheShowsPolygons) {
+    // The neck under the page: dotted in white, outlined in black, on a grey background.
+    setFillStyle(solidFill, 7);
+    bar(0, 100, 639, 170);
+    setFillStyle(wideDotFill, 15);
+    setColor(0);
+    const Point neck[] = {{308, 160}, {38, 108}, {596, 108}, {332, 160}, {308, 160}};
+    fillPoly(neck);
+    EXPECT_EQ(getPixel(320, 112), 15);  // a dot of the pattern: (x % 8, y % 8) == (0, 0)
+    EXPECT_EQ(getPixel(321, 112), 0);   // the pattern's background
+    EXPECT_EQ(getPixel(38, 108), 0);    // outline
+    EXPECT_EQ(getPixel(320, 160), 0);
+    EXPECT_EQ(getPixel(30, 130), 7);    // outside: untouched
+    EXPECT_EQ(getPixel(320, 161), 7);
+
+    // The banknote: a bow-tie, pinched at x = 98.
+    clearDevice();
+    setFillStyle(solidFill, 10);
+    setColor(2);
+    const Point note[] = {{30, 10}, {80, 17}, {90, 20}, {98, 23}, {106, 20}, {116, 17},
+                          {166, 10}, {166, 50}, {116, 43}, {106, 40}, {98, 37}, {90, 40},
+                          {80, 43}, {30, 50}, {30, 10}};
+    fillPoly(note);
+    EXPECT_EQ(getPixel(98, 30), 10);
+    EXPECT_EQ(getPixel(98, 23), 2);
+    EXPECT_EQ(getPixel(98, 21), 0);
+    EXPECT_EQ(getPixel(40, 30), 10);
+    EXPECT_EQ(getPixel(160, 15), 10);
+    EXPECT_EQ(getPixel(30, 30), 2);
+    EXPECT_EQ(getPixel(166, 30), 2);
+    EXPECT_EQ(getPixel(167, 30), 0);
+}
+
+TEST_F(KitScreen, PolygonsOfFewerThanThreePoints) {
+    setFillStyle(solidFill, 9);
+    setColor(14);
+    fillPoly({});
+    EXPECT_EQ(count(0), 640L * 200);
+    const Point one[] = {{5, 5}};
+    fillPoly(one);
+    EXPECT_EQ(count(14), 1);
+    EXPECT_EQ(getPixel(5, 5), 14);
+    clearDevice();
+    const Point two[] = {{10, 10}, {20, 14}};
+    fillPoly(two);
+    auto asPoly = pixels();
+    clearDevice();
+    line(10, 10, 20, 14);
+    EXPECT_EQ(pixels(), asPoly);
+    EXPECT_EQ(count(9), 0);
+}
+
+TEST_F(KitScreen, WildPolygonsFillWhatFallsOnTheScreen) {
+    setFillStyle(solidFill, 9);
+    setColor(14);
+    const Point huge[] = {{INT_MIN, INT_MIN}, {INT_MAX, INT_MIN}, {INT_MAX, INT_MAX},
+                          {INT_MIN, INT_MAX}};
+    fillPoly(huge);
+    EXPECT_EQ(count(9), 640L * 200);
+    clearDevice();
+    const Point offScreen[] = {{-500, -500}, {-10, -400}, {-30, -1}};
+    fillPoly(offScreen);
+    EXPECT_EQ(count(0), 640L * 200);
+    // A sliver from far away whose tip reaches the screen.
+    const Point sliver[] = {{INT_MIN, 100}, {10, 99}, {10, 101}};
+    fillPoly(sliver);
+    EXPECT_EQ(getPixel(10, 100), 14);
+    EXPECT_EQ(getPixel(0, 100), 9);
+    EXPECT_EQ(getPixel(11, 100), 0);
+}
+
+TEST_F(KitScreen, EllipseOutline) {
+    setColor(15);
+    ellipse(10, 10, 0, 360, 4, 3);
+    EXPECT_EQ(region(5, 6, 15, 14), (Rows{
+        "...........",
+        "...FFFFF...",
+        "..F.....F..",
+        ".F.......F.",
+        ".F.......F.",
+        ".F.......F.",
+        "..F.....F..",
+        "...FFFFF...",
+        "...........",
+    }));
+}
+
+TEST_F(KitScreen, ZeroRadiiGiveAPointOrALine) {
+    struct Case {
+        int rx, ry;
+        long pixels;
+    };
+    const Case cases[] = {{0, 0, 1}, {3, 0, 7}, {0, 3, 7}, {-3, 0, 7}};
+    for (const auto& c : cases) {
+        SCOPED_TRACE(testing::Message() << c.rx << "x" << c.ry);
+        clearDevice();
+        setColor(15);
+        ellipse(50, 50, 0, 360, c.rx, c.ry);
+        EXPECT_EQ(count(15), c.pixels);
+        EXPECT_EQ(getPixel(50, 50), 15);
+        clearDevice();
+        setFillStyle(solidFill, 4);
+        fillEllipse(50, 50, c.rx, c.ry);
+        EXPECT_EQ(count(15), c.pixels);  // the outline covers it all
+    }
+    clearDevice();
+    circle(50, 50, 0);
+    EXPECT_EQ(count(15), 1);
+}
+
+// Arcs are counter-clockwise from the start angle; the four axis points of a circle show
+// which quarters an arc covers.
+TEST_F(KitScreen, ArcsAsTheShowDrawsThem) {
+    struct Case {
+        int start, end;
+        bool east, north, west, south;
+    };
+    const Case cases[] = {
+        {0, 360, true, true, true, true},    {0, 180, true, true, true, false},
+        {90, 270, false, true, true, true},  {270, 450, true, true, false, true},
+        {60, 300, false, true, true, true},  {240, 480, true, true, false, true},
+        {4, 166, false, true, false, false}, {240, 120, true, true, false, true},
+        {420, 540, false, true, true, false}, {0, 720, true, true, true, true},
+    };
+    const int cx = 100, cy = 50, r = 6;
+    for (const auto& c : cases) {
+        SCOPED_TRACE(testing::Message() << c.start << "-" << c.end);
+        clearDevice();
+        setColor(15);
+        ellipse(cx, cy, c.start, c.end, r, r);
+        EXPECT_EQ(getPixel(cx + r, cy) != 0, c.east);
+        EXPECT_EQ(getPixel(cx, cy - r) != 0, c.north);
+        EXPECT_EQ(getPixel(cx - r, cy) != 0, c.west);
+        EXPECT_EQ(getPixel(cx, cy + r) != 0, c.south);
+    }
+}
+
+TEST_F(KitScreen, ArcsArePartsOfTheirEllipse) {
+    setColor(15);
+    ellipse(100, 80, 0, 360, 34, 6);
+    auto whole = pixels();
+    clearDevice();
+    ellipse(100, 80, 0, 180, 34, 6);
+    for (int y = 81; y <= 86; ++y)
+        for (int x = 60; x <= 140; ++x) ASSERT_EQ(getPixel(x, y), 0) << x << "," << y;
+    ellipse(100, 80, 180, 360, 34, 6);
+    EXPECT_EQ(pixels(), whole);
+    // The mouth's lower arc leaves out the ends of the row through its centre.
+    clearDevice();
+    ellipse(100, 82, 4, 166, 34, 6);
+    EXPECT_EQ(getPixel(134, 82), 0);
+    EXPECT_EQ(getPixel(66, 82), 0);
+    EXPECT_EQ(getPixel(100, 76), 15);
+    EXPECT_EQ(getPixel(134, 81), 15);
+}
+
+TEST_F(KitScreen, FillEllipseFillsThenOutlinesInTheCurrentColour) {
+    setFillStyle(solidFill, 3);
+    setColor(14);
+    fillEllipse(20, 20, 8, 5);
+    EXPECT_EQ(region(10, 15, 30, 27), (Rows{
+        ".......EEEEEEE.......",
+        ".....EE3333333EE.....",
+        "...EE33333333333EE...",
+        "...E3333333333333E...",
+        "..E333333333333333E..",
+        "..E333333333333333E..",
+        "..E333333333333333E..",
+        "...E3333333333333E...",
+        "...EE33333333333EE...",
+        ".....EE3333333EE.....",
+        ".......EEEEEEE.......",
+        ".....................",
+        ".....................",
+    }));
+    clearDevice();
+    setFillStyle(emptyFill, 3);  // the background colour inside
+    setFillStyle(solidFill, 6);
+    bar(0, 0, 40, 40);
+    setFillStyle(emptyFill, 3);
+    fillEllipse(20, 20, 8, 5);
+    EXPECT_EQ(getPixel(20, 20), 0);
+    EXPECT_EQ(getPixel(28, 20), 14);
+    EXPECT_EQ(getPixel(35, 20), 6);
+}
+
+TEST_F(KitScreen, CirclesAreRoundOnTheScreen) {
+    struct Case {
+        int driver, mode, radius, rows;  // rows above and below the centre
+    };
+    const Case cases[] = {{vga, vgaLo, 12, 5}, {vga, vgaHi, 12, 12}, {ega, 1, 12, 9},
+                          {hercMono, hercMonoHi, 30, 19}};
+    for (const auto& c : cases) {
+        SCOPED_TRACE(testing::Message() << c.driver << "/" << c.mode);
+        closeGraph();
+        open(c.driver, c.mode);
+        setColor(15);
+        const int cx = 198, cy = 100;
+        circle(cx, cy, c.radius);
+        int lit = getMaxColor();
+        EXPECT_EQ(getPixel(cx + c.radius, cy), lit);
+        EXPECT_EQ(getPixel(cx - c.radius, cy), lit);
+        EXPECT_EQ(getPixel(cx + c.radius + 1, cy), 0);
+        EXPECT_EQ(getPixel(cx, cy - c.rows), lit);
+        EXPECT_EQ(getPixel(cx, cy + c.rows), lit);
+        EXPECT_EQ(getPixel(cx, cy - c.rows - 1), 0);
+        EXPECT_EQ(getPixel(cx, cy + c.rows + 1), 0);
+    }
+}
+
+TEST_F(KitScreen, HugeEllipsesDrawOnlyWhatIsOnTheScreen) {
+    setFillStyle(solidFill, 5);
+    setColor(14);
+    fillEllipse(320, 100, INT_MAX, INT_MAX);
+    EXPECT_EQ(count(5), 640L * 200);
+    clearDevice();
+    fillEllipse(INT_MIN, INT_MIN, INT_MAX, INT_MAX);  // nowhere near
+    EXPECT_EQ(count(0), 640L * 200);
+    // The top of an ellipse a million pixels wide runs flat along row 100.
+    ellipse(320, 1000100, 0, 360, 2000000, 1000000);
+    long top = 0;
+    for (int x = 0; x < 640; ++x) top += getPixel(x, 100) == 14;
+    EXPECT_EQ(top, 640);
+    EXPECT_EQ(count(14), 640);
+    clearDevice();
+    ellipse(320, 1000100, 45, 135, 2000000, 1000000);  // an arc of it
+    EXPECT_EQ(count(14), 640);
+    clearDevice();
+    circle(320, 100, INT_MAX);
+    circle(INT_MAX, INT_MAX, INT_MAX);
+    EXPECT_EQ(count(14), 0);
+}
+
+}  // namespace
