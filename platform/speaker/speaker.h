@@ -32,6 +32,8 @@ struct Voice;
 // Renders the next out.size() samples of the timeline into `voice`'s stream. Safe to call
 // on the audio thread while the program adds tones.
 void renderPlayed(Voice& voice, std::span<float> out);
+// Moves `voice` to `sample` of the timeline without rendering what lies between.
+void seekPlayed(Voice& voice, std::int64_t sample);
 // True when `voice` has played every tone so far and has fallen silent.
 bool drained(const Voice& voice);
 

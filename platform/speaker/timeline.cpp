@@ -76,6 +76,12 @@ void renderPlayed(Voice& voice, std::span<float> out) {
     render(s.tones, voice, out);
 }
 
+void seekPlayed(Voice& voice, std::int64_t sample) {
+    SpeakerState& s = state();
+    std::lock_guard guard(s.lock);
+    seek(s.tones, voice, sample);
+}
+
 bool drained(const Voice& voice) {
     SpeakerState& s = state();
     std::lock_guard guard(s.lock);

@@ -1,0 +1,64 @@
+#pragma once
+
+#include <SDL.h>
+
+#include <atomic>
+#include <cstddef>
+
+#include "platform/clock/clock.h"
+#include "platform/speaker/synth.h"
+
+// Private to the window host: the speaker's timeline played on the sound card.
+namespace platform::window {
+
+// The audio device renders the timeline a fixed latency behind the real clock, so that a tone
+// plays exactly as long as it was stamped. The device runs only while there is something to
+// play; without a device the show is silent and goes on.
+class AudioOut {
+public:
+    // The render point lags the real clock by this much: the program stamps a tone before the
+    // device needs it, even when a drawing holds it up a little.
+    static constexpr Millis latencyMs = 40;
+
+    explicit AudioOut(const RealClock& clock);
+    ~AudioOut();
+    AudioOut(const AudioOut&) = delete;
+    AudioOut& operator=(const AudioOut&) = delete;
+
+    // Called at every wait of the program: starts the device for new tones, pauses it once
+    // the speaker has fallen silent and everything played.
+    void service();
+    // Opens the device ahead of the next tone (paused), so that opening it never delays one.
+    void prepare();
+    // Closes the device when nothing is left to play: a paused device still wakes its thread
+    // many times a second, which a long key wait should not pay for.
+    void release();
+
+    bool running() const { return device_ != 0 && !paused_; }
+    // Set on the audio thread when it has played everything so far.
+    bool drained() const { return drained_.load(); }
+
+    // The SDL event type the audio thread pushes when it has drained (wakes the event wait).
+    Uint32 drainedEvent() const { return drainedEvent_; }
+
+private:
+    static void SDLCALL fill(void* self, Uint8* stream, int bytes);
+    void fill(float* out, std::size_t count);
+    bool open();
+    void resume();
+
+    const RealClock& clock_;
+    bool subsystem_ = false;
+    bool unavailable_ = false;  // no device: not asked again
+    SDL_AudioDeviceID device_ = 0;
+    bool paused_ = true;
+    std::size_t tonesSeen_ = 0;
+    Uint32 drainedEvent_ = 0;
+
+    // Touched by the audio thread, or by this one with the device locked.
+    speaker::Voice voice_;
+    bool resync_ = true;
+    std::atomic<bool> drained_{true};
+};
+
+}  // namespace platform::window

@@ -1,0 +1,65 @@
+#pragma once
+
+#include <SDL.h>
+
+#include <cstdint>
+#include <memory>
+#include <vector>
+
+#include "platform/host/host.h"
+
+// Private to the window host: the SDL window that shows the kit's surface.
+namespace platform::window {
+
+// Where a picture goes in a drawable of w x h pixels: as large as fits at 4:3, centred.
+SDL_Rect fitFourByThree(int w, int h);
+
+// The window, its software renderer and the texture the surface is copied to. The software
+// renderer keeps the process small: no GL libraries are loaded for a 640x200 picture.
+class Display {
+    struct Private {};
+
+public:
+    // Opens a window for `surface`; nullptr when there is no display to open it on.
+    static std::unique_ptr<Display> open(const Surface& surface);
+    Display(Private, const Surface& surface);
+    ~Display();
+    Display(const Display&) = delete;
+    Display& operator=(const Display&) = delete;
+
+    Uint32 windowId() const { return SDL_GetWindowID(window_.get()); }
+    // Milliseconds between two refreshes of the display the window is on.
+    int refreshMs() const;
+
+    // True when the surface differs from what the window shows (pixels or palette).
+    bool changed() const;
+    // Shows the surface as it is now.
+    void present();
+    // The window needs drawing again whatever the surface does (exposed, resized).
+    void invalidate() { shownPixels_.clear(); }
+    void toggleFullScreen();
+
+private:
+    struct Destroy {
+        void operator()(SDL_Window* w) const { SDL_DestroyWindow(w); }
+        void operator()(SDL_Renderer* r) const { SDL_DestroyRenderer(r); }
+        void operator()(SDL_Texture* t) const { SDL_DestroyTexture(t); }
+    };
+    // The video subsystem is up for as long as the display exists.
+    struct Video {
+        bool up = SDL_InitSubSystem(SDL_INIT_VIDEO) == 0;
+        ~Video() {
+            if (up) SDL_QuitSubSystem(SDL_INIT_VIDEO);
+        }
+    };
+
+    const Surface& surface_;
+    Video video_;  // first up, last down
+    std::unique_ptr<SDL_Window, Destroy> window_;
+    std::unique_ptr<SDL_Renderer, Destroy> renderer_;
+    std::unique_ptr<SDL_Texture, Destroy> texture_;
+    std::vector<std::uint8_t> shownPixels_;
+    std::vector<std::uint32_t> shownPalette_;
+};
+
+}  // namespace platform::window

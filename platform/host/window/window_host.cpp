@@ -1,0 +1,205 @@
+#include "platform/host/window/window_host.h"
+
+#include <SDL.h>
+
+#include <cstdio>
+#include <cstdlib>
+#include <optional>
+
+#include "platform/clock/clock.h"
+#include "platform/console/keys.h"
+#include "platform/host/program_exit.h"
+#include "platform/host/terminal/stream_presenter.h"
+#include "platform/host/window/audio_out.h"
+#include "platform/host/window/display.h"
+#include "platform/host/window/key_map.h"
+#include "platform/host/window/terminal_keys.h"
+
+namespace platform {
+namespace {
+
+// The last stretch of a delay is slept on the clock's absolute deadline: the event wait's
+// timeout is only good to a millisecond or so.
+constexpr Millis finalStretchMs = 2;
+// How often a key wait looks at a sound that is still playing out (the audio thread also
+// wakes it when it is done).
+constexpr int drainLookMs = 250;
+
+class WindowHost final : public Host {
+public:
+    explicit WindowHost(const Settings&) : audio_(clock_), keys_(clock_) {}
+
+    Clock& clock() override { return clock_; }
+
+    void poll() override {
+        takeEvents();
+        audio_.service();
+        if (!display_) keys_.poll();
+        present();
+    }
+
+    void waitInput() override {
+        while (keyQueue().empty()) {
+            takeEvents();
+            audio_.service();
+            if (!keyQueue().empty()) break;
+            if (display_) {
+                const std::optional<Millis> look = present();
+                if (!audio_.running()) audio_.release();
+                int timeout = look ? static_cast<int>(*look - clock_.realNow()) : -1;
+                if (audio_.running()) timeout = timeout < 0 ? drainLookMs : std::min(timeout, drainLookMs);
+                waitEvent(timeout);
+            } else if (!keys_.wait(audio_.running() ? drainLookMs : -1) && keyQueue().empty()) {
+                std::fprintf(stderr, "%s: standard input ended while waiting for a key\n",
+                             program_invocation_short_name);
+                throw ProgramExit{3};
+            }
+        }
+        // A key usually starts a sound: have the device ready so that opening it delays none.
+        if (display_) audio_.prepare();
+    }
+
+    void waitUntil(Millis t) override {
+        for (;;) {
+            takeEvents();
+            audio_.service();
+            const std::optional<Millis> look = present();
+            const Millis now = clock_.realNow();
+            if (t - now <= finalStretchMs) break;
+            Millis wake = t - finalStretchMs;
+            if (look) wake = std::min(wake, *look);
+            sleepFor(wake - now);
+        }
+        clock_.waitUntil(t);
+    }
+
+    bool openGraphics(const Surface& surface) override {
+        display_ = window::Display::open(surface);
+        if (!display_) return false;
+        display_->present();
+        nextFrame_ = clock_.realNow() + display_->refreshMs();
+        return true;
+    }
+
+    void closeGraphics() override { display_.reset(); }
+
+    void consoleOutput(std::string_view cp437) override { presenter_.consoleOutput(cp437); }
+    void screenChanged() override { presenter_.screenChanged(); }
+
+    void finish(int) override {
+        if (display_ && display_->changed()) display_->present();
+        display_.reset();
+        audio_.release();
+        presenter_.finish();
+    }
+
+private:
+    // Shows the surface if it changed, at most once a display refresh. Returns when to look
+    // again, while a frame is not due yet.
+    std::optional<Millis> present() {
+        if (!display_) return std::nullopt;
+        const Millis now = clock_.realNow();
+        if (now < nextFrame_) return nextFrame_;
+        if (!display_->changed()) return std::nullopt;
+        display_->present();
+        nextFrame_ = now + display_->refreshMs();
+        return std::nullopt;
+    }
+
+    void sleepFor(Millis ms) {
+        if (ms <= 0) return;
+        if (display_)
+            waitEvent(static_cast<int>(ms));
+        else if (!keys_.wait(static_cast<int>(ms)))
+            clock_.waitUntil(clock_.realNow() + ms);  // the terminal's input has ended
+    }
+
+    // Sleeps in the event wait: up to timeoutMs, -1 for as long as nothing happens.
+    void waitEvent(int timeoutMs) {
+        SDL_Event event;
+        if (timeoutMs < 0 ? SDL_WaitEvent(&event) : SDL_WaitEventTimeout(&event, timeoutMs))
+            handle(event);
+        takeEvents();
+    }
+
+    void takeEvents() {
+        if (!SDL_WasInit(SDL_INIT_EVENTS)) return;
+        SDL_Event event;
+        while (SDL_PollEvent(&event)) handle(event);
+    }
+
+    void handle(const SDL_Event& event) {
+        switch (event.type) {
+        case SDL_QUIT:
+            throw ProgramExit{0};  // the window was closed: the show ends there
+        case SDL_WINDOWEVENT:
+            handleWindow(event.window);
+            break;
+        case SDL_KEYDOWN:
+            handleKey(event.key);
+            break;
+        case SDL_TEXTINPUT:
+            if (!textTaken_)
+                for (const std::uint8_t c : window::typedCharacters(event.text.text))
+                    keyQueue().pushChar(c);
+            textTaken_ = false;
+            break;
+        default:
+            break;
+        }
+    }
+
+    void handleWindow(const SDL_WindowEvent& e) {
+        switch (e.event) {
+        case SDL_WINDOWEVENT_CLOSE:
+            throw ProgramExit{0};
+        case SDL_WINDOWEVENT_FOCUS_GAINED:
+            // Alt-Tab leaves with Alt down and comes back without its release: start clean.
+            SDL_SetModState(static_cast<SDL_Keymod>(SDL_GetModState() & (KMOD_NUM | KMOD_CAPS)));
+            break;
+        case SDL_WINDOWEVENT_EXPOSED:
+        case SDL_WINDOWEVENT_SIZE_CHANGED:
+        case SDL_WINDOWEVENT_RESTORED:
+            if (display_) display_->invalidate();
+            break;
+        default:
+            break;
+        }
+    }
+
+    void handleKey(const SDL_KeyboardEvent& e) {
+        using Kind = window::KeyPress::Kind;
+        const window::KeyPress press = window::mapKeyDown(e.keysym.scancode, e.keysym.sym, e.keysym.mod);
+        // The text that a key taken here may also type is not the program's.
+        textTaken_ = press.kind != Kind::nothing;
+        switch (press.kind) {
+        case Kind::code:
+            keyQueue().pushChar(press.code);
+            break;
+        case Kind::extended:
+            keyQueue().pushExtended(press.code);
+            break;
+        case Kind::toggleFullScreen:
+            if (!e.repeat && display_) display_->toggleFullScreen();
+            break;
+        case Kind::nothing:
+            break;
+        }
+    }
+
+    RealClock clock_;
+    StreamPresenter presenter_;
+    window::AudioOut audio_;
+    window::TerminalKeys keys_;
+    std::unique_ptr<window::Display> display_;  // while in graphics mode
+    Millis nextFrame_ = 0;
+    bool textTaken_ = false;
+};
+
+}  // namespace
+
+std::unique_ptr<Host> makeWindowHost(const Settings& settings) {
+    return std::make_unique<WindowHost>(settings);
+}
+
+}  // namespace platform
