@@ -19,11 +19,17 @@ public:
 
     BoundedString() = default;
     BoundedString(std::string_view s) { assign(s); }
+    BoundedString(const char* s) { assign(s); }
     template <std::size_t M>
     BoundedString(const BoundedString<M>& other) { assign(other.view()); }
 
     BoundedString& operator=(std::string_view s) {
         assign(s);
+        return *this;
+    }
+    template <std::size_t M>
+    BoundedString& operator=(const BoundedString<M>& other) {
+        assign(other.view());
         return *this;
     }
 

@@ -1,0 +1,312 @@
+#include "tests/install/fixture.h"
+
+#include <fcntl.h>
+#include <sched.h>
+#include <sys/mount.h>
+#include <sys/wait.h>
+#include <unistd.h>
+
+#include <algorithm>
+#include <cstdio>
+#include <cstdlib>
+#include <fstream>
+#include <sstream>
+
+#include "install/installer.h"
+#include "platform/console/console.h"
+#include "platform/console/keys.h"
+#include "platform/dos/dos.h"
+#include "platform/host/program_exit.h"
+#include "platform/host/settings.h"
+
+namespace installtest {
+
+void TestHost::waitInput() {
+    if (platform::keyQueue().empty()) throw platform::ProgramExit{keysUsedUp};
+}
+
+void TestHost::keyRead() { atKeys.push_back(console::screen()); }
+
+void TestHost::waitUntil(platform::Millis t) {
+    atDelays.push_back(console::screen());
+    clk.waitUntil(t);
+}
+
+TempFolder::TempFolder() {
+    std::string pattern = (fs::temp_directory_path() / "lumenta-install-XXXXXX").string();
+    if (!::mkdtemp(pattern.data())) throw std::runtime_error("mkdtemp failed");
+    path = pattern;
+}
+
+TempFolder::~TempFolder() {
+    std::error_code ec;
+    // Read-only files and folders left by a test go too.
+    for (auto& e : fs::recursive_directory_iterator(path, ec))
+        fs::permissions(e.path(), fs::perms::owner_all, fs::perm_options::add, ec);
+    fs::remove_all(path, ec);
+}
+
+void writeBytes(const fs::path& file, const std::string& bytes) {
+    std::ofstream out(file, std::ios::binary | std::ios::trunc);
+    out << bytes;
+    if (!out.flush()) throw std::runtime_error("cannot write " + file.string());
+}
+
+std::string readBytes(const fs::path& file) {
+    std::ifstream in(file, std::ios::binary);
+    std::stringstream s;
+    s << in.rdbuf();
+    return s.str();
+}
+
+std::string patternBytes(std::size_t size, unsigned seed) {
+    std::string bytes(size, '\0');
+    unsigned v = seed * 2654435761u + 1;
+    for (auto& b : bytes) {
+        v = v * 1103515245u + 12345u;
+        b = static_cast<char>(v >> 16);
+    }
+    return bytes;
+}
+
+void InstallerTest::SetUp() {
+    driveA = temp.path / "a";
+    driveC = temp.path / "c";
+    fs::create_directories(driveA);
+    fs::create_directories(driveC);
+    startMachine({{'A', driveA}, {'C', driveC}});
+}
+
+void InstallerTest::TearDown() { platform::setHost(nullptr); }
+
+void InstallerTest::startMachine(std::vector<platform::DriveMapping> drives, int dosMajor,
+                                 int dosMinor) {
+    platform::Settings s;
+    s.host = platform::HostKind::headless;
+    s.drives = std::move(drives);
+    s.dosMajor = dosMajor;
+    s.dosMinor = dosMinor;
+    platform::setSettings(s);
+    auto h = std::make_unique<TestHost>();
+    host = h.get();
+    platform::setHost(std::move(h));
+    startConsole(platform::textmode::c80);
+    dos::start();
+    install::state = {};
+}
+
+void InstallerTest::startConsole(int mode, const platform::TextScreen* initial) {
+    console::start(mode, initial);
+    host->atKeys.clear();
+}
+
+void InstallerTest::keys(std::string_view script) { keys(platform::parseKeyScript(script)); }
+
+void InstallerTest::keys(const std::vector<platform::ScriptKey>& script) {
+    for (const platform::ScriptKey& k : script) {
+        if (k.extended)
+            platform::keyQueue().pushExtended(k.code);
+        else
+            platform::keyQueue().pushChar(k.code);
+    }
+}
+
+int InstallerTest::run(const std::function<void()>& routine) {
+    try {
+        routine();
+    } catch (const platform::ProgramExit& e) {
+        return e.code;
+    }
+    return returned;
+}
+
+void InstallerTest::expectCancelChangesNothing(const std::function<void()>& setup,
+                                               const std::function<void()>& routine,
+                                               std::string_view script) {
+    const std::vector<platform::ScriptKey> withCancel = platform::parseKeyScript(script);
+    std::vector<platform::ScriptKey> withF1;
+    std::vector<bool> inDialog(withCancel.size(), false);  // the reads of each Y in the dialog
+    for (std::size_t i = 0; i < withCancel.size(); ++i) {
+        const auto& k = withCancel[i];
+        if (k.extended && k.code == 16 && i + 1 < withCancel.size() &&
+            !withCancel[i + 1].extended && (withCancel[i + 1].code | 0x20) == 'y') {
+            withF1.push_back({0, true, platform::key::f1});
+            inDialog[++i] = true;
+        } else {
+            withF1.push_back(k);
+        }
+    }
+    ASSERT_NE(withF1.size(), withCancel.size()) << "the script has no alt-q y";
+
+    setup();
+    keys(withCancel);
+    const int exitWithCancel = run(routine);
+    const std::vector<platform::TextScreen> readsWithCancel = host->atKeys;
+    const platform::TextScreen finalWithCancel = screen();
+
+    setup();
+    keys(withF1);
+    const int exitWithF1 = run(routine);
+    const std::vector<platform::TextScreen> readsWithF1 = host->atKeys;
+
+    EXPECT_EQ(exitWithCancel, exitWithF1);
+    ASSERT_EQ(readsWithCancel.size(), withCancel.size()) << "not every key of the script was read";
+    std::vector<platform::TextScreen> kept;
+    for (std::size_t i = 0; i < readsWithCancel.size(); ++i) {
+        if (!inDialog[i]) {
+            kept.push_back(readsWithCancel[i]);
+            continue;
+        }
+        EXPECT_EQ(textIn(readsWithCancel[i], 10, 20, 43), "LUMENTA (series) is not properly installed.")
+            << "no cancel dialog at key " << i;
+    }
+    ASSERT_EQ(kept.size(), readsWithF1.size());
+    for (std::size_t i = 0; i < kept.size(); ++i)
+        EXPECT_EQ(screenDifference(kept[i], readsWithF1[i]), "") << "at key " << i;
+    EXPECT_EQ(screenDifference(finalWithCancel, screen()), "") << "at the end";
+}
+
+platform::TextScreen& InstallerTest::screen() { return console::screen(); }
+
+std::string textIn(const platform::TextScreen& screen, int row, int column, int length) {
+    std::string s;
+    for (int x = column; x < column + length && x <= screen.columns; ++x)
+        s += static_cast<char>(screen.charAt(x - 1, row - 1));
+    return s;
+}
+
+std::string InstallerTest::text(int row, int column, int length) {
+    return textIn(screen(), row, column, length);
+}
+
+std::uint8_t InstallerTest::attrAt(int row, int column) {
+    return screen().attrAt(column - 1, row - 1);
+}
+
+void InstallerTest::expectCells(const std::vector<Cell>& cells) {
+    for (const Cell& c : cells) {
+        const int length = static_cast<int>(c.text.size());
+        EXPECT_EQ(text(c.row, c.column, length), c.text) << "row " << c.row << ", column " << c.column;
+        for (int i = 0; i < length; ++i) {
+            if (attrAt(c.row, c.column + i) != c.attr) {
+                ADD_FAILURE() << "row " << c.row << ", column " << c.column + i << ": attribute "
+                              << std::hex << int(attrAt(c.row, c.column + i)) << ", expected "
+                              << int(c.attr) << " (text \"" << c.text << "\")";
+                break;
+            }
+        }
+    }
+}
+
+void InstallerTest::expectFill(int left, int top, int right, int bottom, std::uint8_t ch,
+                               std::uint8_t attr) {
+    for (int y = top; y <= bottom; ++y)
+        for (int x = left; x <= right; ++x)
+            if (screen().charAt(x - 1, y - 1) != ch || screen().attrAt(x - 1, y - 1) != attr) {
+                ADD_FAILURE() << "cell column " << x << ", row " << y << " holds "
+                              << int(screen().charAt(x - 1, y - 1)) << "/" << std::hex
+                              << int(screen().attrAt(x - 1, y - 1)) << ", expected " << std::dec
+                              << int(ch) << "/" << std::hex << int(attr);
+                return;
+            }
+}
+
+void InstallerTest::expectConsole(int cursorX, int cursorY, int left, int top, int right,
+                                  int bottom, std::uint8_t attr) {
+    const platform::TextScreen& s = screen();
+    EXPECT_EQ(s.cursorX + 1, cursorX);
+    EXPECT_EQ(s.cursorY + 1, cursorY);
+    EXPECT_EQ(s.winLeft + 1, left);
+    EXPECT_EQ(s.winTop + 1, top);
+    EXPECT_EQ(s.winRight + 1, right);
+    EXPECT_EQ(s.winBottom + 1, bottom);
+    EXPECT_EQ(int(s.attr), int(attr));
+}
+
+std::string screenDifference(const platform::TextScreen& a, const platform::TextScreen& b) {
+    auto pair = [](int x, int y) { return std::to_string(x) + "," + std::to_string(y); };
+    if (a.mode != b.mode) return "mode " + std::to_string(a.mode) + " / " + std::to_string(b.mode);
+    if (a.cursorX != b.cursorX || a.cursorY != b.cursorY)
+        return "cursor " + pair(a.cursorX, a.cursorY) + " / " + pair(b.cursorX, b.cursorY);
+    if (a.winLeft != b.winLeft || a.winTop != b.winTop || a.winRight != b.winRight ||
+        a.winBottom != b.winBottom)
+        return "window " + pair(a.winLeft, a.winTop) + "-" + pair(a.winRight, a.winBottom) +
+               " / " + pair(b.winLeft, b.winTop) + "-" + pair(b.winRight, b.winBottom);
+    if (a.attr != b.attr) return "attribute " + std::to_string(a.attr) + " / " + std::to_string(b.attr);
+    const std::size_t shown = std::max<std::size_t>(4000, std::size_t(a.columns * a.rows * 2));
+    for (std::size_t i = 0; i < shown; ++i)
+        if (a.page[i] != b.page[i])
+            return "page byte " + std::to_string(i) + " (row " + std::to_string(i / 160 + 1) +
+                   ", column " + std::to_string(i % 160 / 2 + 1) + ")";
+    return "";
+}
+
+namespace {
+
+bool writeFileText(const char* file, const std::string& text) {
+    int fd = ::open(file, O_WRONLY);
+    if (fd < 0) return false;
+    bool ok = ::write(fd, text.data(), text.size()) == static_cast<ssize_t>(text.size());
+    ::close(fd);
+    return ok;
+}
+
+// A mount namespace of our own: as root directly, otherwise inside a user namespace that
+// maps us to root.
+bool enterOwnMounts() {
+    const uid_t uid = ::getuid();
+    const gid_t gid = ::getgid();
+    if (::unshare(CLONE_NEWNS) != 0) {
+        if (::unshare(CLONE_NEWUSER | CLONE_NEWNS) != 0) return false;
+        writeFileText("/proc/self/setgroups", "deny");
+        if (!writeFileText("/proc/self/uid_map", "0 " + std::to_string(uid) + " 1") ||
+            !writeFileText("/proc/self/gid_map", "0 " + std::to_string(gid) + " 1"))
+            return false;
+    }
+    // Nothing mounted here may reach the parent's namespace.
+    return ::mount(nullptr, "/", nullptr, MS_REC | MS_PRIVATE, nullptr) == 0;
+}
+
+}  // namespace
+
+std::optional<std::string> inOwnMounts(const std::function<std::string()>& body) {
+    int channel[2];
+    if (::pipe(channel) != 0) return std::nullopt;
+    std::fflush(nullptr);
+    const pid_t child = ::fork();
+    if (child < 0) return std::nullopt;
+    if (child == 0) {
+        ::close(channel[0]);
+        std::string answer = enterOwnMounts() ? "+" + body() : "-";
+        const char* p = answer.data();
+        std::size_t left = answer.size();
+        while (left > 0) {
+            ssize_t n = ::write(channel[1], p, left);
+            if (n <= 0) break;
+            p += n;
+            left -= static_cast<std::size_t>(n);
+        }
+        ::_exit(0);
+    }
+    ::close(channel[1]);
+    std::string answer;
+    char buffer[4096];
+    for (ssize_t n; (n = ::read(channel[0], buffer, sizeof buffer)) > 0;) answer.append(buffer, static_cast<std::size_t>(n));
+    ::close(channel[0]);
+    int status = 0;
+    ::waitpid(child, &status, 0);
+    if (answer.empty()) return "child ended without an answer";
+    if (answer[0] == '-') return std::nullopt;
+    return answer.substr(1);
+}
+
+bool mountTmpfs(const fs::path& at, std::size_t bytes) {
+    const std::string options = "size=" + std::to_string(bytes);
+    return ::mount("tmpfs", at.c_str(), "tmpfs", 0, options.c_str()) == 0;
+}
+
+bool remountReadOnly(const fs::path& at) {
+    return ::mount(nullptr, at.c_str(), nullptr, MS_REMOUNT | MS_RDONLY, nullptr) == 0;
+}
+
+}  // namespace installtest

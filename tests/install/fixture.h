@@ -1,0 +1,120 @@
+#pragma once
+
+#include <gtest/gtest.h>
+
+#include <cstdint>
+#include <filesystem>
+#include <functional>
+#include <initializer_list>
+#include <optional>
+#include <string>
+#include <string_view>
+#include <vector>
+
+#include "platform/console/text_screen.h"
+#include "platform/host/host.h"
+#include "platform/host/settings.h"
+
+namespace installtest {
+
+namespace fs = std::filesystem;
+
+// The exit code when a routine waits for a key and the test has pushed no more.
+constexpr int keysUsedUp = 3;
+// What run() answers when the routine returned instead of ending the program.
+constexpr int returned = -1;
+
+// A host for in-process runs: virtual clock, keys pushed by the test, and the screen as it
+// was each time the program read a key.
+struct TestHost : platform::Host {
+    platform::VirtualClock clk;
+    std::vector<platform::TextScreen> atKeys;
+    std::vector<platform::TextScreen> atDelays;  // the screen as each delay began
+
+    platform::Clock& clock() override { return clk; }
+    void poll() override {}
+    void waitInput() override;
+    void waitUntil(platform::Millis t) override;
+    void keyRead() override;
+    bool openGraphics(const platform::Surface&) override { return false; }
+    void closeGraphics() override {}
+};
+
+// One expected run of cells: text (code page 437) from (row, column) in one attribute.
+struct Cell {
+    int row, column;
+    std::string text;
+    std::uint8_t attr;
+};
+
+// A temporary folder, removed with what it holds.
+struct TempFolder {
+    fs::path path;
+    TempFolder();
+    ~TempFolder();
+    TempFolder(const TempFolder&) = delete;
+    TempFolder& operator=(const TempFolder&) = delete;
+};
+
+void writeBytes(const fs::path& file, const std::string& bytes);
+std::string readBytes(const fs::path& file);
+// `size` bytes that differ from file to file and from block to block.
+std::string patternBytes(std::size_t size, unsigned seed);
+
+// The installer in-process: the console in a text mode, the DOS services over temporary
+// drives A: (the source) and C: (the destination), the installer's state reset.
+class InstallerTest : public ::testing::Test {
+protected:
+    TempFolder temp;
+    fs::path driveA, driveC;
+    TestHost* host = nullptr;
+
+    void SetUp() override;
+    void TearDown() override;
+
+    // Starts the stand-in PC again: a drive table, a DOS version, a text mode and a page.
+    void startMachine(std::vector<platform::DriveMapping> drives, int dosMajor = 5,
+                      int dosMinor = 0);
+    void startConsole(int mode, const platform::TextScreen* initial = nullptr);
+
+    // Pushes the keys of a key script (the syntax of LUMENTA_KEYS, timings ignored).
+    static void keys(std::string_view script);
+    static void keys(const std::vector<platform::ScriptKey>& script);
+
+    // Alt-Q answered Y must leave no trace: `routine`, run after `setup` with `script`, reads
+    // the same screens at its other keys and ends the same way as with each "alt-q y" of the
+    // script replaced by F1, a key that any-key prompts take and the other prompts ignore;
+    // and at each Y the dialog was on the screen.
+    void expectCancelChangesNothing(const std::function<void()>& setup,
+                                    const std::function<void()>& routine, std::string_view script);
+    // Runs a routine to its end: the exit code it ended the program with, or `returned`.
+    static int run(const std::function<void()>& routine);
+
+    static platform::TextScreen& screen();
+    // `length` characters of screen row `row` from `column` (screen cells from 1).
+    static std::string text(int row, int column, int length);
+    static std::uint8_t attrAt(int row, int column);
+    static void expectCells(const std::vector<Cell>& cells);
+    // Every cell of the rectangle holds `ch` in `attr`.
+    static void expectFill(int left, int top, int right, int bottom, std::uint8_t ch,
+                           std::uint8_t attr);
+    // Cursor, window (screen cells) and attribute.
+    static void expectConsole(int cursorX, int cursorY, int left, int top, int right,
+                              int bottom, std::uint8_t attr);
+};
+
+// `length` characters of a screen's row `row` from `column` (screen cells from 1).
+std::string textIn(const platform::TextScreen& screen, int row, int column, int length);
+
+// The first difference between two console states (page, mode, cursor, window, attribute),
+// or "" when they agree.
+std::string screenDifference(const platform::TextScreen& a, const platform::TextScreen& b);
+
+// Runs `body` in a child process with mount namespace of its own, where the test may mount
+// small or read-only filesystems; returns what the body returned, or nullopt when this
+// machine allows no such namespace.
+std::optional<std::string> inOwnMounts(const std::function<std::string()>& body);
+bool mountTmpfs(const fs::path& at, std::size_t bytes);
+bool remountReadOnly(const fs::path& at);
+
+}  // namespace installtest
