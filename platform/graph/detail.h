@@ -42,5 +42,8 @@ void setResult(int code);
 
 // Text state reset with the kit (implemented by the text renderer).
 void resetText();
+// Forgets the registered fonts; resetKit calls it, initGraph (which resets the text style
+// through resetText) does not, so fonts registered before initGraph stay registered.
+void forgetFonts();
 
 }  // namespace graph::detail

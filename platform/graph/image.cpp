@@ -3,6 +3,7 @@
 
 #include <algorithm>
 #include <cstdlib>
+#include <cstring>
 #include <limits>
 #include <optional>
 
@@ -65,12 +66,18 @@ void getImage(int x1, int y1, int x2, int y2, std::span<std::uint8_t> buffer) {
     auto w = std::uint32_t(e->width - 1), h = std::uint32_t(e->height - 1);
     buffer[0] = std::uint8_t(w), buffer[1] = std::uint8_t(w >> 8);
     buffer[2] = std::uint8_t(h), buffer[3] = std::uint8_t(h >> 8);
+    // Off the screen reads as background; the rest is copied a row at a time.
     std::uint8_t* out = buffer.data() + headerSize;
-    for (std::int64_t r = 0; r < e->height; ++r) {
-        for (std::int64_t c = 0; c < e->width; ++c, ++out) {
-            std::int64_t x = left + c, y = top + r;
-            *out = onScreen(x, y) ? rowOf(y)[x] : 0;  // off the screen reads as background
-        }
+    auto width = std::size_t(e->width);
+    std::fill(out, out + width * std::size_t(e->height), std::uint8_t(0));
+    const Kit& k = kit();
+    std::int64_t c0 = std::max<std::int64_t>(0, -left);
+    std::int64_t c1 = std::min<std::int64_t>(e->width, k.info.width - left);
+    for (std::int64_t r = 0; r < e->height && c0 < c1; ++r) {
+        std::int64_t y = top + r;
+        if (y < 0 || y >= k.info.height) continue;
+        std::memcpy(out + std::size_t(r) * width + std::size_t(c0), rowOf(y) + (left + c0),
+                    std::size_t(c1 - c0));
     }
 }
 

@@ -31,6 +31,7 @@ void resetKit() {
     }
     k = detail::Kit{};
     detail::resetText();
+    detail::forgetFonts();
 }
 
 }  // namespace graph

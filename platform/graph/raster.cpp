@@ -86,22 +86,29 @@ void lineRaw(std::int64_t x1, std::int64_t y1, std::int64_t x2, std::int64_t y2,
     std::int64_t twoD = 2 * minorDelta;
     auto minor = minor0 + minorStep * std::int64_t(num / twoN);
     auto rem = std::int64_t(num % twoN);
-    for (std::int64_t i = iLo; i <= iHi; ++i) {
-        if (minor >= 0 && minor <= minorLimit) {
-            std::int64_t major = major0 + i;
-            if (xMajor)
-                plotRaw(major, minor, value, mode);
-            else
-                plotRaw(minor, major, value, mode);
-        } else if ((minorStep > 0) == (minor > minorLimit)) {
-            break;  // left the screen for good
+    // Straight into the framebuffer: a major step moves one pixel or one row.
+    auto width = std::int64_t(k.info.width);
+    std::int64_t majorStride = xMajor ? 1 : width;
+    std::int64_t minorStride = xMajor ? width : 1;
+    std::uint8_t* base = kit().pixels.data();
+    auto walk = [&](auto put) {
+        for (std::int64_t i = iLo; i <= iHi; ++i) {
+            if (minor >= 0 && minor <= minorLimit) {
+                put(base[(major0 + i) * majorStride + minor * minorStride]);
+            } else if ((minorStep > 0) == (minor > minorLimit)) {
+                break;  // left the screen for good
+            }
+            rem += twoD;
+            if (rem >= twoN) {
+                rem -= twoN;
+                minor += minorStep;
+            }
         }
-        rem += twoD;
-        if (rem >= twoN) {
-            rem -= twoN;
-            minor += minorStep;
-        }
-    }
+    };
+    if (mode == xorPut)
+        walk([value](std::uint8_t& p) { p ^= value; });
+    else
+        walk([value](std::uint8_t& p) { p = value; });
 }
 
 bool graphicsOpen() { return kit().open; }

@@ -1,0 +1,114 @@
+// Calls per second of the kit's drawing operations, with the shapes and sizes the show uses,
+// on the headless host's VGA 640x200 screen.
+#include <benchmark/benchmark.h>
+
+#include <vector>
+
+#include "platform/graph/graph.h"
+
+namespace {
+
+using namespace graph;
+
+void openScreen() {
+    static bool open = false;
+    if (open) return;
+    registerBgiDriver(linked::egaVgaDriver());
+    int driver = vga, mode = vgaLo;
+    initGraph(driver, mode, "");
+    open = graphResult() == grOk;
+    if (!open) std::abort();
+}
+
+void lineDiagonal(benchmark::State& state) {
+    openScreen();
+    setWriteMode(copyPut);
+    setColor(11);
+    for (auto _ : state) line(4, 1, 635, 100);
+}
+BENCHMARK(lineDiagonal);
+
+void lineXorShort(benchmark::State& state) {  // the credits' wandering segments
+    openScreen();
+    setWriteMode(xorPut);
+    setColor(15);
+    for (auto _ : state) line(100, 60, 160, 90);
+    setWriteMode(copyPut);
+}
+BENCHMARK(lineXorShort);
+
+void barPage(benchmark::State& state) {  // eraseArea of the whole page
+    openScreen();
+    setFillStyle(solidFill, 15);
+    for (auto _ : state) bar(4, 1, 635, 100);
+}
+BENCHMARK(barPage);
+
+void barPatterned(benchmark::State& state) {
+    openScreen();
+    setFillStyle(hatchFill, 15);
+    for (auto _ : state) bar(5, 101, 634, 107);
+}
+BENCHMARK(barPatterned);
+
+void fillPolyNeck(benchmark::State& state) {
+    openScreen();
+    setFillStyle(wideDotFill, 15);
+    setColor(0);
+    const Point neck[] = {{308, 160}, {38, 108}, {596, 108}, {332, 160}, {308, 160}};
+    for (auto _ : state) fillPoly(neck);
+}
+BENCHMARK(fillPolyNeck);
+
+void fillPolyBanknote(benchmark::State& state) {
+    openScreen();
+    setFillStyle(solidFill, 10);
+    setColor(2);
+    const Point note[] = {{30, 10}, {80, 17}, {90, 20}, {98, 23}, {106, 20}, {116, 17},
+                          {166, 10}, {166, 50}, {116, 43}, {106, 40}, {98, 37}, {90, 40},
+                          {80, 43}, {30, 50}, {30, 10}};
+    for (auto _ : state) fillPoly(note);
+}
+BENCHMARK(fillPolyBanknote);
+
+void fillEllipseHead(benchmark::State& state) {  // the face's head
+    openScreen();
+    setFillStyle(solidFill, 5);
+    setColor(5);
+    for (auto _ : state) fillEllipse(100, 60, 60, 32);
+}
+BENCHMARK(fillEllipseHead);
+
+void fillEllipseBall(benchmark::State& state) {  // the orbit's ball
+    openScreen();
+    setFillStyle(solidFill, 5);
+    setColor(5);
+    for (auto _ : state) fillEllipse(311, 56, 10, 4);
+}
+BENCHMARK(fillEllipseBall);
+
+void ellipseArc(benchmark::State& state) {  // the banknote's arcs
+    openScreen();
+    setColor(2);
+    for (auto _ : state) ellipse(102, 30, 240, 480, 7, 7);
+}
+BENCHMARK(ellipseArc);
+
+void putImageXorSprite(benchmark::State& state) {  // the orbit's 23x13 ball
+    openScreen();
+    std::vector<std::uint8_t> sprite(imageSize(300, 50, 322, 62));
+    getImage(300, 50, 322, 62, sprite);
+    for (auto _ : state) putImage(69, 64, sprite, xorPut);
+}
+BENCHMARK(putImageXorSprite);
+
+void getImageDialog(benchmark::State& state) {  // the early-exit dialog's save
+    openScreen();
+    std::vector<std::uint8_t> saved(imageSize(146, 66, 493, 135));
+    for (auto _ : state) getImage(146, 66, 493, 135, saved);
+}
+BENCHMARK(getImageDialog);
+
+}  // namespace
+
+BENCHMARK_MAIN();
