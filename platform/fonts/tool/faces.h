@@ -1,0 +1,33 @@
+#pragma once
+
+// The kit's three stroked fonts: which Hershey face each is made from, and the metrics that
+// fit the show's layouts.
+
+#include <span>
+
+namespace fontbuild {
+
+struct Ratio {
+    int num = 1;
+    int den = 1;
+};
+
+struct WidthEntry {
+    char ch;
+    int width;  // design-size pixels
+};
+
+struct FaceSpec {
+    const char* symbol;  // the accessor in graph::linked
+    int number;          // the kit's font number
+    const char* file;    // Hershey file in the font folder, glyphs from code 32 on
+    Ratio scaleX;        // design-size pixels per font unit
+    Ratio scaleY;
+    int top;             // font y of the cell's top edge (capitals start at -12)
+    int bottom;          // font y of the cell's bottom edge (descenders end at 16)
+    std::span<const WidthEntry> widths;  // our advances where they differ from Hershey's
+};
+
+std::span<const FaceSpec> strokedFaces();
+
+}  // namespace fontbuild

@@ -1,0 +1,170 @@
+// The font build step: reading Hershey and console font data, and the images it makes.
+#include <gtest/gtest.h>
+
+#include <stdexcept>
+
+#include "platform/fonts/tool/bitmap_image.h"
+#include "platform/fonts/tool/codepage.h"
+#include "platform/fonts/tool/emit.h"
+#include "platform/fonts/tool/faces.h"
+#include "platform/fonts/tool/hershey.h"
+#include "platform/fonts/tool/psf.h"
+#include "platform/fonts/tool/stroked_image.h"
+#include "platform/graph/detail.h"
+#include "platform/graph/font_format.h"
+#include "platform/graph/font_stroke.h"
+
+namespace {
+
+using namespace fontbuild;
+
+TEST(Hershey, ReadsBoundsStrokesAndContinuedLines) {
+    // A blank, then the full stop's diamond, whose record runs on to the next line.
+    const auto glyphs = parseHershey(
+        "  699  1JZ\n"
+        "  710  6MWRYQZR[\n"
+        "SZRY\n");
+    ASSERT_EQ(glyphs.size(), 2u);
+    EXPECT_EQ(glyphs[0].left, -8);
+    EXPECT_EQ(glyphs[0].right, 8);
+    EXPECT_TRUE(glyphs[0].strokes.empty());
+    EXPECT_EQ(glyphs[1].left, -5);
+    EXPECT_EQ(glyphs[1].right, 5);
+    ASSERT_EQ(glyphs[1].strokes.size(), 1u);
+    ASSERT_EQ(glyphs[1].strokes[0].size(), 5u);
+    EXPECT_EQ(glyphs[1].strokes[0][0].x, 0);
+    EXPECT_EQ(glyphs[1].strokes[0][0].y, 7);
+    EXPECT_EQ(glyphs[1].strokes[0][3].x, 1);
+    EXPECT_EQ(glyphs[1].strokes[0][3].y, 8);
+}
+
+TEST(Hershey, PenUpSplitsStrokes) {
+    const auto glyphs = parseHershey("  717  6JZNFNM RVFVM\r\n");
+    ASSERT_EQ(glyphs.size(), 1u);
+    ASSERT_EQ(glyphs[0].strokes.size(), 2u);
+    EXPECT_EQ(glyphs[0].strokes[1][0].x, 4);
+    EXPECT_EQ(glyphs[0].strokes[1][1].y, -5);
+}
+
+TEST(Hershey, MalformedDataIsRejected) {
+    for (const char* bad : {"  7x0  1JZ\n", "  710  9MWRY\n", "  710   \n", "  7"}) {
+        SCOPED_TRACE(bad);
+        EXPECT_THROW(parseHershey(bad), std::runtime_error);
+    }
+}
+
+std::vector<std::uint8_t> psf(int glyphs, std::vector<std::uint16_t> table) {
+    std::vector<std::uint8_t> data{0x36, 0x04, std::uint8_t(glyphs == 512 ? 3 : 2), 8};
+    for (int g = 0; g < glyphs; ++g)
+        for (int row = 0; row < 8; ++row) data.push_back(std::uint8_t(g + row));
+    for (auto u : table) {
+        data.push_back(std::uint8_t(u));
+        data.push_back(std::uint8_t(u >> 8));
+    }
+    return data;
+}
+
+TEST(ConsoleFont, MapsUnicodeToGlyphsAndSkipsSequences) {
+    std::vector<std::uint16_t> table;
+    for (int g = 0; g < 256; ++g) {
+        if (g == 3) {
+            table.insert(table.end(), {0x25B6, 0xFFFE, 0x0041, 0x0301});  // a sequence after
+        } else if (g == 65) {
+            table.push_back(0x41);
+        }
+        table.push_back(0xFFFF);
+    }
+    const auto font = parsePsf(psf(256, table));
+    EXPECT_EQ(font.height, 8);
+    EXPECT_EQ(font.glyphOf.at(U'A'), 65);
+    EXPECT_EQ(font.glyphOf.at(U'▶'), 3);
+    EXPECT_EQ(font.glyph(65)[2], 67);
+    EXPECT_EQ(font.glyphOf.count(0x301), 0u);
+}
+
+TEST(ConsoleFont, BadDataIsRejected) {
+    std::vector<std::uint16_t> table(256, 0xFFFF);
+    auto noTable = psf(256, table);
+    noTable[2] = 0;
+    auto truncatedTable = psf(256, table);
+    truncatedTable.resize(truncatedTable.size() - 3);
+    auto truncatedGlyphs = psf(256, {});
+    truncatedGlyphs.resize(100);
+    for (const auto& bad : {noTable, truncatedTable, truncatedGlyphs,
+                            std::vector<std::uint8_t>{0x72, 0xb5, 0x4a, 0x86}}) {
+        EXPECT_THROW(parsePsf(bad), std::runtime_error);
+    }
+}
+
+TEST(BitmapFont, GlyphsGoToTheirCodePageCodesWithTheArrowAlternates) {
+    std::vector<std::uint16_t> table;
+    for (int g = 0; g < 256; ++g) {
+        if (g == 10) table.push_back(0x25B6);  // the font calls code 16's arrow U+25B6
+        if (g == 20) table.push_back(0x00BF);  // inverted question mark, code 168
+        if (g == 30) table.push_back(0x263A);  // white smiley, code 1
+        table.push_back(0xFFFF);
+    }
+    const auto out = buildBitmapFont(parsePsf(psf(256, table)), codePage437());
+    auto rowOf = [&](int code, int row) { return out[std::size_t(code * 8 + row)]; };
+    EXPECT_EQ(rowOf(16, 0), 10);
+    EXPECT_EQ(rowOf(168, 7), 27);
+    EXPECT_EQ(rowOf(1, 1), 31);
+    EXPECT_EQ(rowOf('A', 0), 0);  // not in this font: blank
+}
+
+TEST(CodePage, ControlCodesAreTheirScreenSymbols) {
+    const auto cp = codePage437();
+    EXPECT_EQ(cp[1], U'☺');
+    EXPECT_EQ(cp[31], U'▼');
+    EXPECT_EQ(cp['A'], U'A');
+    EXPECT_EQ(cp[127], U'⌂');
+    EXPECT_EQ(cp[168], U'¿');
+    EXPECT_EQ(cp[219], U'█');
+}
+
+TEST(StrokedImage, CarriesOurWidthsTheShapesAndTheTurnedQuestionMark) {
+    const FaceSpec* small = nullptr;
+    for (const auto& f : strokedFaces())
+        if (f.number == 2) small = &f;
+    ASSERT_NE(small, nullptr);
+    const auto glyphs = readHershey(std::string(LUMENTA_HERSHEY_DIR) + "/" + small->file);
+    const auto data = buildStrokedFont(*small, glyphs);
+    const auto font = graph::detail::StrokeFont::parse(data);
+    ASSERT_TRUE(font);
+
+    for (auto entry : small->widths) EXPECT_EQ(font->advance(std::uint8_t(entry.ch)), entry.width);
+    EXPECT_EQ(font->advance(1), 0);
+    EXPECT_EQ(font->vertexCount(1), 0u);
+
+    // '.' is Hershey's closed diamond, moved into the cell.
+    const auto& dot = glyphs['.' - 32];
+    ASSERT_EQ(font->vertexCount('.'), dot.strokes[0].size());
+    for (std::size_t i = 0; i < dot.strokes[0].size(); ++i) {
+        EXPECT_EQ(font->vertex('.', i).x, dot.strokes[0][i].x - dot.left);
+        EXPECT_EQ(font->vertex('.', i).y, dot.strokes[0][i].y - small->top);
+    }
+    // 168 is '?' point for point, turned about the middle of its box.
+    ASSERT_EQ(font->vertexCount(168), font->vertexCount('?'));
+    const auto& q = glyphs['?' - 32];
+    const int sumY = 2 * (-small->top) - 3;  // capitals -12 and baseline 9, in cell units
+    for (std::size_t i = 0; i < font->vertexCount('?'); ++i) {
+        const auto a = font->vertex('?', i), b = font->vertex(168, i);
+        EXPECT_EQ(a.penUp, b.penUp);
+        if (a.penUp) continue;
+        EXPECT_EQ(a.x + b.x, q.right - q.left);
+        EXPECT_EQ(a.y + b.y, sumY);
+    }
+}
+
+TEST(FontImage, HeaderIsTheKitsWithTheChecksumOfTheData) {
+    const std::vector<std::uint8_t> data{1, 2, 3, 4, 5};
+    const auto image = fontImage(3, data);
+    ASSERT_EQ(image.size(), graph::detail::imageHeaderSize + data.size());
+    EXPECT_EQ(std::string(image.begin(), image.begin() + 4), "LFNT");
+    EXPECT_EQ(image[4], 3);
+    EXPECT_EQ(image[6], 5);
+    const std::uint32_t sum = graph::detail::imageChecksum(data);
+    EXPECT_EQ(image[10] | image[11] << 8 | image[12] << 16 | std::uint32_t(image[13]) << 24, sum);
+}
+
+}  // namespace
