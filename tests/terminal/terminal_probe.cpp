@@ -2,6 +2,7 @@
 // colour, then every key it reads, until 'e' ends it normally (or a signal ends it).
 #include <unistd.h>
 
+#include <cstdio>
 #include <string>
 
 #include "platform/console/console.h"
@@ -11,6 +12,8 @@
 #include "platform/host/terminal/terminal_host.h"
 
 namespace {
+
+std::string keysRead;  // also told on standard error at the end, for runs the pane cannot show
 
 void drawBox() {
     console::textAttr(0x07);
@@ -42,6 +45,7 @@ void showKeys() {
         if (code == 'e') throw platform::ProgramExit{0};
         std::string shown = " " + std::to_string(code);
         if (code == 0) shown += "," + std::to_string(console::readKey());
+        keysRead += shown;
         console::write(shown);
     }
 }
@@ -61,5 +65,6 @@ int main() {
     }
     platform::host().finish(code);
     platform::setHost(nullptr);
+    std::fprintf(stderr, "probe keys:%s\n", keysRead.c_str());
     return code;
 }

@@ -201,6 +201,33 @@ const Scenario runs[] = {
 INSTANTIATE_TEST_SUITE_P(Endings, RealTerminal, ::testing::ValuesIn(runs),
                          [](const auto& info) { return std::string(info.param.what); });
 
+// Keys from a pipe while the screen is the terminal's; the pipe's end ends the program (code 3)
+// with a message after the terminal is back.
+TEST(RealTerminalPipe, KeysFromAPipeThenItsEnd) {
+    if (!haveTmux()) GTEST_SKIP() << "tmux is not installed";
+    const fs::path dir = fs::temp_directory_path() /
+                         ("lumenta-term-pipe-" + std::to_string(::getpid()));
+    fs::create_directories(dir);
+    Tmux t(dir);
+    ASSERT_TRUE(t.waitForText(Tmux::prompt)) << "no shell prompt";
+    std::ofstream(dir / "run.sh") << "stty -a > before\n"
+                                     "printf 'a\\033qb\\033[A' | TERM=tmux-256color "
+                                  << TERMINAL_PROBE << " 2> err\n"
+                                     "echo probe-status=$?\n"
+                                     "stty -a > after\n"
+                                     "echo MARK''-AFTER\n";
+    t.type("cd " + quoted(dir.string()) + " && sh run.sh");
+    ASSERT_TRUE(t.waitForText("MARK-AFTER")) << t.capture();
+    EXPECT_NE(t.capture().find("probe-status=3"), std::string::npos) << t.capture();
+    const std::string err = readFile(dir / "err");
+    EXPECT_NE(err.find("standard input ended while waiting for a key"), std::string::npos) << err;
+    EXPECT_NE(err.find("probe keys: 97 0,16 98 0,72\n"), std::string::npos) << err;
+    EXPECT_EQ(t.flags(), "0 1\n");
+    EXPECT_EQ(readFile(dir / "after"), readFile(dir / "before"));
+    std::error_code ec;
+    fs::remove_all(dir, ec);
+}
+
 // gtest prints a parameter it cannot name as bytes
 void PrintTo(const Scenario& s, std::ostream* os) { *os << s.what << " on " << s.term; }
 

@@ -86,6 +86,7 @@ CursesScreen::~CursesScreen() { close(); }
 void CursesScreen::close() {
     if (!open_) return;
     open_ = false;
+    EndingSignalsHeld held;
     endwin();
     delscreen(screen_);
     screen_ = nullptr;

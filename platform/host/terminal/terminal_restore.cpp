@@ -115,6 +115,15 @@ void disarm() {
 
 bool armed() { return state.armed != 0; }
 
+EndingSignalsHeld::EndingSignalsHeld() {
+    sigset_t block;
+    sigemptyset(&block);
+    for (int s : endingSignals) sigaddset(&block, s);
+    ::sigprocmask(SIG_BLOCK, &block, &previous_);
+}
+
+EndingSignalsHeld::~EndingSignalsHeld() { ::sigprocmask(SIG_SETMASK, &previous_, nullptr); }
+
 int resizeFd() { return state.wakePipe[0]; }
 
 bool takeResize() {

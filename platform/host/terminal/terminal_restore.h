@@ -1,5 +1,7 @@
 #pragma once
 
+#include <signal.h>
+
 #include <string_view>
 
 namespace platform::terminal {
@@ -15,6 +17,19 @@ void setLeaveSequence(std::string_view bytes);
 // Normal ending: modes back as saved, previous signal handlers back. Idempotent.
 void disarm();
 bool armed();
+
+// Holds the ending signals back while the terminal is being put back normally, so that a
+// handler never runs half-way through (the signal is delivered when this ends).
+class EndingSignalsHeld {
+public:
+    EndingSignalsHeld();
+    ~EndingSignalsHeld();
+    EndingSignalsHeld(const EndingSignalsHeld&) = delete;
+    EndingSignalsHeld& operator=(const EndingSignalsHeld&) = delete;
+
+private:
+    sigset_t previous_;
+};
 
 // Readable when the terminal was resized; `takeResize` empties it and tells whether it was.
 int resizeFd();
