@@ -10,6 +10,7 @@
 #include "talven/shell/shell.h"
 #include "talven/slides/slide_text.h"
 #include "talven/slides/slides.h"
+#include "talven/slides/starfield.h"
 
 namespace talven {
 
@@ -74,32 +75,18 @@ void buildOrbitSprite(double r) {
     graph::getImage(300, 50, 322, 62, orbitSprite);
 }
 
+}  // namespace
+
 // --- starfield -------------------------------------------------------------------------------
 
-constexpr int boxLeft = 316, boxTop = 2, boxRight = 634, boxBottom = 99;
-constexpr int centreX = 475, centreY = 50;
-constexpr int starCount = 20;
-// The passes have no delay of their own; unpaced, today's machines would fling the stars
-// across the box in a few milliseconds. 40 ms a pass (25 passes a second, 75 pixels a second
-// along a ray) lets a star cross from the centre to the edge in about two seconds, the
-// stream that the design showed on the machines it was drawn for.
-constexpr int starPassMs = 40;
+namespace starfield {
 
-struct Star {
-    std::int16_t x = 0, y = 0;
-    std::int16_t radius = 0;
-    std::int16_t prevX = 0, prevY = 0;
-    std::int16_t spawnX = 0, spawnY = 0;
-    double angle = 0;
-    std::int16_t step = 0;
-};
-
-void spawn(Star& star) {
+void placeAt(Star& star, int spawnX, int spawnY) {
     star.step = 0;
-    star.spawnX = static_cast<std::int16_t>(boxLeft + randomBelow(319));
-    star.spawnY = static_cast<std::int16_t>(boxTop + randomBelow(98));
-    int dx = star.spawnX - centreX;
-    int dy = centreY - star.spawnY;
+    star.spawnX = static_cast<std::int16_t>(spawnX);
+    star.spawnY = static_cast<std::int16_t>(spawnY);
+    int dx = spawnX - centreX;
+    int dy = centreY - spawnY;
     if (dx == 0) {
         star.angle = pi / 2;
         star.radius = static_cast<std::int16_t>(dy);
@@ -111,15 +98,22 @@ void spawn(Star& star) {
     star.y = static_cast<std::int16_t>(dy);
 }
 
-void plotStar(int x, int y) { graph::line(x, y, x, y); }
+void spawn(Star& star) {
+    int spawnX = boxLeft + randomBelow(319);
+    int spawnY = boxTop + randomBelow(98);
+    placeAt(star, spawnX, spawnY);
+}
 
-void moveStar(Star& star, double r) {
+static void plotStar(int x, int y) { graph::line(x, y, x, y); }
+
+void move(Star& star, double r) {
     star.prevX = star.x;
     star.prevY = star.y;
     int s = star.step;
-    double along = star.spawnX >= centreX ? star.radius + 3.0 * s : star.radius - 3.0 * s;
-    double alongY = star.spawnX >= centreX ? star.radius + 3.0 * s * r : star.radius - 3.0 * s * r;
-    star.x = static_cast<std::int16_t>(centreX + rnd(std::cos(star.angle) * along));
+    bool rightOfCentre = star.spawnX >= centreX;
+    double alongX = rightOfCentre ? star.radius + 3.0 * s : star.radius - 3.0 * s;
+    double alongY = rightOfCentre ? star.radius + 3.0 * s * r : star.radius - 3.0 * s * r;
+    star.x = static_cast<std::int16_t>(centreX + rnd(std::cos(star.angle) * alongX));
     star.y = static_cast<std::int16_t>(centreY - rnd(std::sin(star.angle) * alongY));
     plotStar(star.x, star.y);
     if (s != 0) plotStar(star.prevX, star.prevY);
@@ -129,6 +123,17 @@ void moveStar(Star& star, double r) {
         spawn(star);
     }
 }
+
+}  // namespace starfield
+
+namespace {
+
+constexpr int starCount = 20;
+// The passes have no delay of their own; unpaced, today's machines would fling the stars
+// across the box in a few milliseconds. 40 ms a pass (25 passes a second, 75 pixels a second
+// along a ray) lets a star cross from the centre to the edge in about two seconds, the
+// stream that the design showed on the machines it was drawn for.
+constexpr int starPassMs = 40;
 
 }  // namespace
 
@@ -171,17 +176,17 @@ void orbitDesign() {
 
 void starfieldDesign() {
     graph::setFillStyle(graph::emptyFill, inkBlack);
-    graph::bar(boxLeft, boxTop, boxRight, boxBottom);
+    graph::bar(starfield::boxLeft, starfield::boxTop, starfield::boxRight, starfield::boxBottom);
     randomize();
     graph::setWriteMode(graph::xorPut);
     graph::setColor(visibleOnBlack(inkLightCyan));
 
     double r = pixelShape();
-    Star stars[starCount];
-    for (Star& star : stars) spawn(star);
+    starfield::Star stars[starCount];
+    for (starfield::Star& star : stars) starfield::spawn(star);
 
     while (!console::keyPressed()) {
-        for (Star& star : stars) moveStar(star, r);
+        for (starfield::Star& star : stars) starfield::move(star, r);
         console::delay(starPassMs);
     }
     waitKey();
