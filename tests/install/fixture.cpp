@@ -98,6 +98,8 @@ void InstallerTest::startMachine(std::vector<platform::DriveMapping> drives, int
 void InstallerTest::startConsole(int mode, const platform::TextScreen* initial) {
     console::start(mode, initial);
     host->atKeys.clear();
+    host->atDelays.clear();
+    host->output.clear();
 }
 
 void InstallerTest::keys(std::string_view script) { keys(platform::parseKeyScript(script)); }
@@ -138,13 +140,20 @@ void InstallerTest::expectCancelChangesNothing(const std::function<void()>& setu
     }
     ASSERT_NE(withF1.size(), withCancel.size()) << "the script has no alt-q y";
 
-    setup();
+    auto fresh = [&] {
+        platform::keyQueue().clear();
+        setup();
+        host->atKeys.clear();
+        host->atDelays.clear();
+        host->output.clear();
+    };
+    fresh();
     keys(withCancel);
     const int exitWithCancel = run(routine);
     const std::vector<platform::TextScreen> readsWithCancel = host->atKeys;
     const platform::TextScreen finalWithCancel = screen();
 
-    setup();
+    fresh();
     keys(withF1);
     const int exitWithF1 = run(routine);
     const std::vector<platform::TextScreen> readsWithF1 = host->atKeys;
@@ -209,6 +218,26 @@ void InstallerTest::expectFill(int left, int top, int right, int bottom, std::ui
                               << int(ch) << "/" << std::hex << int(attr);
                 return;
             }
+}
+
+std::vector<std::string> InstallerTest::windowRows() {
+    const platform::TextScreen& s = screen();
+    std::vector<std::string> rows;
+    for (int y = s.winTop; y <= s.winBottom; ++y) {
+        std::string row = textIn(s, y + 1, s.winLeft + 1, s.winRight - s.winLeft + 1);
+        row.erase(row.find_last_not_of(' ') + 1);
+        rows.push_back(row);
+    }
+    return rows;
+}
+
+std::vector<std::string> InstallerTest::writtenLines() const {
+    std::vector<std::string> lines;
+    std::string_view rest = host->output;
+    for (std::size_t end; (end = rest.find("\r\n")) != std::string_view::npos; rest.remove_prefix(end + 2))
+        lines.emplace_back(rest.substr(0, end));
+    lines.emplace_back(rest);
+    return lines;
 }
 
 void InstallerTest::expectConsole(int cursorX, int cursorY, int left, int top, int right,

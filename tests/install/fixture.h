@@ -30,6 +30,7 @@ struct TestHost : platform::Host {
     platform::VirtualClock clk;
     std::vector<platform::TextScreen> atKeys;
     std::vector<platform::TextScreen> atDelays;  // the screen as each delay began
+    std::string output;                          // every character written
 
     platform::Clock& clock() override { return clk; }
     void poll() override {}
@@ -38,6 +39,7 @@ struct TestHost : platform::Host {
     void keyRead() override;
     bool openGraphics(const platform::Surface&) override { return false; }
     void closeGraphics() override {}
+    void consoleOutput(std::string_view cp437) override { output += cp437; }
 };
 
 // One expected run of cells: text (code page 437) from (row, column) in one attribute.
@@ -99,6 +101,10 @@ protected:
     static void expectFill(int left, int top, int right, int bottom, std::uint8_t ch,
                            std::uint8_t attr);
     // Cursor, window (screen cells) and attribute.
+    // The rows of the current window, each without its trailing blanks.
+    static std::vector<std::string> windowRows();
+    // The lines written so far ("\r\n" ends a line), the last one unended.
+    std::vector<std::string> writtenLines() const;
     static void expectConsole(int cursorX, int cursorY, int left, int top, int right,
                               int bottom, std::uint8_t attr);
 };
