@@ -28,7 +28,7 @@ std::optional<FindData> searched(const HostPath& where, const DirEntry& entry, s
     auto real = realPath(child);
     if (!real || !isInside(*real, where.root)) return std::nullopt;  // links out stay unseen
     struct stat st {};
-    if (::stat(real->c_str(), &st) != 0) return std::nullopt;
+    if (::stat(real->c_str(), &st) != 0 || !(S_ISREG(st.st_mode) || S_ISDIR(st.st_mode))) return std::nullopt;
     std::uint8_t attr = attributesOf(*real, st);
     if ((attr & searchedAttributes & ~attrMask) != 0) return std::nullopt;
     // A directory's entry has no size; a file's is 32 bits.

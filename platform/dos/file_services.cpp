@@ -35,7 +35,7 @@ Handle keep(Handle slot, UniqueFd fd, const struct stat& st, std::uint8_t access
 std::uint16_t mayReplace(const std::string& path) {
     struct stat st {};
     if (::stat(path.c_str(), &st) != 0) return fromErrno(errno, Missing::path);
-    if (S_ISDIR(st.st_mode) || hasReadOnlyAttribute(path, st)) return accessDenied;
+    if (!S_ISREG(st.st_mode) || hasReadOnlyAttribute(path, st)) return accessDenied;
     // Truncating an open file would destroy it under its reader (a copy onto itself).
     if (isOpen(st.st_dev, st.st_ino)) return accessDenied;
     return ok;
@@ -85,7 +85,8 @@ std::uint16_t openFile(std::string_view path, std::uint8_t access, Handle& handl
     if (target.leaf != LeafState::found) return fileNotFound;
     struct stat st {};
     if (::stat(target.leafPath.c_str(), &st) != 0) return fromErrno(errno);
-    if (S_ISDIR(st.st_mode)) return accessDenied;
+    // Directories, and host devices and pipes, which DOS would not know as files.
+    if (!S_ISREG(st.st_mode)) return accessDenied;
     auto slot = freeHandle();
     if (!slot) return tooManyOpenFiles;
 

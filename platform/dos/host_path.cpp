@@ -17,13 +17,6 @@
 namespace dos {
 namespace {
 
-std::string upperAscii(std::string_view s) {
-    std::string out(s);
-    for (char& c : out)
-        if (c >= 'a' && c <= 'z') c = static_cast<char>(c - 'a' + 'A');
-    return out;
-}
-
 std::string childPath(const std::string& dir, std::string_view name) {
     std::string path = dir;
     if (path.empty() || path.back() != '/') path += '/';
@@ -81,7 +74,7 @@ std::optional<std::string> findEntry(const std::string& hostDir, const names::En
     const DirEntry* cut = nullptr;
     for (const auto& e : *entries) {
         if (e.dosName != entry) continue;
-        if (upperAscii(e.hostName) == spelt) return e.hostName;
+        if (names::upperAscii(e.hostName) == spelt) return e.hostName;
         if (!cut) cut = &e;
     }
     if (cut) return cut->hostName;

@@ -22,33 +22,24 @@ bool isNameChar(unsigned char c) {
     return allowedPunctuation.find(static_cast<char>(c)) != std::string_view::npos;
 }
 
-char upper(char c) { return (c >= 'a' && c <= 'z') ? static_cast<char>(c - 'a' + 'A') : c; }
+bool isWildcard(char c, NameKind kind) { return kind == NameKind::pattern && (c == '*' || c == '?'); }
 
-// Fills one blank-padded field of the entry name; false on a refused character.
+// Fills one blank-padded field of the entry name; false on a refused character. DOS checks
+// the whole part, then keeps what fits.
 bool fillField(std::string_view part, std::size_t width, NameKind kind, EntryName& out) {
+    for (char c : part)
+        if (!isWildcard(c, kind) && !isNameChar(static_cast<unsigned char>(c))) return false;
     std::string field;
-    for (char ch : part) {
-        if (field.size() >= width) break;  // DOS drops the rest without complaint
-        auto c = static_cast<unsigned char>(ch);
-        if (kind == NameKind::pattern && ch == '*') {
-            field.resize(width, '?');
+    for (char c : part) {
+        if (field.size() >= width) break;
+        if (c == '*' && kind == NameKind::pattern) {
+            field.resize(width, '?');  // the rest of the part is ignored
             break;
         }
-        if (kind == NameKind::pattern && ch == '?') {
-            field += '?';
-            continue;
-        }
-        if (!isNameChar(c)) return false;
-        field += upper(ch);
-    }
-    // Characters beyond the cut are still checked: DOS refuses "ABCDEFGHI|" as a whole.
-    for (std::size_t i = 0; i < part.size(); ++i) {
-        char ch = part[i];
-        bool wild = kind == NameKind::pattern && (ch == '*' || ch == '?');
-        if (!wild && !isNameChar(static_cast<unsigned char>(ch))) return false;
+        field += c;
     }
     field.resize(width, ' ');
-    out += field;
+    out += upperAscii(field);
     return true;
 }
 
@@ -88,6 +79,13 @@ bool matches(const EntryName& pattern, const EntryName& entry) {
     for (std::size_t i = 0; i < pattern.size(); ++i)
         if (pattern[i] != '?' && pattern[i] != entry[i]) return false;
     return true;
+}
+
+std::string upperAscii(std::string_view s) {
+    std::string out(s);
+    for (char& c : out)
+        if (c >= 'a' && c <= 'z') c = static_cast<char>(c - 'a' + 'A');
+    return out;
 }
 
 bool hasWildcards(const EntryName& entry) { return entry.find('?') != std::string::npos; }

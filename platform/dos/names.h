@@ -29,6 +29,9 @@ bool matches(const EntryName& pattern, const EntryName& entry);
 
 bool hasWildcards(const EntryName& entry);
 
+// DOS upper-cases only the ASCII letters here; code page characters stay as they are.
+std::string upperAscii(std::string_view s);
+
 // Names that DOS runs as programs.
 bool isExecutableName(const EntryName& entry);
 

@@ -1,4 +1,6 @@
 // Host situations and the DOS code each one gives.
+#include <sys/stat.h>
+
 #include <cerrno>
 #include <array>
 #include <functional>
@@ -83,6 +85,7 @@ TEST_F(DosErrors, Table) {
         std::ofstream(a / "ro" / "SOURCE.DOC") << "on the disk";
         readOnlyMedium(a);
     };
+    auto pipe = [](const path& a) { ::mkfifo((a / "PIPE").c_str(), 0644); };
     auto linkOut = [this](const path& a) {
         tree.file("elsewhere/secret.txt", "secret");
         dostest::fs::create_symlink(tree / "elsewhere/secret.txt", a / "LINK.TXT");
@@ -134,6 +137,9 @@ TEST_F(DosErrors, Table) {
         {"read-only medium: make directory", onRo, [] { return dos::makeDirectory("A:\\RO\\NEW"); }, dos::writeProtected},
         {"write on a handle opened to read", readme, [] { return transferCode("A:\\README.TXT", 0, true); }, dos::accessDenied},
         {"read on a handle opened to write", readme, [] { return transferCode("A:\\README.TXT", 1, false); }, dos::accessDenied},
+        {"a host pipe opened (never waits)", pipe, [] { return openCode("A:\\PIPE", 2); }, dos::accessDenied},
+        {"a host pipe created again", pipe, [] { return createCode("A:\\PIPE"); }, dos::accessDenied},
+        {"a host pipe searched", pipe, [] { return findCode("A:\\*.*"); }, dos::noMoreFiles},
         {"symbolic link out of the drive: open", linkOut, [] { return openCode("A:\\LINK.TXT", 0); }, dos::accessDenied},
         {"symbolic link out of the drive: create", linkOut, [] { return createCode("A:\\LINK.TXT"); }, dos::accessDenied},
         {"symbolic link out of the drive: search", linkOut, [] { return findCode("A:\\LINK.TXT"); }, dos::noMoreFiles},
