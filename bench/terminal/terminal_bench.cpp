@@ -1,0 +1,85 @@
+// The terminal host in a real terminal (tmux): what waiting for a key costs (CPU and wakeups
+// while idle) and what a key costs (decoding, the page's changed cells, the terminal update).
+#include <unistd.h>
+
+#include <chrono>
+#include <cstdio>
+#include <fstream>
+#include <regex>
+#include <string>
+#include <thread>
+
+namespace {
+
+using namespace std::chrono_literals;
+
+std::string run(const std::string& command) {
+    std::string out;
+    FILE* p = ::popen(command.c_str(), "r");
+    if (!p) return out;
+    char buf[4096];
+    while (std::size_t n = std::fread(buf, 1, sizeof buf, p)) out.append(buf, n);
+    ::pclose(p);
+    return out;
+}
+
+const std::string server = "-L lumenta-term-bench-" + std::to_string(::getpid());
+
+std::string tmux(const std::string& args) { return run("tmux " + server + " " + args); }
+
+struct Usage {
+    double cpuSeconds = 0;
+    long wakeups = 0;  // voluntary context switches: each is a sleep that ended
+};
+
+Usage usage(int pid) {
+    Usage u;
+    // schedstat's first field is the time on a CPU in nanoseconds, finer than /proc/PID/stat
+    std::ifstream schedstat("/proc/" + std::to_string(pid) + "/schedstat");
+    long long ns = 0;
+    schedstat >> ns;
+    u.cpuSeconds = double(ns) / 1e9;
+    std::ifstream status("/proc/" + std::to_string(pid) + "/status");
+    for (std::string line; std::getline(status, line);)
+        if (line.rfind("voluntary_ctxt_switches:", 0) == 0) u.wakeups = std::stol(line.substr(24));
+    return u;
+}
+
+}  // namespace
+
+int main() {
+    tmux(std::string("-f /dev/null new-session -d -s bench -x 100 -y 30 'TERM=tmux-256color ") +
+         TERMINAL_PROBE + "'");
+    std::smatch m;
+    std::string screen;
+    for (int i = 0; i < 100 && !std::regex_search(screen, m, std::regex("pid ([0-9]+)")); ++i) {
+        std::this_thread::sleep_for(50ms);
+        screen = tmux("capture-pane -p -t bench");
+    }
+    if (m.empty()) {
+        std::fprintf(stderr, "the probe did not start\n");
+        tmux("kill-server");
+        return 1;
+    }
+    const int pid = std::stoi(m[1]);
+
+    constexpr double idleSeconds = 5;
+    const Usage a = usage(pid);
+    std::this_thread::sleep_for(std::chrono::duration<double>(idleSeconds));
+    const Usage b = usage(pid);
+    std::printf("waiting for a key, %.0f s: %.3f%% of a core, %.1f wakeups a second\n",
+                idleSeconds, 100 * (b.cpuSeconds - a.cpuSeconds) / idleSeconds,
+                double(b.wakeups - a.wakeups) / idleSeconds);
+
+    constexpr int keys = 500;
+    std::string names;
+    for (int i = 0; i < 50; ++i) names += " Up";
+    const Usage c = usage(pid);
+    for (int i = 0; i < keys / 50; ++i) tmux("send-keys -t bench" + names);
+    std::this_thread::sleep_for(500ms);
+    const Usage d = usage(pid);
+    std::printf("%d keys (Up, sent in bursts of 50, each shown on the page): %.1f us of CPU a key\n", keys,
+                1e6 * (d.cpuSeconds - c.cpuSeconds) / keys);
+    tmux("kill-server");
+    return 0;
+}
