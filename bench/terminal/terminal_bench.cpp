@@ -80,6 +80,19 @@ int main() {
     const Usage d = usage(pid);
     std::printf("%d keys (Up, sent in bursts of 50, each shown on the page): %.1f us of CPU a key\n", keys,
                 1e6 * (d.cpuSeconds - c.cpuSeconds) / keys);
+
+    // One at a time: every key also costs a present of the changed cells.
+    constexpr int single = 100;
+    const Usage e = usage(pid);
+    for (int i = 0; i < single; ++i) {
+        tmux("send-keys -t bench Up");
+        std::this_thread::sleep_for(10ms);
+    }
+    std::this_thread::sleep_for(300ms);
+    const Usage f = usage(pid);
+    std::printf("%d keys one at a time (each presented): %.1f us of CPU a key, %.1f wakeups\n",
+                single, 1e6 * (f.cpuSeconds - e.cpuSeconds) / single,
+                double(f.wakeups - e.wakeups) / single);
     tmux("kill-server");
     return 0;
 }
