@@ -1,9 +1,11 @@
 # The two commands of the README, each doing all the set-up on a fresh Debian machine.
 BUILD      ?= build
 ASAN_BUILD ?= build-asan
+FUZZ_BUILD ?= build-fuzz
+FUZZ_SECONDS ?= 60
 JOBS       ?= $(shell nproc)
 
-.PHONY: all deps configure build run test test-normal test-asan disk bench clean
+.PHONY: all deps configure build run test test-normal test-asan test-fuzz disk bench clean
 
 all: build
 
@@ -23,7 +25,7 @@ run: build
 	@if [ -x $(BUILD)/talven/talven ]; then cd $(BUILD)/talven && ./talven; \
 	else echo "talven is not built yet"; fi
 
-test: test-normal test-asan
+test: test-normal test-asan test-fuzz
 
 test-normal: build
 	cd $(BUILD) && ctest --output-on-failure -j $(JOBS)
@@ -32,6 +34,15 @@ test-asan: deps $(ASAN_BUILD)/CMakeCache.txt
 	cmake --build $(ASAN_BUILD) -j $(JOBS)
 	cd $(ASAN_BUILD) && ASAN_OPTIONS=detect_leaks=1 ctest --output-on-failure -j $(JOBS)
 
+# The path resolution fuzz target, with clang's libFuzzer, for a bounded time.
+$(FUZZ_BUILD)/CMakeCache.txt: | deps
+	CC=clang CXX=clang++ cmake -S . -B $(FUZZ_BUILD) -DCMAKE_BUILD_TYPE=RelWithDebInfo \
+	  -DLUMENTA_FUZZ=ON -DLUMENTA_FUZZ_SECONDS=$(FUZZ_SECONDS)
+
+test-fuzz: deps $(FUZZ_BUILD)/CMakeCache.txt
+	cmake --build $(FUZZ_BUILD) -j $(JOBS) --target dos_path_fuzz
+	cd $(FUZZ_BUILD) && ctest --output-on-failure -R dos_path_fuzz
+
 disk: build
 	cmake --build $(BUILD) --target disk
 
@@ -39,4 +50,4 @@ bench: build
 	cmake --build $(BUILD) --target benchmarks
 
 clean:
-	rm -rf $(BUILD) $(ASAN_BUILD)
+	rm -rf $(BUILD) $(ASAN_BUILD) $(FUZZ_BUILD)
