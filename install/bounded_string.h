@@ -4,6 +4,7 @@
 #include <array>
 #include <cstddef>
 #include <cstdint>
+#include <string>
 #include <string_view>
 
 namespace install {
@@ -20,13 +21,10 @@ public:
     BoundedString() = default;
     BoundedString(std::string_view s) { assign(s); }
     BoundedString(const char* s) { assign(s); }
+    BoundedString(const std::string& s) { assign(s); }
     template <std::size_t M>
     BoundedString(const BoundedString<M>& other) { assign(other.view()); }
 
-    BoundedString& operator=(std::string_view s) {
-        assign(s);
-        return *this;
-    }
     template <std::size_t M>
     BoundedString& operator=(const BoundedString<M>& other) {
         assign(other.view());
