@@ -39,14 +39,15 @@ struct Shadow {
     static constexpr std::uint32_t unknown = 0xFFFFFFFF;
     bool valid = false;
     PageLayout layout;
-    int columns = 0;
+    int columns = 0, rows = 0;
     std::vector<std::uint32_t> cells;
 
-    void reset(const PageLayout& l, int cols, int rows) {
+    void reset(const PageLayout& l, int cols, int pageRows) {
         valid = true;
         layout = l;
         columns = cols;
-        cells.assign(std::size_t(cols * rows), unknown);
+        rows = pageRows;
+        cells.assign(std::size_t(cols * pageRows), unknown);
     }
 };
 
@@ -117,7 +118,7 @@ private:
             return false;
         }
         if (requestShown_ || !shadow_.valid || !(shadow_.layout == l) ||
-            shadow_.columns != s.columns) {
+            shadow_.columns != s.columns || shadow_.rows != s.rows) {
             curses_.erase();
             shadow_.reset(l, s.columns, s.rows);
             requestShown_ = false;
