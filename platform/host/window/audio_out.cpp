@@ -1,7 +1,6 @@
 #include "platform/host/window/audio_out.h"
 
 #include <algorithm>
-#include <cstdlib>
 #include <span>
 
 #include "platform/speaker/speaker.h"
@@ -9,10 +8,12 @@
 namespace platform::window {
 namespace {
 
-constexpr int bufferSamples = 512;  // about 11 ms a callback
-// The stream follows the device's own clock; it is set back on the real clock only when
-// the two have parted by this much (a stalled device, a suspended machine).
-constexpr std::int64_t maxDrift = speaker::sampleAt(25);
+constexpr int bufferSamples = 480;  // 10 ms a callback
+// The stream follows the device's own clock, so that every hold keeps its length; it is set
+// back on the real clock only when it runs ahead into tones the program may not have stamped
+// yet, or when a stall has left it far behind the picture.
+constexpr std::int64_t maxAhead = speaker::sampleAt(AudioOut::latencyMs / 2);
+constexpr std::int64_t maxBehind = speaker::sampleAt(250);
 
 }  // namespace
 
@@ -42,8 +43,9 @@ bool AudioOut::open() {
     want.callback = &AudioOut::fill;
     want.userdata = this;
     SDL_AudioSpec have{};
-    // The rate, format and channels are ours: SDL converts for the card.
-    device_ = SDL_OpenAudioDevice(nullptr, 0, &want, &have, SDL_AUDIO_ALLOW_SAMPLES_CHANGE);
+    // The rate, format, channels and buffer are ours: SDL converts for the card. (Letting it
+    // change the buffer size hands the callback more than its buffer holds, in SDL 2.26.)
+    device_ = SDL_OpenAudioDevice(nullptr, 0, &want, &have, 0);
     if (!device_) {
         unavailable_ = true;
         return false;
@@ -73,21 +75,29 @@ void AudioOut::resume() {
 
 void AudioOut::service() {
     const auto tones = speaker::timeline();
-    const bool newTones = tones.size() != tonesSeen_;
-    tonesSeen_ = tones.size();
-    if (newTones) {
+    if (tones.size() != tonesSeen_) {
+        tonesSeen_ = tones.size();
+        quietSince_.reset();
         if (paused_ && !tones.empty() && tones.back().hz > 0) resume();
         return;
     }
     if (!running() || !drained_) return;
-    // The flag may predate the last tone: ask the timeline itself, with the audio thread held.
-    SDL_LockAudioDevice(device_);
-    const bool silent = speaker::drained(voice_);
-    if (!silent) drained_ = false;
-    SDL_UnlockAudioDevice(device_);
-    if (silent) {
+    const Millis now = clock_.realNow();
+    if (!quietSince_) {
+        // The flag may predate the last tone: ask the timeline itself, the audio thread held.
+        SDL_LockAudioDevice(device_);
+        const bool silent = speaker::drained(voice_);
+        if (!silent) drained_ = false;
+        SDL_UnlockAudioDevice(device_);
+        if (!silent) return;
+        quietSince_ = now;
+    }
+    // A short silence between two sounds keeps the stream going, so that the second keeps
+    // its distance from the first to the sample.
+    if (now - *quietSince_ >= pauseAfterMs) {
         SDL_PauseAudioDevice(device_, 1);
         paused_ = true;
+        quietSince_.reset();
     }
 }
 
@@ -98,7 +108,7 @@ void SDLCALL AudioOut::fill(void* self, Uint8* stream, int bytes) {
 
 void AudioOut::fill(float* out, std::size_t count) {
     const std::int64_t due = speaker::sampleAt(clock_.realNow() - latencyMs);
-    if (resync_ || std::llabs(voice_.position - due) > maxDrift) {
+    if (resync_ || voice_.position > due + maxAhead || voice_.position < due - maxBehind) {
         speaker::seekPlayed(voice_, std::max<std::int64_t>(due, 0));
         resync_ = false;
     }

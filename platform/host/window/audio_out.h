@@ -4,6 +4,7 @@
 
 #include <atomic>
 #include <cstddef>
+#include <optional>
 
 #include "platform/clock/clock.h"
 #include "platform/speaker/synth.h"
@@ -19,6 +20,8 @@ public:
     // The render point lags the real clock by this much: the program stamps a tone before the
     // device needs it, even when a drawing holds it up a little.
     static constexpr Millis latencyMs = 40;
+    // The device pauses once the speaker has been silent this long.
+    static constexpr Millis pauseAfterMs = 250;
 
     explicit AudioOut(const RealClock& clock);
     ~AudioOut();
@@ -53,6 +56,7 @@ private:
     SDL_AudioDeviceID device_ = 0;
     bool paused_ = true;
     std::size_t tonesSeen_ = 0;
+    std::optional<Millis> quietSince_;  // when the stream was last found played out
     Uint32 drainedEvent_ = 0;
 
     // Touched by the audio thread, or by this one with the device locked.

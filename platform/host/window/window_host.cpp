@@ -87,7 +87,6 @@ public:
     void screenChanged() override { presenter_.screenChanged(); }
 
     void finish(int) override {
-        if (display_ && display_->changed()) display_->present();
         display_.reset();
         audio_.release();
         presenter_.finish();

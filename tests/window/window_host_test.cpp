@@ -1,0 +1,270 @@
+#include "platform/host/window/window_host.h"
+
+#include <SDL.h>
+#include <gtest/gtest.h>
+#include <unistd.h>
+
+#include <array>
+#include <cmath>
+#include <cstdlib>
+#include <cstring>
+#include <fstream>
+#include <iterator>
+#include <optional>
+#include <vector>
+
+#include "platform/console/keys.h"
+#include "platform/host/program_exit.h"
+#include "platform/speaker/speaker.h"
+#include "platform/speaker/synth.h"
+#include "xvfb.h"
+
+namespace platform {
+namespace {
+
+constexpr std::array<std::uint32_t, 16> egaPalette = {
+    0x000000, 0x0000AA, 0x00AA00, 0x00AAAA, 0xAA0000, 0xAA00AA, 0xAA5500, 0xAAAAAA,
+    0x555555, 0x5555FF, 0x55FF55, 0x55FFFF, 0xFF5555, 0xFF55FF, 0xFFFF55, 0xFFFFFF};
+
+// A 640x200 picture: a white frame round sixteen stripes, 40 pixels each, of colours 15 down
+// to 0, crossed by a light red band on rows 100 to 109.
+struct TestPicture {
+    std::vector<std::uint8_t> pixels = std::vector<std::uint8_t>(640 * 200);
+    Surface surface{640, 200, pixels, egaPalette};
+
+    TestPicture() {
+        for (int y = 0; y < 200; ++y)
+            for (int x = 0; x < 640; ++x)
+                pixels[y * 640 + x] = static_cast<std::uint8_t>(
+                    x == 0 || y == 0 || x == 639 || y == 199 ? 15
+                    : y >= 100 && y < 110                    ? 12
+                                                             : 15 - x / 40);
+    }
+};
+
+struct Box {
+    int x0 = 0, y0 = 0, x1 = -1, y1 = -1;  // inclusive
+    int width() const { return x1 - x0 + 1; }
+    int height() const { return y1 - y0 + 1; }
+};
+
+// Where the picture is on the screen: the extent of its white frame.
+Box pictureBox(const Screenshot& s) {
+    Box b{s.width, s.height, -1, -1};
+    for (int y = 0; y < s.height; ++y)
+        for (int x = 0; x < s.width; ++x)
+            if (s.at(x, y) == 0xFFFFFF) {
+                b.x0 = std::min(b.x0, x), b.y0 = std::min(b.y0, y);
+                b.x1 = std::max(b.x1, x), b.y1 = std::max(b.y1, y);
+            }
+    return b;
+}
+
+class WindowHostTest : public ::testing::Test {
+protected:
+    static inline std::unique_ptr<Xvfb> xvfb;
+    TestPicture picture;  // outlives the window, as the kit's surface does
+
+    static void SetUpTestSuite() {
+        ::setenv("SDL_AUDIODRIVER", "dummy", 1);
+        ::setenv("SDL_VIDEODRIVER", "x11", 1);
+        ::unsetenv("WAYLAND_DISPLAY");
+        xvfb = std::make_unique<Xvfb>();
+    }
+    static void TearDownTestSuite() { xvfb.reset(); }
+
+    void SetUp() override {
+        ASSERT_TRUE(xvfb->running()) << "Xvfb did not start";
+        ::setenv("DISPLAY", xvfb->display().c_str(), 1);
+        keyQueue().clear();
+        speaker::reset();
+        setHost(makeWindowHost(Settings{}));
+    }
+    void TearDown() override {
+        host().finish(0);
+        setHost(nullptr);
+        keyQueue().clear();
+        speaker::reset();
+    }
+
+    // Lets the host run (present, take events) for ms of program time.
+    static void run(Millis ms) { host().waitUntil(host().clock().deadlineAfter(ms)); }
+
+    // Runs the host until the key queue holds `count` codes, for at most two seconds.
+    static std::vector<std::uint8_t> codes(std::size_t count) {
+        for (int i = 0; i < 100 && keyQueue().size() < count; ++i) run(20);
+        std::vector<std::uint8_t> out;
+        while (auto c = keyQueue().pop()) out.push_back(*c);
+        return out;
+    }
+
+    unsigned long openWindow() {
+        EXPECT_TRUE(host().openGraphics(picture.surface));
+        run(150);
+        const unsigned long w = findWindow("talven");
+        EXPECT_NE(w, 0u);
+        return w;
+    }
+};
+
+TEST_F(WindowHostTest, ShowsTheSurfaceAtFourByThreeInItsPalette) {
+    openWindow();
+    const auto shot = takeScreenshot();
+    ASSERT_TRUE(shot);
+    const Box box = pictureBox(*shot);
+    // 640x200 at 4:3: a pixel is 2.4 times taller than wide.
+    EXPECT_EQ(box.width() * 3, box.height() * 4) << box.width() << "x" << box.height();
+    ASSERT_GT(box.width(), 600);
+    const double sx = box.width() / 640.0, sy = box.height() / 200.0;
+    auto screenAt = [&](double x, double y) {
+        return shot->at(box.x0 + static_cast<int>((x + 0.5) * sx), box.y0 + static_cast<int>((y + 0.5) * sy));
+    };
+    for (int stripe = 0; stripe < 16; ++stripe)
+        for (const int y : {20, 60, 150, 190})
+            EXPECT_EQ(screenAt(stripe * 40 + 20, y), egaPalette[15 - stripe])
+                << "stripe " << stripe << " row " << y;
+    // The band of ten rows is 36 screen rows high (give or take the rounding of a row).
+    int bandRows = 0;
+    for (int y = box.y0; y <= box.y1; ++y) bandRows += shot->at(box.x0 + box.width() / 2, y) == 0xFF5555;
+    EXPECT_NEAR(bandRows, 10 * sy, 1.0);
+}
+
+TEST_F(WindowHostTest, ChangesArePresentedWhenTheProgramWaits) {
+    openWindow();
+    std::fill(picture.pixels.begin() + 640 * 50, picture.pixels.begin() + 640 * 60, 10);
+    run(100);
+    const auto shot = takeScreenshot();
+    ASSERT_TRUE(shot);
+    const Box box = pictureBox(*shot);
+    const int y = box.y0 + static_cast<int>(55.5 * box.height() / 200);
+    EXPECT_EQ(shot->at(box.x0 + 300, y), 0x55FF55u);
+}
+
+TEST_F(WindowHostTest, KeysTypedInTheWindowArriveAsPcCodes) {
+    const unsigned long w = openWindow();
+    ASSERT_TRUE(xdotool("windowfocus " + std::to_string(w)));
+    run(100);
+    ASSERT_TRUE(xdotool("key --delay 20 a shift+b alt+q Up F12 Return Escape BackSpace Tab"));
+    const std::vector<std::uint8_t> expected = {'a', 'B', 0, 16, 0, 72, 0, 134, 13, 27, 8, 9};
+    EXPECT_EQ(codes(expected.size()), expected);
+}
+
+TEST_F(WindowHostTest, AltIsNotLeftHeldAfterTheWindowLosesFocusWithIt) {
+    const unsigned long w = openWindow();
+    ASSERT_TRUE(xdotool("windowfocus " + std::to_string(w)));
+    run(100);
+    // Alt goes down here, the focus moves away, Alt comes up elsewhere, the focus comes back.
+    ASSERT_TRUE(xdotool("keydown alt"));
+    run(50);
+    ASSERT_TRUE(focusNothing());
+    run(50);
+    ASSERT_TRUE(xdotool("keyup alt"));
+    ASSERT_TRUE(xdotool("windowfocus " + std::to_string(w)));
+    run(100);
+    ASSERT_TRUE(xdotool("key q"));
+    EXPECT_EQ(codes(1), std::vector<std::uint8_t>{'q'});
+}
+
+TEST_F(WindowHostTest, AltEnterTogglesFullScreen) {
+    const unsigned long w = openWindow();
+    ASSERT_TRUE(xdotool("windowfocus " + std::to_string(w)));
+    run(100);
+    SDL_Window* window = SDL_GetKeyboardFocus();
+    ASSERT_NE(window, nullptr);
+    // There is no window manager on the test's server to carry the request out: what is
+    // checked is that the window asks for it, and back.
+    ASSERT_TRUE(xdotool("key alt+Return"));
+    run(300);
+    EXPECT_TRUE(SDL_GetWindowFlags(window) & SDL_WINDOW_FULLSCREEN_DESKTOP);
+    ASSERT_TRUE(xdotool("key alt+Return"));
+    run(300);
+    EXPECT_FALSE(SDL_GetWindowFlags(window) & SDL_WINDOW_FULLSCREEN_DESKTOP);
+    EXPECT_TRUE(keyQueue().empty());  // the toggle is the window's, not the program's
+}
+
+TEST_F(WindowHostTest, ClosingTheWindowEndsTheProgramWithExitCodeZero) {
+    const unsigned long w = openWindow();
+    ASSERT_TRUE(askToClose(w));
+    // Wherever the program waits: a key wait here, a siren's holds in the next test.
+    try {
+        host().waitInput();
+        ADD_FAILURE() << "the key wait went on";
+    } catch (const ProgramExit& e) {
+        EXPECT_EQ(e.code, 0);
+    }
+}
+
+TEST_F(WindowHostTest, ClosingTheWindowDuringASoundEndsAtOnce) {
+    const unsigned long w = openWindow();
+    speaker::sound(1354);
+    const Millis start = host().clock().now();
+    std::optional<int> code;
+    try {
+        for (int i = 0; i < 2500; ++i) {
+            if (i == 10) askToClose(w);
+            run(2);
+        }
+    } catch (const ProgramExit& e) {
+        code = e.code;
+    }
+    EXPECT_EQ(code, 0);
+    EXPECT_LT(host().clock().now() - start, 1000);
+}
+
+TEST_F(WindowHostTest, WithoutADisplayGraphicsDoNotOpen) {
+    ::unsetenv("DISPLAY");
+    EXPECT_FALSE(host().openGraphics(picture.surface));
+    host().closeGraphics();
+    run(5);  // the host goes on working without a window
+    host().poll();
+    ::setenv("DISPLAY", xvfb->display().c_str(), 1);
+}
+
+// The audio path end to end: SDL's disk driver records what the device was given.
+TEST_F(WindowHostTest, TonesPlayForExactlyTheirStampedLength) {
+    const std::string file = "/tmp/window-host-audio-" + std::to_string(::getpid()) + ".raw";
+    ::setenv("SDL_AUDIODRIVER", "disk", 1);
+    ::setenv("SDL_DISKAUDIOFILE", file.c_str(), 1);
+    ::setenv("SDL_DISKAUDIODELAY", "10", 1);
+    setHost(makeWindowHost(Settings{}));  // the audio starts from these settings
+    openWindow();
+    speaker::sound(1000);
+    run(100);
+    speaker::noSound();
+    run(50);
+    speaker::sound(1500);
+    run(100);
+    speaker::noSound();
+    run(300);
+    host().finish(0);
+    ::setenv("SDL_AUDIODRIVER", "dummy", 1);
+    std::ifstream in(file, std::ios::binary);
+    std::vector<char> bytes{std::istreambuf_iterator<char>(in), {}};
+    std::remove(file.c_str());
+    std::vector<float> samples(bytes.size() / sizeof(float));
+    std::memcpy(samples.data(), bytes.data(), samples.size() * sizeof(float));
+    // The sounding stretches: where the two tones start and how long each lasts.
+    std::vector<std::pair<std::size_t, std::size_t>> runs;
+    for (std::size_t i = 0; i < samples.size(); ++i) {
+        if (std::abs(samples[i]) < 1e-3f) continue;
+        if (runs.empty() || i > runs.back().second + 200)
+            runs.emplace_back(i, i);
+        else
+            runs.back().second = i;
+    }
+    // Each as long as its stamps say, and the second after the first by as much.
+    const auto tones = speaker::timeline();
+    ASSERT_EQ(tones.size(), 4u);
+    ASSERT_EQ(runs.size(), 2u);
+    for (int i = 0; i < 2; ++i) {
+        const std::int64_t stamped = speaker::sampleAt(tones[2 * i + 1].at - tones[2 * i].at);
+        const auto length = static_cast<std::int64_t>(runs[i].second - runs[i].first + 1);
+        EXPECT_GE(length, stamped - 2) << "tone " << i;  // its first samples fade in
+        EXPECT_LE(length, stamped + 48) << "tone " << i;  // and it fades out after its end
+    }
+    EXPECT_EQ(static_cast<std::int64_t>(runs[1].first - runs[0].first),
+              speaker::sampleAt(tones[2].at - tones[0].at));
+}
+
+}  // namespace
+}  // namespace platform
