@@ -16,7 +16,7 @@ namespace {
 
 constexpr const char* makerAddress = "Post Box 1187, 4410 Fenwick Falls";
 // The lone "C" falls under the circle drawn around it at (198,192).
-constexpr const char* rightsNotice = "Copyright  C  1992 by Vostrel.  All Rights Reserved.";
+constexpr const char* rightsNotice = "Published  C  1992 by Vostrel.  All rights reserved.";
 
 // A segment outside these bounds is given a new place before it is drawn again.
 bool outOfBox(const CreditSegment& s) { return s.x1 < 64 || s.x2 > 575 || s.y1 < 35 || s.y2 > 165; }

@@ -107,14 +107,14 @@ void startGraphics() {
     if (choice.warning) warnDisplay(choice.warning);
 
     graph::initGraph(driver, mode, "");
+    graphDriver = static_cast<std::int16_t>(driver);  // the kit's error code when it failed
+    graphMode = static_cast<std::int16_t>(mode);
     const int result = graph::graphResult();
     if (result != graph::grOk) {
         console::write("Graphics Initialization Error:  ");
         console::writeLn(graph::graphErrorMsg(result));
         throw platform::ProgramExit{1};
     }
-    graphDriver = static_cast<std::int16_t>(driver);
-    graphMode = static_cast<std::int16_t>(mode);
 }
 
 }  // namespace talven

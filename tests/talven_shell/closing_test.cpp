@@ -98,10 +98,11 @@ TEST_F(CreditsTest, BeforeSeedingTheSegmentsFollowTheSameSequenceEveryRun) {
 
 TEST_F(CreditsTest, OnTheMonochromeClassTextIsBlackOnALitScreen) {
     EXPECT_EQ(runCredits(graph::cga, 350, "x"), 0);
-    EXPECT_EQ(atKey(5, 5), 15);
+    // Two colours: what is drawn in 15 reads back as 1.
+    EXPECT_EQ(atKey(5, 5), 1);
     EXPECT_GT(countAtKey(80, 10, 190, 25, 0), 30);
-    EXPECT_EQ(countAtKey(60, 30, 580, 170, 0) + countAtKey(60, 30, 580, 170, 15), 521 * 141);
-    EXPECT_GT(countAtKey(60, 30, 580, 170, 15), 100);  // lit segments in a black box
+    EXPECT_EQ(countAtKey(60, 30, 580, 170, 0) + countAtKey(60, 30, 580, 170, 1), 521 * 141);
+    EXPECT_GT(countAtKey(60, 30, 580, 170, 1), 100);  // lit segments in a black box
 }
 
 TEST_F(CreditsTest, TheRightsNoticesLoneLetterSitsInTheCircle) {

@@ -24,7 +24,8 @@ struct ClassCase {
 
 const ClassCase classCases[] = {
     {graph::vga, 7, graph::solidFill, 3, graph::solidFill, 8, 7, 8, 4, 7},
-    {graph::cga, 0, graph::hatchFill, 15, graph::xHatchFill, 15, 15, 15, 15, 0},
+    // CGA keeps the lowest bit of a colour: what is drawn in 15 reads back as 1.
+    {graph::cga, 0, graph::hatchFill, 15, graph::xHatchFill, 15, 1, 1, 1, 0},
 };
 
 TEST_F(ShellTest, TheFurnitureOnBothClasses) {
@@ -84,7 +85,7 @@ TEST_F(ShellTest, TheTitleOnBothClassesAndItsKeyClearsTheScreen) {
     struct Case {
         int adapter, words, symbols;
     };
-    for (const Case c : {Case{graph::vga, 11, 10}, Case{graph::cga, 15, 15}}) {
+    for (const Case c : {Case{graph::vga, 11, 10}, Case{graph::cga, 1, 1}}) {
         SCOPED_TRACE(c.adapter);
         enterGraphics(c.adapter);
         typeAhead("space");

@@ -11,22 +11,24 @@ using namespace shelltest;
 
 struct AdapterCase {
     const char* adapter;  // LUMENTA_ADAPTER
-    int driver, mode;     // what the show runs in
-    int width, height;
+    int driver, mode;     // what the show asks for
+    int width, height;    // the screen it gets
     const char* warning;  // the display named by the warning, or nullptr
+    int initError;        // grOk, or the kit's code that initGraph fails with
 };
 
 const AdapterCase adapterCases[] = {
-    {"cga", 1, 4, 640, 200, nullptr},
-    {"mcga", 2, 4, 640, 200, nullptr},
-    {"ega", 3, 0, 640, 200, nullptr},
-    {"ega64", 4, 0, 640, 200, nullptr},
-    {"egamono", 5, 3, 640, 350, "EGA Monochrome "},
-    {"herc", 7, 0, 720, 348, "Hercules Monochrome "},
-    {"att400", 8, 4, 640, 200, nullptr},
-    {"vga", 9, 0, 640, 200, nullptr},
-    {"pc3270", 10, 0, 720, 350, "PC 3270 "},
-    {"none", 1, 4, 640, 200, nullptr},  // no adapter found: tried as CGA
+    {"cga", 1, 4, 640, 200, nullptr, graph::grOk},
+    {"mcga", 2, 4, 640, 200, nullptr, graph::grOk},
+    {"ega", 3, 0, 640, 200, nullptr, graph::grOk},
+    {"ega64", 4, 0, 640, 200, nullptr, graph::grOk},
+    {"egamono", 5, 3, 640, 350, "EGA Monochrome ", graph::grOk},
+    {"ibm8514", 6, 0, 0, 0, nullptr, graph::grFileNotFound},  // no IBM8514.BGI where tests run
+    {"herc", 7, 0, 720, 348, "Hercules Monochrome ", graph::grOk},
+    {"att400", 8, 4, 640, 200, nullptr, graph::grOk},
+    {"vga", 9, 0, 640, 200, nullptr, graph::grOk},
+    {"pc3270", 10, 0, 720, 350, "PC 3270 ", graph::grOk},
+    {"none", 1, 4, 0, 0, nullptr, graph::grNotDetected},  // tried as CGA; only the failure told
 };
 
 const char* adapterValue = nullptr;
@@ -45,23 +47,29 @@ protected:
 };
 
 TEST_F(StartGraphicsTest, EveryAdapterGetsItsModeAndOnlyTheUnusualDisplaysWarn) {
+    const std::string initError = "Graphics Initialization Error:  ";
     for (const auto& c : adapterCases) {
         SCOPED_TRACE(c.adapter);
         machineWith(c.adapter);
         if (c.warning) typeAhead("y");
-        ASSERT_EQ(exitCodeOf(talven::startGraphics), -1);
-        EXPECT_EQ(talven::graphDriver, c.driver);
+        const bool ok = c.initError == graph::grOk;
+        ASSERT_EQ(exitCodeOf(talven::startGraphics), ok ? -1 : 1);
+        EXPECT_EQ(talven::graphDriver, ok ? c.driver : c.initError);
         EXPECT_EQ(talven::graphMode, c.mode);
-        EXPECT_EQ(graph::getMaxX() + 1, c.width);
-        EXPECT_EQ(graph::getMaxY() + 1, c.height);
+        int row = 0;
         if (c.warning) {
-            EXPECT_EQ(screenRow(0), std::string("Detected ") + c.warning + "graphics display.");
-            EXPECT_EQ(screenRow(1), "Program display may appear distorted.  Continue (Y/N):  y");
-            EXPECT_EQ(console::whereY(), 3);  // the line was ended
-        } else {
-            EXPECT_EQ(screenRow(0), "");
-            EXPECT_EQ(host->keysRead, 0);
+            EXPECT_EQ(screenRow(row++), std::string("Detected ") + c.warning + "graphics display.");
+            EXPECT_EQ(screenRow(row++), "Program display may appear distorted.  Continue (Y/N):  y");
         }
+        EXPECT_EQ(host->keysRead, c.warning ? 1 : 0);
+        if (ok) {
+            EXPECT_EQ(graph::getMaxX() + 1, c.width);
+            EXPECT_EQ(graph::getMaxY() + 1, c.height);
+            EXPECT_EQ(screenRow(row), "");
+        } else {
+            EXPECT_EQ(screenRow(row++), initError + graph::graphErrorMsg(c.initError));
+        }
+        EXPECT_EQ(console::whereY(), row + 1);  // every line ended
     }
 }
 
@@ -69,11 +77,11 @@ TEST_F(StartGraphicsTest, TheWarningAcceptsOnlyY) {
     struct Answer {
         const char* keys;
         int exitCode;        // -1: start-up goes on
-        const char* echoed;  // the end of the question's line
+        const char* echoed;
     };
     const Answer answers[] = {
-        {"y", -1, "y"}, {"Y", -1, "Y"}, {"n", 1, ""}, {"N", 1, ""},
-        {"esc", 1, ""}, {"enter", 1, ""}, {"up", 1, ""}, {"f1", 1, ""},
+        {"y", -1, "y"}, {"Y", -1, "Y"}, {"n", 1, nullptr}, {"N", 1, nullptr},
+        {"esc", 1, nullptr}, {"enter", 1, nullptr}, {"up", 1, nullptr}, {"f1", 1, nullptr},
     };
     const std::string question = "Program display may appear distorted.  Continue (Y/N):";
     for (const auto& a : answers) {
@@ -81,24 +89,15 @@ TEST_F(StartGraphicsTest, TheWarningAcceptsOnlyY) {
         machineWith("herc");
         typeAhead(a.keys);
         EXPECT_EQ(exitCodeOf(talven::startGraphics), a.exitCode);
-        const std::string echo = *a.echoed ? std::string("  ") + a.echoed : "";
-        EXPECT_EQ(screenRow(1), question + echo);
-        EXPECT_EQ(screenRow(2), a.exitCode == 1 ? "Aborting program..." : "");
+        // A refusal is told right after the question, on its line.
+        EXPECT_EQ(screenRow(1), question + "  " + (a.exitCode == 1 ? "Aborting program..." : a.echoed));
+        EXPECT_EQ(screenRow(2), "");
+        EXPECT_EQ(console::whereY(), 3);
         EXPECT_TRUE(platform::keyQueue().empty());  // an arrow's second code is gone too
         if (a.exitCode == -1) {
             EXPECT_EQ(graph::getMaxX(), 719);
         }
     }
-}
-
-TEST_F(StartGraphicsTest, The8514WithoutItsDriverFileFailsToInitialise) {
-    machineWith("ibm8514");  // the tests run where no IBM8514.BGI lies
-    EXPECT_EQ(exitCodeOf(talven::startGraphics), 1);
-    const std::string prefix = "Graphics Initialization Error:  ";
-    const std::string row = screenRow(0);
-    ASSERT_EQ(row.substr(0, prefix.size()), prefix);
-    EXPECT_EQ(row.substr(prefix.size()), graph::graphErrorMsg(graph::grFileNotFound));
-    EXPECT_EQ(host->keysRead, 0);
 }
 
 // A driver image damaged in its data, as a bad copy in the program would be.

@@ -70,7 +70,7 @@ TEST_F(KeysTest, TheDialogShowsItsFourLinesInsideItsBoxOnBothClasses) {
         int adapter;
         int box, text;
     };
-    for (const Case c : {Case{graph::vga, 7, 14}, Case{graph::cga, 15, 0}}) {
+    for (const Case c : {Case{graph::vga, 7, 14}, Case{graph::cga, 1, 0}}) {
         SCOPED_TRACE(c.adapter);
         enterGraphics(c.adapter);
         typeAhead("esc n");

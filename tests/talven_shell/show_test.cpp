@@ -22,6 +22,13 @@ std::vector<int> soundStarts() {
     return starts;
 }
 
+// The notice's first panel is on the console.
+bool noticeShown() {
+    std::string panel;
+    for (int y = 0; y < 6; ++y) panel += screenRow(y);
+    return panel.find("Vostrel") != std::string::npos && console::whereY() == 24;
+}
+
 // The title, twenty-four slides with their twenty-five waits, and the credits.
 constexpr int showKeys = 26;
 
@@ -35,7 +42,7 @@ TEST_F(ShellTest, TheWholeShowRunsItsSoundsInOrderAndEndsWithTheNotice) {
     expected.push_back(1610);  // the closing siren
     EXPECT_EQ(soundStarts(), expected);
     EXPECT_EQ(speaker::timeline().back().hz, 0);
-    EXPECT_NE(screenRow(1).find("Vostrel"), std::string::npos);
+    EXPECT_TRUE(noticeShown());
 }
 
 TEST_F(ShellTest, EscapeYesAtTheTitleGoesStraightToTheEnding) {
@@ -43,7 +50,7 @@ TEST_F(ShellTest, EscapeYesAtTheTitleGoesStraightToTheEnding) {
     EXPECT_EQ(exitCodeOf(talven::runShow), 0);
     EXPECT_EQ(soundStarts(), std::vector<int>{1610});
     EXPECT_EQ(host->keysRead, 3);
-    EXPECT_NE(screenRow(1).find("Vostrel"), std::string::npos);
+    EXPECT_TRUE(noticeShown());
 }
 
 // The program, run headless from a scratch folder; its exit code.

@@ -136,14 +136,14 @@ TEST_F(SoundsTest, EachSirenRepaintsThePageOnceWhile1354HzSounds) {
 TEST_F(SoundsTest, TheRepaintsOnTheMonochromeClassUsePatternsInWhite) {
     enterGraphics(graph::cga);
     talven::revealPage();
-    EXPECT_EQ(countColour(4, 1, 635, 100, 15), 632 * 100);
+    EXPECT_EQ(countColour(4, 1, 635, 100, 1), 632 * 100);  // two colours: 15 reads back as 1
     // The ledge in wide dots: mostly dark, some lit.
-    const int litLedge = countColour(40, 102, 590, 106, 15);
+    const int litLedge = countColour(40, 102, 590, 106, 1);
     EXPECT_GT(litLedge, 0);
     EXPECT_LT(litLedge, 551 * 5 / 4);
     talven::wipePage();
     EXPECT_EQ(graph::getPixel(320, 140), 0);  // the neck black again
-    const int hatched = countColour(40, 102, 590, 106, 15);
+    const int hatched = countColour(40, 102, 590, 106, 1);
     EXPECT_GT(hatched, litLedge);  // the hatch is denser than the dots
     EXPECT_LT(hatched, 551 * 5);
 }
