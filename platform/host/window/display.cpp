@@ -29,7 +29,6 @@ std::unique_ptr<Display> Display::open(const Surface& surface) {
     SDL_SetHint(SDL_HINT_RENDER_DRIVER, "software");
     SDL_SetHint(SDL_HINT_FRAMEBUFFER_ACCELERATION, "0");
     SDL_SetHint(SDL_HINT_RENDER_SCALE_QUALITY, "nearest");
-    SDL_SetHint(SDL_HINT_NO_SIGNAL_HANDLERS, "1");  // Ctrl+C in the terminal ends as usual
     auto display = std::make_unique<Display>(Private{}, surface);
     if (!display->texture_) return nullptr;
     SDL_ShowWindow(display->window_.get());

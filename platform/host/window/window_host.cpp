@@ -27,7 +27,11 @@ constexpr int drainLookMs = 250;
 
 class WindowHost final : public Host {
 public:
-    explicit WindowHost(const Settings&) : audio_(clock_), keys_(clock_) {}
+    explicit WindowHost(const Settings&) : audio_(clock_), keys_(clock_) {
+        // Before any part of SDL starts: Ctrl+C in the terminal ends the program as usual
+        // instead of becoming a request to close the window.
+        SDL_SetHint(SDL_HINT_NO_SIGNAL_HANDLERS, "1");
+    }
 
     Clock& clock() override { return clock_; }
 
@@ -151,7 +155,8 @@ private:
     void handleWindow(const SDL_WindowEvent& e) {
         switch (e.event) {
         case SDL_WINDOWEVENT_CLOSE:
-            throw ProgramExit{0};
+            if (display_ && e.windowID == display_->windowId()) throw ProgramExit{0};
+            break;
         case SDL_WINDOWEVENT_FOCUS_GAINED:
             // Alt-Tab leaves with Alt down and comes back without its release: start clean.
             SDL_SetModState(static_cast<SDL_Keymod>(SDL_GetModState() & (KMOD_NUM | KMOD_CAPS)));
