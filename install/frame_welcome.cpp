@@ -89,7 +89,7 @@ void showWelcome(const DrivePath& currentDrive, const ShortPath& currentPath) {
     console::writeLn(seriesName);
     console::textColor(0);
     console::writeLn();
-    console::writeLn("                (C) Copyright 1991 by Vostrel");
+    console::writeLn("                (C) Copyright 1992 by Vostrel");
     console::writeLn("                    All Rights Reserved.");
     waitForKeyOrCancel();
 

@@ -82,7 +82,7 @@ TEST_F(Welcome, WelcomeScreen) {
         {9, 49, std::string(21, ' '), 0x77},
         {10, 11, "                INSTALLING:  ", 0x70},
         {10, 40, "LUMENTA (series)", 0x79},
-        {12, 11, "                (C) Copyright 1991 by Vostrel", 0x70},
+        {12, 11, "                (C) Copyright 1992 by Vostrel", 0x70},
         {13, 11, "                    All Rights Reserved.", 0x70},
     });
     expectFill(11, 6, 69, 8, ' ', 0x77);
