@@ -115,6 +115,7 @@ void AudioOut::fill(float* out, std::size_t count) {
     speaker::renderPlayed(voice_, std::span(out, count));
     if (!drained_ && speaker::drained(voice_)) {
         drained_ = true;
+        if (drainedEvent_ == static_cast<Uint32>(-1)) return;  // no event to spare: woken by timeout
         SDL_Event wake{};
         wake.type = drainedEvent_;
         SDL_PushEvent(&wake);

@@ -141,6 +141,9 @@ private:
         case SDL_KEYDOWN:
             handleKey(event.key);
             break;
+        case SDL_KEYUP:
+            textTaken_ = false;  // a key's text comes before its release
+            break;
         case SDL_TEXTINPUT:
             if (!textTaken_)
                 for (const std::uint8_t c : window::typedCharacters(event.text.text))
