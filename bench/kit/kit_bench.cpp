@@ -14,6 +14,8 @@ void openScreen() {
     static bool open = false;
     if (open) return;
     registerBgiDriver(linked::egaVgaDriver());
+    for (auto font : {linked::sansSerifFont(), linked::smallFont(), linked::triplexFont()})
+        registerBgiFont(font);
     int driver = vga, mode = vgaLo;
     initGraph(driver, mode, "");
     open = graphResult() == grOk;
@@ -108,6 +110,36 @@ void getImageDialog(benchmark::State& state) {  // the early-exit dialog's save
     for (auto _ : state) getImage(146, 66, 493, 135, saved);
 }
 BENCHMARK(getImageDialog);
+
+// One line of stroked text in each of the show's recurring styles.
+struct TextCase {
+    int font, size, multX, divX, multY, divY;
+    const char* text;
+};
+
+void outTextXYStroked(benchmark::State& state, TextCase c) {
+    openScreen();
+    setColor(4);
+    setTextStyle(c.font, horizDir, c.size);
+    if (c.size == 0) setUserCharSize(c.multX, c.divX, c.multY, c.divY);
+    for (auto _ : state) outTextXY(20, 30, c.text);
+}
+BENCHMARK_CAPTURE(outTextXYStroked, smallBody, TextCase{smallFont, 0, 3, 2, 5, 4,
+                  "Make sure you ASK QUESTIONS."});
+BENCHMARK_CAPTURE(outTextXYStroked, smallDialog, TextCase{smallFont, 6, 1, 1, 1, 1,
+                  "What???  You have not finished yet."});
+BENCHMARK_CAPTURE(outTextXYStroked, triplexHeadline, TextCase{triplexFont, 2, 1, 1, 1, 1,
+                  "MATH IS HARD, RIGHT !?"});
+BENCHMARK_CAPTURE(outTextXYStroked, sansTitle, TextCase{sansSerifFont, 0, 2, 1, 2, 3,
+                  "Mathematics"});
+
+void outTextXYBitmap(benchmark::State& state) {  // the programming slides' listings
+    openScreen();
+    setColor(0);
+    setTextStyle(defaultFont, horizDir, 1);
+    for (auto _ : state) outTextXY(360, 20, "10 PRINT \"HAPPY BIRTHDAY\"");
+}
+BENCHMARK(outTextXYBitmap);
 
 }  // namespace
 
