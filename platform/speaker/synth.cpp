@@ -70,6 +70,8 @@ void render(std::span<const Tone> tones, Voice& voice, std::span<float> out) {
     }
 }
 
+void prepareSynthesis() { (void)detail::squareTable(1000); }
+
 void seek(std::span<const Tone> tones, Voice& voice, std::int64_t sample) {
     applyDue(tones, voice, sample);
     voice.position = sample;

@@ -31,6 +31,10 @@ struct Voice {
 // takes effect at once.
 void render(std::span<const Tone> tones, Voice& voice, std::span<float> out);
 
+// Builds the wave tables now, a few milliseconds of work that the first render would do
+// otherwise (on the audio thread, where it would make the first buffer late).
+void prepareSynthesis();
+
 // Moves `voice` to `sample` without rendering what lies between (the device was paused):
 // the tones up to it come into force and the sound fades in from there, without a click.
 void seek(std::span<const Tone> tones, Voice& voice, std::int64_t sample);

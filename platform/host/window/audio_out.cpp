@@ -35,6 +35,7 @@ bool AudioOut::open() {
         }
         drainedEvent_ = SDL_RegisterEvents(1);
     }
+    speaker::prepareSynthesis();
     SDL_AudioSpec want{};
     want.freq = speaker::sampleRate;
     want.format = AUDIO_F32SYS;
