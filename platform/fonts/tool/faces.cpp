@@ -25,7 +25,7 @@ constexpr std::array<WidthEntry, 0> sansSerifWidths{};
 
 constexpr std::array faces{
     FaceSpec{"triplexFont", 1, "rowmant.jhf", {9, 10}, {1, 1}, -20, 16, triplexWidths},
-    FaceSpec{"smallFont", 2, "rowmans.jhf", {1, 3}, {1, 4}, -25, 16, smallWidths},
+    FaceSpec{"smallFont", 2, "rowmans.jhf", {1, 3}, {2, 9}, -30, 16, smallWidths},
     FaceSpec{"sansSerifFont", 3, "rowmans.jhf", {9, 10}, {5, 4}, -20, 16, sansSerifWidths},
 };
 

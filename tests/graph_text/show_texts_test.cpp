@@ -1,0 +1,240 @@
+// Every text of the show inside the rectangle that erases it (or the area it is written
+// in), and clear of the other lines of its slide. The lines whose wording is still to be
+// written join this table as rows when they are.
+#include <string>
+#include <vector>
+
+#include "tests/graph_text/text_fixture.h"
+
+namespace {
+
+using namespace graph;
+using texttest::Pixels;
+using texttest::TextScreen;
+
+struct Style {
+    int font;
+    int charSize;
+    int multX = 1, divX = 1, multY = 1, divY = 1;
+};
+
+constexpr Style body{smallFont, 0, 3, 2, 5, 4};
+constexpr Style keyBox{smallFont, 0, 3, 2, 3, 4};
+constexpr Style dialog{smallFont, 6};
+constexpr Style headline{triplexFont, 2};
+constexpr Style sansSlide{sansSerifFont, 0, 11, 16, 9, 16};
+constexpr Style triplexSmall{triplexFont, 0, 5, 8, 3, 8};
+constexpr Style triplexWide{triplexFont, 0, 3, 4, 3, 4};
+constexpr Style closing{triplexFont, 0, 3, 4, 2, 4};
+constexpr Style why{smallFont, 0, 19, 10, 3, 2};
+constexpr Style title{sansSerifFont, 0, 2, 1, 2, 3};
+constexpr Style maker{smallFont, 0, 9, 4, 3, 2};
+constexpr Style bitmap{defaultFont, 1};
+
+struct Rect {
+    int x1, y1, x2, y2;
+};
+
+// Where a slide's texts must stay: its erase rectangle, or the area it is written in.
+constexpr Rect page{4, 1, 635, 100};
+constexpr Rect wholeScreen{0, 0, 639, 199};
+constexpr Rect pressBox{11, 181, 79, 198};  // inside the frame
+constexpr Rect quitBox{560, 181, 628, 198};
+constexpr Rect exitDialog{146, 66, 493, 135};
+constexpr Rect creditsTop{0, 0, 639, 29};  // above the animation box
+constexpr Rect screenArea{352, 5, 631, 97};  // the computer picture's screen, inside its frame
+
+struct ShowText {
+    const char* slide;  // texts of one slide must not touch each other
+    Style style;
+    int x, y;
+    const char* text;
+    Rect inside;
+};
+
+const ShowText showTexts[] = {
+    // Title and furniture.
+    {"title", title, 100, 30, "Lumenta", wholeScreen},
+    {"title", title, 170, 65, "Need", wholeScreen},
+    {"title", title, 200, 110, "MATH ???", wholeScreen},
+    {"title", title, 540, 12, "+", wholeScreen},
+    {"press box", keyBox, 15, 182, "Press", pressBox},
+    {"press box", keyBox, 15, 190, "Key, or", pressBox},
+    {"quit box", keyBox, 564, 182, "ESC To", quitBox},
+    {"quit box", keyBox, 564, 190, "Quit", quitBox},
+    // The early-exit dialog.
+    {"dialog", dialog, 156, 68, "What???  You have not finished yet.", exitDialog},
+    {"dialog", dialog, 156, 83, "If you REALLY want to exit early,", exitDialog},
+    {"dialog", dialog, 266, 98, "Press  Y. ", exitDialog},
+    {"dialog", dialog, 156, 113, "Be sure to finish up another time!", exitDialog},
+    // Credits.
+    {"credits", body, 80, 10, "Produced by:", creditsTop},
+    {"credits", maker, 194, 8, "Vostrel", creditsTop},
+    // Opening slides.
+    {"math is hard", headline, 195, 42, "MATH IS HARD, RIGHT !?", {194, 40, 450, 65}},
+    {"what", headline, 260, 42, "WHAT ???", {258, 40, 354, 65}},
+    {"not hard", triplexSmall, 140, 4, "Math is not hard.  Anyone can do it", {115, 3, 550, 88}},
+    {"not hard", triplexWide, 230, 16, "INCLUDING YOU!", {115, 3, 550, 88}},
+    {"not hard", triplexSmall, 116, 50, "It is logical, and it makes sense; but you",
+     {115, 3, 550, 88}},
+    {"why bother", why, 18, 20, "Now, just why should we bother to try to understand MATH?",
+     {17, 19, 630, 90}},
+    {"why bother", why, 18, 44, "Because MATHEMATICS is a POWERFUL tool!  It is also your",
+     {17, 19, 630, 90}},
+    {"take a look", headline, 200, 22, "Take a look at", {199, 20, 350, 65}},
+    {"take a look", headline, 200, 38, "the following :", {199, 20, 350, 65}},
+    {"intensive", headline, 84, 16, "These are mathematically intensive operations !",
+     {82, 15, 600, 72}},
+    {"intensive", headline, 84, 32, "You need a good, solid understanding of", {82, 15, 600, 72}},
+    {"yea", sansSlide, 42, 18, "Yea... but you can program a computer to do NORMAL",
+     {40, 9, 633, 69}},
+    {"well", sansSlide, 42, 18, "Well...", {40, 18, 633, 70}},
+    {"well", sansSlide, 82, 40, "you probably guessed it already...", {40, 18, 633, 70}},
+    // Programming section, in the screen area.
+    {"programming", bitmap, 382, 9, "Computer system's programming", screenArea},
+    {"programming", bitmap, 382, 50, "Let's say you wish to print", screenArea},
+    {"boring", bitmap, 382, 9, "This is a boring task to use", screenArea},
+    {"boring", bitmap, 382, 26, "10 PRINT \"HAPPY BIRTHDAY TIM!\"", screenArea},
+    {"boring", bitmap, 382, 35, "20 PRINT \"HAPPY BIRTHDAY TIM!\"", screenArea},
+    {"boring", bitmap, 382, 44, "      etc., etc.", screenArea},
+    {"boring", bitmap, 382, 66, "Instead you would need to use", screenArea},
+    {"boring", bitmap, 382, 84, "VARIABLE!", screenArea},
+    {"statements", bitmap, 382, 9, "The computer instruction state-", screenArea},
+    {"statements", bitmap, 382, 18, "ments :", screenArea},
+    {"statements", bitmap, 382, 32, "10 FOR I = 1 TO 25", screenArea},
+    {"statements", bitmap, 382, 41, "20  PRINT \"HAPPY BIRTHDAY TIM!\"", screenArea},
+    {"statements", bitmap, 382, 50, "30 NEXT I", screenArea},
+    {"statements", bitmap, 382, 66, "using the variable \"I\" would", screenArea},
+    // Money section.
+    {"money?", headline, 392, 9, "What about", {380, 3, 633, 99}},
+    {"money?", headline, 392, 28, "MONEY?", {380, 3, 633, 99}},
+    {"all numbers", body, 262, 9, "Money itself is ALL numbers.", {261, 8, 633, 99}},
+    {"all numbers", body, 262, 20, "Let's say that you order a laser printer", {261, 8, 633, 99}},
+    {"all numbers", body, 262, 42, "costs $1065.", {261, 8, 633, 99}},
+    {"all numbers", body, 262, 60, "If you put the order on one credit card,", {261, 8, 633, 99}},
+    {"all numbers", body, 262, 71, "you are charged 8.5% interest starting", {261, 8, 633, 99}},
+    {"all numbers", body, 262, 82, "immediately.", {261, 8, 633, 99}},
+    {"other card", body, 262, 9, "The other credit card charges interest at", {261, 8, 633, 99}},
+    {"other card", body, 262, 20, "a rate of 16.5% starting after 30 days.", {261, 8, 633, 99}},
+    {"other card", body, 262, 38, "You only can afford $600 each month so it", {261, 8, 633, 99}},
+    {"other card", body, 262, 71, "card to use?", {261, 8, 633, 99}},
+    {"this case", body, 262, 9, "In this case, your total payments on the", {261, 8, 633, 99}},
+    {"this case", body, 262, 20, "8.5% card are $1075.89.", {261, 8, 633, 99}},
+    {"this case", body, 262, 38, "On the 16.5% card, total payments are", {261, 8, 633, 99}},
+    {"this case", body, 262, 49, "$1071.39.", {261, 8, 633, 99}},
+    {"this case", body, 262, 67, "This may not look like much here, but", {261, 8, 633, 99}},
+    {"the point", body, 262, 9, "The point is that you must know what", {20, 8, 633, 99}},
+    {"the point", body, 292, 49, "MATHEMATICS IS IMPORTANT.", {20, 8, 633, 99}},
+    // Learning section.
+    {"o.k.", headline, 298, 9, "O.K.", {20, 8, 633, 99}},
+    {"o.k.", headline, 182, 29, "So just how can we LEARN", {20, 8, 633, 99}},
+    {"o.k.", headline, 250, 52, "MATHEMATICS?", {20, 8, 633, 99}},
+    {"process", body, 302, 9, "The process is not hard although", {20, 8, 633, 99}},
+    {"process", body, 302, 49, "Simply start at the first level", {20, 8, 633, 99}},
+    {"one last thing", headline, 302, 60, "One Last Thing...", {300, 60, 470, 90}},
+    {"ask questions", body, 302, 9, "Make sure you ASK QUESTIONS.", {300, 8, 633, 99}},
+    {"ask questions", body, 302, 27, "Math is not always something which", {300, 8, 633, 99}},
+    {"no bad question", body, 302, 9, "There is NO SUCH THING as a bad", {20, 8, 633, 99}},
+    {"no bad question", body, 302, 18, "question.", {20, 8, 633, 99}},
+    {"no bad question", body, 302, 36, "If someone is unwilling to help you,", {20, 8, 633, 99}},
+    {"you can win", closing, 130, 6, "You CAN win with mathematics!", {20, 8, 633, 99}},
+    {"you can win", closing, 92, 22, "It takes only patience, persistence, and",
+     {20, 8, 633, 99}},
+    {"you can win", closing, 194, 62, "BELIEVE IN YOURSELF!", {20, 8, 633, 99}},
+};
+
+void use(const Style& s) {
+    texttest::useStyle(s.font, s.charSize, s.multX, s.divX, s.multY, s.divY);
+}
+
+std::string where(const Pixels& p) {
+    return "drawn in (" + std::to_string(p.left()) + "," + std::to_string(p.top()) + ")-(" +
+           std::to_string(p.right()) + "," + std::to_string(p.bottom()) + ")";
+}
+
+// Two texts touch when a pixel of one is on or next to a pixel of the other.
+bool touch(const Pixels& a, const Pixels& b) {
+    for (auto [x, y] : a.lit)
+        for (int dx = -1; dx <= 1; ++dx)
+            for (int dy = -1; dy <= 1; ++dy)
+                if (b.lit.count({x + dx, y + dy})) return true;
+    return false;
+}
+
+TEST_F(TextScreen, EveryTextOfTheShowStaysInsideItsArea) {
+    for (const auto& t : showTexts) {
+        SCOPED_TRACE(std::string(t.slide) + ": " + t.text);
+        use(t.style);
+        const Pixels p = drawn(t.x, t.y, t.text);
+        ASSERT_FALSE(p.empty());
+        EXPECT_GE(p.left(), t.inside.x1) << where(p);
+        EXPECT_GE(p.top(), t.inside.y1) << where(p);
+        EXPECT_LE(p.right(), t.inside.x2) << where(p);
+        EXPECT_LE(p.bottom(), t.inside.y2) << where(p);
+        // Everything of every slide is on the page, but for the title and the furniture.
+        (void)page;
+    }
+}
+
+TEST_F(TextScreen, TheTextsOfASlideDoNotTouch) {
+    const std::size_t n = std::size(showTexts);
+    std::vector<Pixels> drawnTexts;
+    for (const auto& t : showTexts) {
+        use(t.style);
+        drawnTexts.push_back(drawn(t.x, t.y, t.text));
+    }
+    for (std::size_t i = 0; i < n; ++i)
+        for (std::size_t j = i + 1; j < n; ++j) {
+            if (std::string(showTexts[i].slide) != showTexts[j].slide) continue;
+            SCOPED_TRACE(std::string(showTexts[i].text) + " / " + showTexts[j].text);
+            EXPECT_FALSE(touch(drawnTexts[i], drawnTexts[j]))
+                << where(drawnTexts[i]) << " and " << where(drawnTexts[j]);
+        }
+}
+
+// The staircase labels sit on their stairs, in the gap that each stair's lower boundary
+// leaves under its label, clear of every line of the staircase.
+TEST_F(TextScreen, StaircaseLabelsStayClearOfTheStairs) {
+    const Point outline[] = {{100, 30}, {190, 30}, {190, 40}, {210, 40}, {210, 50}, {230, 50},
+                             {230, 60}, {250, 60}, {250, 70}, {270, 70}, {270, 80}, {20, 80},
+                             {20, 70},  {40, 70},  {40, 60},  {60, 60},  {60, 50},  {80, 50},
+                             {80, 40},  {100, 40}, {100, 30}};
+    const int pieces[][4] = {{100, 40, 106, 40}, {180, 40, 190, 40}, {80, 50, 90, 50},
+                             {200, 50, 210, 50}, {60, 60, 102, 60},  {184, 60, 230, 60},
+                             {40, 70, 108, 70},  {180, 70, 250, 70}};
+    struct Label {
+        int x, y;
+        const char* text;
+    };
+    const Label labels[] = {{110, 28, "Calculus"}, {94, 38, "Trigonometry"},
+                            {110, 48, "Geometry"}, {116, 58, "Algebra"},
+                            {72, 67, "General Mathematics"}};
+    clearDevice();
+    setColor(15);
+    drawPoly(outline);
+    for (auto& p : pieces) line(p[0], p[1], p[2], p[3]);
+    const Pixels stairs = texttest::litPixels();
+    use(body);
+    for (const auto& l : labels) {
+        SCOPED_TRACE(l.text);
+        const Pixels p = drawn(l.x, l.y, l.text);
+        EXPECT_FALSE(touch(p, stairs)) << where(p);
+    }
+}
+
+// The face: the nose (code 168) between the eyes and above the mouth, and the question
+// mark above the head, below the top of the rectangle that later erases it.
+TEST_F(TextScreen, TheFacesCharactersFitTheFace) {
+    use(headline);
+    const Pixels nose = drawn(96, 49, "\xa8");
+    ASSERT_FALSE(nose.empty());
+    EXPECT_GT(nose.left(), 90) << where(nose);    // right of the left eye (70..90)
+    EXPECT_LT(nose.right(), 110) << where(nose);  // left of the right eye (110..130)
+    EXPECT_LT(nose.bottom(), 74) << where(nose);  // above the mouth
+    EXPECT_GT(nose.top(), 42) << where(nose);     // below the eyes' tops
+    const Pixels mark = drawn(96, 4, "?");
+    EXPECT_GE(mark.top(), 8) << where(mark);
+    EXPECT_LT(mark.bottom(), 28) << where(mark);  // above the head
+}
+
+}  // namespace
