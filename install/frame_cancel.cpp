@@ -6,8 +6,6 @@
 namespace install {
 
 namespace {
-constexpr std::uint8_t altQ = 16;
-
 void writeBoxRow(std::uint8_t left, std::uint8_t fill, std::uint8_t right) {
     console::writeChar(left);
     for (int i = 0; i < 44; ++i) console::writeChar(fill);
@@ -17,7 +15,7 @@ void writeBoxRow(std::uint8_t left, std::uint8_t fill, std::uint8_t right) {
 
 void checkCancelKey() {
     if (console::readKey() != 0) return;
-    if (console::readKey() == altQ) {
+    if (console::readKey() == keys::altQ) {
         bool answer = false;  // the dialog returns only when the user goes on
         confirmCancel(answer);
     }
@@ -85,6 +83,10 @@ void confirmCancel(bool& answer) {
 void offerCancel() {
     confirmCancel(state.cancelAnswer);
     if (state.cancelAnswer) restoreAndExit();
+}
+
+void answerExtendedKey() {
+    if (console::readKey() == keys::altQ) offerCancel();
 }
 
 void waitForKeyOrCancel() {

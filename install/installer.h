@@ -34,6 +34,12 @@ constexpr std::array<std::string_view, 18> installFiles = {
     "TERMS.DOC",   "KESTRI.EXE",  "MIRODA.EXE",  "PELSKA.EXE",   "TALVEN.EXE",  "ORVANE.EXE",
 };
 
+// The keys the installer tells apart; an extended key is 0, then its scan code.
+namespace keys {
+constexpr std::uint8_t backspace = 8, enter = 13, esc = 27;
+constexpr std::uint8_t altQ = 16, up = 72, down = 80;  // scan codes
+}  // namespace keys
+
 constexpr bool isLetter(std::uint8_t c) { return (c >= 'A' && c <= 'Z') || (c >= 'a' && c <= 'z'); }
 constexpr char upperCase(char c) { return c >= 'a' && c <= 'z' ? static_cast<char>(c - 'a' + 'A') : c; }
 
@@ -75,6 +81,9 @@ void checkCancelKey();
 void confirmCancel(bool& answer);
 // The steps' answer to Alt-Q: the dialog with `state.cancelAnswer`, and the end when it says so.
 void offerCancel();
+// After the 0 of an extended key: reads its scan code, offers the cancel on Alt-Q and
+// ignores every other extended key.
+void answerExtendedKey();
 // Waits until a key is available, then reads it through checkCancelKey.
 void waitForKeyOrCancel();
 

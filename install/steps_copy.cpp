@@ -10,8 +10,6 @@
 namespace install {
 
 namespace {
-constexpr std::uint8_t altQ = 16, backspaceKey = 8, enterKey = 13;
-
 // The source entry proposed to the user: the program directory without its closing backslash.
 ShortPath proposedSource() {
     ShortPath entry = programDirectory();
@@ -100,14 +98,14 @@ void editSourcePath(ShortPath& entry) {
     for (;;) {
         std::uint8_t key = console::readKey();
         if (key == 0) {
-            if (console::readKey() == altQ) offerCancel();
-        } else if (key == backspaceKey) {
+            answerExtendedKey();
+        } else if (key == keys::backspace) {
             if (!entry.empty()) {
                 console::gotoXY(console::whereX() - 1, console::whereY());
                 console::clrEol();
                 entry.popBack();
             }
-        } else if (key == enterKey) {
+        } else if (key == keys::enter) {
             return;
         } else if (key >= 32 && key <= 126) {
             if (proposed) {

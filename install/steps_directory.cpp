@@ -10,9 +10,6 @@
 namespace install {
 
 namespace {
-constexpr std::uint8_t altQ = 16, upKey = 72, downKey = 80;
-constexpr std::uint8_t backspaceKey = 8, enterKey = 13, escKey = 27;
-
 struct MenuItem {
     char letter;
     std::string_view rest;
@@ -97,13 +94,13 @@ void showDirectoryMenu(std::uint16_t& dirChoice) {
         std::uint8_t key = console::readKey();
         if (key == 0) {
             std::uint8_t scan = console::readKey();
-            if (scan == upKey && dirChoice != 1)
+            if (scan == keys::up && dirChoice != 1)
                 moveMark(dirChoice, dirChoice - 1);
-            else if (scan == downKey && dirChoice != 4)
+            else if (scan == keys::down && dirChoice != 4)
                 moveMark(dirChoice, dirChoice + 1);
-            else if (scan == altQ)
+            else if (scan == keys::altQ)
                 offerCancel();
-        } else if (key == enterKey) {
+        } else if (key == keys::enter) {
             return;
         } else if (int item = itemOfLetter(key)) {
             moveMark(dirChoice, item);
@@ -175,7 +172,7 @@ void enterPath(ShortPath& buffer, bool& retryDirectory) {
         std::uint8_t key = console::readKey();
         if (key == 0) {
             console::readKey();  // Alt-Q included: it does nothing while a path is typed
-        } else if (key == backspaceKey) {
+        } else if (key == keys::backspace) {
             if (!typed.empty()) {
                 stepBack();
                 console::textAttr(0x20);
@@ -183,11 +180,11 @@ void enterPath(ShortPath& buffer, bool& retryDirectory) {
                 console::textColor(11);
                 typed.popBack();
             }
-        } else if (key == enterKey) {
+        } else if (key == keys::enter) {
             console::writeLn();
             buffer = typed;
             return;
-        } else if (key == escKey) {
+        } else if (key == keys::esc) {
             retryDirectory = true;
             return;
         } else if (isPathCharacter(key) && !typed.full()) {
@@ -222,14 +219,14 @@ void confirmDirectory(bool& done, bool& retryDirectory, const LongPath& destPath
         console::write("O.K. (Y/N)?");
         std::uint8_t key = console::readKey();
         if (key == 0) {
-            if (console::readKey() != altQ) return;
+            if (console::readKey() != keys::altQ) return;
             offerCancel();
             console::textAttr(0x20);
             console::gotoXY(1, console::whereY());
             console::clrEol();
             continue;
         }
-        if (key == escKey) {
+        if (key == keys::esc) {
             retryDirectory = true;
             return;
         }

@@ -9,14 +9,12 @@
 namespace install {
 
 namespace {
-constexpr std::uint8_t altQ = 16;
-
 // Reads keys until a letter comes, answering Alt-Q on the way; every other key is dropped.
 std::uint8_t readDriveLetter() {
     for (;;) {
         std::uint8_t key = console::readKey();
         if (key == 0) {
-            if (console::readKey() == altQ) offerCancel();
+            answerExtendedKey();
         } else if (isLetter(key)) {
             return key;
         }
@@ -28,7 +26,7 @@ bool readYesNo() {
     for (;;) {
         std::uint8_t key = console::readKey();
         if (key == 0) {
-            if (console::readKey() == altQ) offerCancel();
+            answerExtendedKey();
         } else if (key == 'Y' || key == 'y' || key == 'N' || key == 'n') {
             console::writeChar(key);
             console::writeLn();

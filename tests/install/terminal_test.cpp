@@ -43,7 +43,8 @@ protected:
         fs::create_directories(home);
         // The pane shows a line of its own, runs the installer, then says how it ended.
         // The default drive table, as a user has it: A: and B: the disk, C: the home folder.
-        const std::string run = "printf 'before-install\\n'; env -u LUMENTA_DRIVES -u LUMENTA_HOST HOME=" +
+        // The pane's shell outlives a Ctrl-C that ends the installer.
+        const std::string run = "trap true INT; printf 'before-install\\n'; env -u LUMENTA_DRIVES -u LUMENTA_HOST HOME=" +
                                 shellQuote(home.string()) + " " + shellQuote((disk / "INSTALL").string()) +
                                 "; echo exit=$?; sleep 60";
         ASSERT_EQ(std::system((tmux + " new-session -d -x 80 -y 25 -s t " + shellQuote(run)).c_str()), 0);
@@ -86,6 +87,15 @@ TEST_F(Terminal, WelcomeAndCancelPutTheTerminalBack) {
     ASSERT_TRUE(shows("exit=0")) << pane();
     const std::string after = pane();
     EXPECT_TRUE(after.starts_with("before-install\nexit=0\n")) << after;
+    EXPECT_EQ(after.find("░"), std::string::npos);
+}
+
+TEST_F(Terminal, CtrlCPutsTheTerminalBack) {
+    ASSERT_TRUE(shows("WELCOME TO INSTALL")) << pane();
+    send("C-c");
+    ASSERT_TRUE(shows("exit=")) << pane();
+    const std::string after = pane();
+    EXPECT_TRUE(after.starts_with("before-install\nexit=")) << after;
     EXPECT_EQ(after.find("░"), std::string::npos);
 }
 
