@@ -34,23 +34,16 @@ constexpr std::array<ModeSpec, 29> modeTable{{
     {pc3270, 0, 720, 350, 2, P::mono},
 }};
 
-template <typename F>
-constexpr void forEachMode(F&& f) {
-    for (const auto& m : modeTable) f(m);
-}
-
 constexpr int modeCount(int driver) {
     int n = 0;
-    forEachMode([&](const ModeSpec& m) { n += m.driver == driver; });
+    for (const auto& m : modeTable) n += m.driver == driver;
     return n;
 }
 
 constexpr int firstModeOf(int driver) {
-    int first = -1;
-    forEachMode([&](const ModeSpec& m) {
-        if (m.driver == driver && first < 0) first = m.mode;
-    });
-    return first;
+    for (const auto& m : modeTable)
+        if (m.driver == driver) return m.mode;
+    return -1;
 }
 
 // A driver file serves one or more driver numbers.
@@ -99,15 +92,15 @@ constexpr auto buildDriverImage() {
         d[at++] = std::uint8_t(drv);
         d[at++] = std::uint8_t(firstModeOf(drv));
         d[at++] = std::uint8_t(modeCount(drv));
-        forEachMode([&](const ModeSpec& m) {
-            if (m.driver != drv) return;
+        for (const auto& m : modeTable) {
+            if (m.driver != drv) continue;
             put16(d + at, m.width);
             put16(d + at + 2, m.height);
             put16(d + at + 4, m.colours);
             put16(d + at + 6, unsigned(aspectOf(m.width, m.height)));
             d[at + 8] = std::uint8_t(m.palette);
             at += modeRecordSize;
-        });
+        }
     }
     image[0] = 'L', image[1] = 'D', image[2] = 'R', image[3] = 'V';
     put16(image.data() + 4, f.drivers[0]);
@@ -140,17 +133,6 @@ unsigned get16(std::span<const std::uint8_t> d, std::size_t at) {
 }
 
 }  // namespace
-
-DriverModes builtinModes(int driver) {
-    DriverModes dm;
-    dm.firstMode = firstModeOf(driver);
-    forEachMode([&](const ModeSpec& m) {
-        if (m.driver == driver)
-            dm.modes.push_back({m.width, m.height, m.colours, aspectOf(m.width, m.height),
-                                m.palette});
-    });
-    return dm;
-}
 
 int highestMode(int driver) {
     int n = modeCount(driver);

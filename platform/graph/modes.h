@@ -50,8 +50,6 @@ constexpr int aspectOf(int width, int height) {
 
 // The mode the kit's detection reports for a driver (its highest), or -1.
 int highestMode(int driver);
-// The modes of a driver from the kit's own table (for detection and the driver images).
-DriverModes builtinModes(int driver);
 
 // Reads the mode tables out of a validated driver image's data; nothing on a malformed one.
 // Each entry is for one driver number.
