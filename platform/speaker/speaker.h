@@ -1,6 +1,7 @@
 #pragma once
 
 #include <cstdint>
+#include <optional>
 #include <span>
 
 #include "platform/clock/clock.h"
@@ -34,6 +35,9 @@ struct Voice;
 void renderPlayed(Voice& voice, std::span<float> out);
 // Moves `voice` to `sample` of the timeline without rendering what lies between.
 void seekPlayed(Voice& voice, std::int64_t sample);
+// The sample at which the first tone that sounds (not a silence) and that `voice` has not
+// reached yet begins; none when there is no such tone.
+std::optional<std::int64_t> nextSoundSample(const Voice& voice);
 // True when `voice` has played every tone so far and has fallen silent.
 bool drained(const Voice& voice);
 

@@ -82,6 +82,14 @@ void seekPlayed(Voice& voice, std::int64_t sample) {
     seek(s.tones, voice, sample);
 }
 
+std::optional<std::int64_t> nextSoundSample(const Voice& voice) {
+    SpeakerState& s = state();
+    std::lock_guard guard(s.lock);
+    for (std::size_t i = voice.nextTone; i < s.tones.size(); ++i)
+        if (s.tones[i].hz > 0) return sampleAt(s.tones[i].at);
+    return std::nullopt;
+}
+
 bool drained(const Voice& voice) {
     SpeakerState& s = state();
     std::lock_guard guard(s.lock);

@@ -101,6 +101,23 @@ TEST_F(SpeakerTimeline, VoiceDrainsAfterTheLastToneFades) {
     EXPECT_FALSE(drained(voice));
 }
 
+TEST_F(SpeakerTimeline, NextSoundSkipsSilencesAndWhatWasPlayed) {
+    wait(10);
+    noSound();
+    wait(10);
+    sound(500);
+    wait(10);
+    noSound();
+    Voice voice;
+    EXPECT_EQ(nextSoundSample(voice), sampleAt(20));
+    std::vector<float> block(sampleAt(25));
+    renderPlayed(voice, block);
+    EXPECT_EQ(nextSoundSample(voice), std::nullopt);
+    wait(5);
+    sound(700);
+    EXPECT_EQ(nextSoundSample(voice), sampleAt(35));
+}
+
 // The audio thread renders while the program adds tones (and the timeline reallocates).
 TEST_F(SpeakerTimeline, RenderingOnAnotherThreadWhileTonesArrive) {
     std::atomic<bool> done{false};

@@ -109,9 +109,16 @@ void SDLCALL AudioOut::fill(void* self, Uint8* stream, int bytes) {
 
 void AudioOut::fill(float* out, std::size_t count) {
     const std::int64_t due = speaker::sampleAt(clock_.realNow() - latencyMs);
-    if (resync_ || voice_.position > due + maxAhead || voice_.position < due - maxBehind) {
-        speaker::seekPlayed(voice_, std::max<std::int64_t>(due, 0));
+    if (resync_) {
+        // Starting up: at the real clock's point, or back at the tone that started the device
+        // when opening it took longer than the latency, so that no tone loses its beginning.
+        std::int64_t start = due;
+        if (const auto next = speaker::nextSoundSample(voice_); next && *next < due && *next >= due - maxBehind)
+            start = *next;
+        speaker::seekPlayed(voice_, std::max<std::int64_t>(start, 0));
         resync_ = false;
+    } else if (voice_.position > due + maxAhead || voice_.position < due - maxBehind) {
+        speaker::seekPlayed(voice_, std::max<std::int64_t>(due, 0));
     }
     speaker::renderPlayed(voice_, std::span(out, count));
     if (!drained_ && speaker::drained(voice_)) {
