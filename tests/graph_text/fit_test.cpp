@@ -1,8 +1,8 @@
 // The fit of our fonts to the show's layouts, checked on the pixels the kit draws: the
 // slides' coordinates were laid out for other fonts, so our fonts' heights, advances and
 // size table must put every text where its slide expects it.
+#include <set>
 #include <string>
-#include <vector>
 
 #include "tests/graph_text/text_fixture.h"
 
@@ -12,33 +12,10 @@ using namespace graph;
 using texttest::Pixels;
 using texttest::TextScreen;
 
-struct Style {
-    int font;
-    int charSize;
-    int multX = 1, divX = 1, multY = 1, divY = 1;
-
-    void use() const { texttest::useStyle(font, charSize, multX, divX, multY, divY); }
-};
-
-// The recurring styles of the show.
-const Style body{smallFont, 0, 3, 2, 5, 4};
-const Style keyBox{smallFont, 0, 3, 2, 3, 4};
-const Style dialog{smallFont, 6};
-const Style headline{triplexFont, 2};
-const Style wellSlide{sansSerifFont, 0, 11, 16, 9, 16};
-const Style mathSlide{triplexFont, 0, 5, 8, 3, 8};
-const Style title{sansSerifFont, 0, 2, 1, 2, 3};
-const Style bitmap{defaultFont, 1};
-
-struct Rect {
-    int x1, y1, x2, y2;
-};
-
-std::string where(const Pixels& p) {
-    if (p.empty()) return "nothing drawn";
-    return "drawn in (" + std::to_string(p.left()) + "," + std::to_string(p.top()) + ")-(" +
-           std::to_string(p.right()) + "," + std::to_string(p.bottom()) + ")";
-}
+using texttest::Rect;
+using texttest::Style;
+using texttest::where;
+using namespace texttest::styles;
 
 // The emphasis strokes that turn a full stop into an exclamation mark: two upright strokes
 // at x and x + 1; the dot must cover exactly those two columns and start within 2 pixels
@@ -64,6 +41,45 @@ TEST_F(TextScreen, FullStopsLieUnderTheirEmphasisStrokes) {
         EXPECT_EQ(dot.columns(), (std::set<int>{f.strokeX, f.strokeX + 1})) << where(dot);
         EXPECT_GT(dot.top(), f.strokeBottom) << where(dot);
         EXPECT_LE(dot.top(), f.strokeBottom + 2) << where(dot);
+    }
+}
+
+// Each emphasis stroke stands clear of the letters before its full stop and of the next
+// line of its slide; the underline clear of the line below.
+TEST_F(TextScreen, EmphasisStrokesStayClearOfTheirNeighbours) {
+    struct Case {
+        const char* text;
+        int x, y;
+        std::size_t spared;  // the characters the strokes belong to, left out
+        Rect strokes;        // drawn as two one-pixel lines side by side, or one underline
+        bool underline;
+        const char* next;
+        int nextY;
+    };
+    const Case cases[] = {
+        {"Make sure you ASK QUESTIONS.", 302, 9, 1, {543, 13, 543, 17}, false,
+         "Math is not always something which", 27},
+        {"question.", 302, 18, 1, {370, 22, 370, 26}, false,
+         "If someone is unwilling to help you,", 36},
+        {"MATHEMATICS IS IMPORTANT.", 292, 49, 1, {502, 53, 502, 57}, false, nullptr, 0},
+        {"Money itself is ALL numbers.", 262, 9, 13, {394, 22, 422, 22}, true,
+         "Let's say that you order a laser printer", 20},
+    };
+    body.use();
+    for (const auto& c : cases) {
+        SCOPED_TRACE(c.text);
+        const std::string text = c.text;
+        const Pixels before = drawn(c.x, c.y, text.substr(0, text.size() - c.spared));
+        clearDevice();
+        setColor(15);
+        line(c.strokes.x1, c.strokes.y1, c.strokes.x2, c.strokes.y2);
+        if (!c.underline) line(c.strokes.x1 + 1, c.strokes.y1, c.strokes.x2 + 1, c.strokes.y2);
+        const Pixels strokes = texttest::litPixels();
+        EXPECT_FALSE(texttest::touch(before, strokes)) << where(before);
+        if (c.next) {
+            const Pixels next = drawn(c.x, c.nextY, c.next);
+            EXPECT_FALSE(texttest::touch(next, strokes)) << where(next);
+        }
     }
 }
 
@@ -104,10 +120,10 @@ const Limit limits[] = {
     {"the face's question mark, erased from y = 8", headline, 96, 4, "?", {any, 8, any, any}},
     {"headline", headline, 84, 16, "These are mathematically intensive operations !",
      {any, any, 599, any}},
-    {"sans serif slide", wellSlide, 42, 18, "Well...", {40, 18, 633, 70}},
-    {"sans serif slide", wellSlide, 42, 18,
+    {"sans serif slide", sansSlide, 42, 18, "Well...", {40, 18, 633, 70}},
+    {"sans serif slide", sansSlide, 42, 18,
      "Yea... but you can program a computer to do NORMAL", {any, any, 632, any}},
-    {"triplex slide", mathSlide, 116, 50, "It is logical, and it makes sense; but you",
+    {"triplex slide", triplexSmall, 116, 50, "It is logical, and it makes sense; but you",
      {any, any, 549, any}},
 };
 

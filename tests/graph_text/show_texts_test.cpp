@@ -12,36 +12,28 @@ using namespace graph;
 using texttest::Pixels;
 using texttest::TextScreen;
 
-struct Style {
-    int font;
-    int charSize;
-    int multX = 1, divX = 1, multY = 1, divY = 1;
-};
+using texttest::Rect;
+using texttest::Style;
+using texttest::touch;
+using texttest::where;
+using namespace texttest::styles;
 
-constexpr Style body{smallFont, 0, 3, 2, 5, 4};
-constexpr Style keyBox{smallFont, 0, 3, 2, 3, 4};
-constexpr Style dialog{smallFont, 6};
-constexpr Style headline{triplexFont, 2};
-constexpr Style sansSlide{sansSerifFont, 0, 11, 16, 9, 16};
-constexpr Style triplexSmall{triplexFont, 0, 5, 8, 3, 8};
 constexpr Style triplexWide{triplexFont, 0, 3, 4, 3, 4};
 constexpr Style closing{triplexFont, 0, 3, 4, 2, 4};
 constexpr Style why{smallFont, 0, 19, 10, 3, 2};
-constexpr Style title{sansSerifFont, 0, 2, 1, 2, 3};
 constexpr Style maker{smallFont, 0, 9, 4, 3, 2};
-constexpr Style bitmap{defaultFont, 1};
+constexpr Style address{smallFont, 0, 8, 4, 3, 4};
+constexpr Style rights{smallFont, 0, 3, 2, 17, 16};
 
-struct Rect {
-    int x1, y1, x2, y2;
-};
+constexpr const char* rightsNotice = "Published  C  1992 by Vostrel.  All rights reserved.";
 
 // Where a slide's texts must stay: its erase rectangle, or the area it is written in.
-constexpr Rect page{4, 1, 635, 100};
 constexpr Rect wholeScreen{0, 0, 639, 199};
 constexpr Rect pressBox{11, 181, 79, 198};  // inside the frame
 constexpr Rect quitBox{560, 181, 628, 198};
 constexpr Rect exitDialog{146, 66, 493, 135};
 constexpr Rect creditsTop{0, 0, 639, 29};  // above the animation box
+constexpr Rect belowAnimation{0, 171, 639, 199};
 constexpr Rect screenArea{352, 5, 631, 97};  // the computer picture's screen, inside its frame
 
 struct ShowText {
@@ -70,6 +62,9 @@ const ShowText showTexts[] = {
     // Credits.
     {"credits", body, 80, 10, "Produced by:", creditsTop},
     {"credits", maker, 194, 8, "Vostrel", creditsTop},
+    // The wording of the address and the rights notice is the show's own choice.
+    {"credits", address, 194, 22, "Post Box 1187, 4410 Fenwick Falls", creditsTop},
+    {"credits", rights, 100, 186, rightsNotice, belowAnimation},
     // Opening slides.
     {"math is hard", headline, 195, 42, "MATH IS HARD, RIGHT !?", {194, 40, 450, 65}},
     {"what", headline, 260, 42, "WHAT ???", {258, 40, 354, 65}},
@@ -143,36 +138,16 @@ const ShowText showTexts[] = {
     {"you can win", closing, 194, 62, "BELIEVE IN YOURSELF!", {20, 8, 633, 99}},
 };
 
-void use(const Style& s) {
-    texttest::useStyle(s.font, s.charSize, s.multX, s.divX, s.multY, s.divY);
-}
-
-std::string where(const Pixels& p) {
-    return "drawn in (" + std::to_string(p.left()) + "," + std::to_string(p.top()) + ")-(" +
-           std::to_string(p.right()) + "," + std::to_string(p.bottom()) + ")";
-}
-
-// Two texts touch when a pixel of one is on or next to a pixel of the other.
-bool touch(const Pixels& a, const Pixels& b) {
-    for (auto [x, y] : a.lit)
-        for (int dx = -1; dx <= 1; ++dx)
-            for (int dy = -1; dy <= 1; ++dy)
-                if (b.lit.count({x + dx, y + dy})) return true;
-    return false;
-}
-
 TEST_F(TextScreen, EveryTextOfTheShowStaysInsideItsArea) {
     for (const auto& t : showTexts) {
         SCOPED_TRACE(std::string(t.slide) + ": " + t.text);
-        use(t.style);
+        t.style.use();
         const Pixels p = drawn(t.x, t.y, t.text);
         ASSERT_FALSE(p.empty());
         EXPECT_GE(p.left(), t.inside.x1) << where(p);
         EXPECT_GE(p.top(), t.inside.y1) << where(p);
         EXPECT_LE(p.right(), t.inside.x2) << where(p);
         EXPECT_LE(p.bottom(), t.inside.y2) << where(p);
-        // Everything of every slide is on the page, but for the title and the furniture.
-        (void)page;
     }
 }
 
@@ -180,7 +155,7 @@ TEST_F(TextScreen, TheTextsOfASlideDoNotTouch) {
     const std::size_t n = std::size(showTexts);
     std::vector<Pixels> drawnTexts;
     for (const auto& t : showTexts) {
-        use(t.style);
+        t.style.use();
         drawnTexts.push_back(drawn(t.x, t.y, t.text));
     }
     for (std::size_t i = 0; i < n; ++i)
@@ -214,7 +189,7 @@ TEST_F(TextScreen, StaircaseLabelsStayClearOfTheStairs) {
     drawPoly(outline);
     for (auto& p : pieces) line(p[0], p[1], p[2], p[3]);
     const Pixels stairs = texttest::litPixels();
-    use(body);
+    body.use();
     for (const auto& l : labels) {
         SCOPED_TRACE(l.text);
         const Pixels p = drawn(l.x, l.y, l.text);
@@ -222,10 +197,31 @@ TEST_F(TextScreen, StaircaseLabelsStayClearOfTheStairs) {
     }
 }
 
+// The rights notice's lone "C" is circled: the circle at (198,192) of radius 12 goes round
+// it, clear of it and of the words on either side.
+TEST_F(TextScreen, TheRightsNoticesCSitsInItsCircle) {
+    rights.use();
+    const std::string notice = rightsNotice;
+    const std::size_t c = notice.find("  C  ") + 2;
+    const Pixels letter = tail(100, 186, notice.substr(0, c + 1), 1);
+    ASSERT_FALSE(letter.empty());
+    for (auto [x, y] : letter.lit) {
+        const int dx = x - 198, dy = y - 192;
+        EXPECT_LT(dx * dx + dy * dy, 11 * 11) << x << "," << y;
+    }
+    EXPECT_NEAR((letter.left() + letter.right()) / 2.0, 198, 1.5) << where(letter);
+    const Pixels text = drawn(100, 186, notice);
+    clearDevice();
+    setColor(15);
+    circle(198, 192, 12);
+    const Pixels ring = texttest::litPixels();
+    EXPECT_FALSE(touch(text, ring)) << where(text);
+}
+
 // The face: the nose (code 168) between the eyes and above the mouth, and the question
 // mark above the head, below the top of the rectangle that later erases it.
 TEST_F(TextScreen, TheFacesCharactersFitTheFace) {
-    use(headline);
+    headline.use();
     const Pixels nose = drawn(96, 49, "\xa8");
     ASSERT_FALSE(nose.empty());
     EXPECT_GT(nose.left(), 90) << where(nose);    // right of the left eye (70..90)

@@ -44,6 +44,20 @@ long pixelsOf(int colour) {
     return n;
 }
 
+std::string where(const Pixels& p) {
+    if (p.empty()) return "nothing drawn";
+    return "drawn in (" + std::to_string(p.left()) + "," + std::to_string(p.top()) + ")-(" +
+           std::to_string(p.right()) + "," + std::to_string(p.bottom()) + ")";
+}
+
+bool touch(const Pixels& a, const Pixels& b) {
+    for (auto [x, y] : a.lit)
+        for (int dx = -1; dx <= 1; ++dx)
+            for (int dy = -1; dy <= 1; ++dy)
+                if (b.lit.count({x + dx, y + dy})) return true;
+    return false;
+}
+
 void TextScreen::SetUp() {
     KitScreen::SetUp();
     for (auto image : {graph::linked::triplexFont(), graph::linked::smallFont(),
