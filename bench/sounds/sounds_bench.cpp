@@ -119,16 +119,6 @@ int main(int argc, char** argv) {
         return 1;
     }
 
-#ifdef BENCH_WINDOW_HOST
-    if (window) {
-        const char* driver = SDL_GetCurrentAudioDriver();
-        std::printf("host: window, SDL audio driver %s\n", driver ? driver : "(none)");
-    } else {
-        std::printf("host: real clock, no audio device\n");
-    }
-#else
-    std::printf("host: real clock, no audio device\n");
-#endif
     std::printf("%-13s %9s %10s %10s %9s %11s %7s\n", "sound", "nominal", "measured", "-repaint",
                 "ratio", "worst dev", "cpu");
 
@@ -148,6 +138,17 @@ int main(int argc, char** argv) {
         std::printf("%-13s %7.0fms %8.1fms %8.1fms %9.5f %10.3f%% %6.2f%%\n", s.name, s.nominalMs, wall,
                     wall - repaint, (wall - repaint) / s.nominalMs, worst * 100, 100 * totalCpu / totalWall);
     }
+#ifdef BENCH_WINDOW_HOST
+    if (window) {
+        // Asked at the end: the host opens the device only while there is something to play.
+        const char* driver = SDL_GetCurrentAudioDriver();
+        std::printf("host: window, SDL audio driver: %s\n", driver ? driver : "none opened");
+    } else {
+        std::printf("host: real clock, no audio device\n");
+    }
+#else
+    std::printf("host: real clock, no audio device\n");
+#endif
     graph::closeGraph();
     platform::host().finish(0);
     platform::setHost(nullptr);

@@ -1,6 +1,8 @@
 // The title slide and the furniture that stays for the whole show: page, ledge, stand and
 // the two key boxes.
 
+#include <span>
+
 #include "platform/graph/graph.h"
 #include "talven/shell/shell.h"
 
@@ -26,8 +28,7 @@ struct Stroke {
 constexpr Stroke equalsStrokes[] = {{60, 165, 80, 155}, {68, 170, 88, 160}};
 constexpr Stroke divideStrokes[] = {{588, 153, 592, 153}, {570, 155, 600, 162}, {576, 163, 580, 163}};
 
-template <std::size_t N>
-void drawThickStrokes(const Stroke (&strokes)[N]) {
+void drawThickStrokes(std::span<const Stroke> strokes) {
     for (int i = 1; i <= 2; ++i)
         for (const auto& s : strokes) graph::line(s.x1 + i, s.y1 + i, s.x2 + i, s.y2 + i);
 }

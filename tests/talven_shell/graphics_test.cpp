@@ -23,7 +23,7 @@ const AdapterCase adapterCases[] = {
     {"ega", 3, 0, 640, 200, nullptr, graph::grOk},
     {"ega64", 4, 0, 640, 200, nullptr, graph::grOk},
     {"egamono", 5, 3, 640, 350, "EGA Monochrome ", graph::grOk},
-    {"ibm8514", 6, 0, 0, 0, nullptr, graph::grFileNotFound},  // no IBM8514.BGI where tests run
+    {"ibm8514", 6, 0, 0, 0, nullptr, graph::grFileNotFound},  // no 8514 driver file where tests run
     {"herc", 7, 0, 720, 348, "Hercules Monochrome ", graph::grOk},
     {"att400", 8, 4, 640, 200, nullptr, graph::grOk},
     {"vga", 9, 0, 640, 200, nullptr, graph::grOk},
