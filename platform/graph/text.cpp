@@ -94,18 +94,17 @@ int registerBgiFont(std::span<const std::uint8_t> image) {
 
 void setTextStyle(int font, int direction, int charSize) {
     auto& s = text().settings;
-    s.direction = direction == vertDir ? vertDir : horizDir;
     if (direction != horizDir && direction != vertDir) detail::setResult(grError);
-    s.charSize = std::clamp(charSize, 0, detail::maxCharSize);
+    s.direction = direction == vertDir ? vertDir : horizDir;
+    s.charSize = charSize < 0 ? 1 : std::min(charSize, detail::maxCharSize);
     s.font = font;
-    const bool known = font >= defaultFont && font <= highestFontNumber;
-    if (!known) detail::setResult(grInvalidFontNum);
-    else if (font != defaultFont && !currentStrokeFont()) detail::setResult(grFontNotFound);
     if (font != defaultFont && !currentStrokeFont()) {
-        // No such font here: the text still shows, in the bitmap font.
+        // Not a font we have: reported, and the text still shows, in the bitmap font.
+        const bool numbered = font > defaultFont && font <= highestFontNumber;
+        detail::setResult(numbered ? grFontNotFound : grInvalidFontNum);
         s.font = defaultFont;
     }
-    if (s.font == defaultFont && s.charSize == 0) s.charSize = 1;
+    if (s.font == defaultFont && s.charSize == 0) s.charSize = 1;  // it has no user size
 }
 
 void setUserCharSize(int multX, int divX, int multY, int divY) {

@@ -96,7 +96,12 @@ TEST_F(TextScreen, StyleSettingsAreReported) {
     EXPECT_EQ(getTextSettings().charSize, 0);
     setTextStyle(smallFont, horizDir, 99);
     EXPECT_EQ(getTextSettings().charSize, 10);
+    setTextStyle(smallFont, horizDir, -3);
+    EXPECT_EQ(getTextSettings().charSize, 1);
     EXPECT_EQ(graphResult(), grOk);
+    setTextStyle(smallFont, 7, 4);
+    EXPECT_EQ(graphResult(), grError);
+    EXPECT_EQ(getTextSettings().direction, horizDir);
 }
 
 TEST_F(TextScreen, FontsThatAreNotThereFallBackToTheBitmapFont) {
