@@ -58,9 +58,21 @@ TEST_F(Headless, KeysArriveTheirTimeAfterThePreviousKeyWasRead) {
 TEST_F(Headless, AProgramSpinningOnTheKeyTestGetsItsKey) {
     startHeadless("+500 a");
     int polls = 0;
-    while (!console::keyPressed()) ASSERT_LT(++polls, 10);
+    while (!console::keyPressed()) ASSERT_LE(++polls, 1000);
     EXPECT_EQ(now(), 500);
     EXPECT_EQ(console::readKey(), 'a');
+}
+
+// An animation tests for a key before each of its pieces, with no time passing between: that
+// is no spin, and the key still arrives at its time.
+TEST_F(Headless, AFewKeyTestsInARowDoNotBringTheKeyEarly) {
+    startHeadless("+500 a");
+    for (int piece = 0; piece < 50; ++piece) ASSERT_FALSE(console::keyPressed());
+    EXPECT_EQ(now(), 0);
+    console::delay(499);
+    EXPECT_FALSE(console::keyPressed());
+    console::delay(1);
+    EXPECT_TRUE(console::keyPressed());
 }
 
 TEST_F(Headless, WaitingForAKeyWhenTheScriptIsUsedUpEndsWithCode3) {

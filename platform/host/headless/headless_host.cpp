@@ -56,19 +56,20 @@ public:
     void poll() override {
         deliverBy(clock_.now());
         if (!keyQueue().empty()) {
-            lastEmptyPoll_.reset();
+            emptyPolls_ = 0;
             return;
         }
         if (script_.usedUp()) scriptUsedUp();
-        // A second empty poll with no time passed means the program spins on the key test:
-        // virtual time would never move, so the next key's time has come.
-        if (lastEmptyPoll_ == clock_.now()) {
+        // A program that spins on the key test would never move virtual time on, so after many
+        // empty polls with no time passed the next key's time has come. A few polls in a row
+        // are no spin: an animation tests for a key before each of its pieces.
+        if (clock_.now() != lastEmptyPoll_) emptyPolls_ = 0;
+        lastEmptyPoll_ = clock_.now();
+        if (++emptyPolls_ >= spinPolls) {
             clock_.waitUntil(script_.nextArrival());
             deliverBy(clock_.now());
-            lastEmptyPoll_.reset();
-            return;
+            emptyPolls_ = 0;
         }
-        lastEmptyPoll_ = clock_.now();
     }
 
     void waitInput() override {
@@ -106,7 +107,9 @@ private:
     VirtualClock clock_;
     KeyScript script_;
     Snapshots snapshots_;
-    std::optional<Millis> lastEmptyPoll_;
+    static constexpr int spinPolls = 1000;
+    Millis lastEmptyPoll_ = -1;
+    int emptyPolls_ = 0;
 };
 
 }  // namespace

@@ -1,6 +1,7 @@
 #include "platform/host/window/display.h"
 
 #include <algorithm>
+#include <string_view>
 
 namespace platform::window {
 namespace {
@@ -17,6 +18,15 @@ SDL_Rect firstSize() {
 }
 
 }  // namespace
+
+bool Display::showsAnything() {
+    const char* driver = SDL_GetCurrentVideoDriver();
+    if (!driver) return false;
+    const std::string_view name = driver;
+    const char* asked = SDL_getenv("SDL_VIDEODRIVER");
+    const bool invisible = name == "offscreen" || name == "dummy" || name == "evdev";
+    return !invisible || (asked && name == asked);
+}
 
 SDL_Rect fitFourByThree(int w, int h) {
     if (w <= 0 || h <= 0) return {0, 0, 0, 0};

@@ -45,13 +45,22 @@ private:
         void operator()(SDL_Renderer* r) const { SDL_DestroyRenderer(r); }
         void operator()(SDL_Texture* t) const { SDL_DestroyTexture(t); }
     };
-    // The video subsystem is up for as long as the display exists.
+    // The video subsystem is up for as long as the display exists. Without a display SDL falls
+    // back to drivers that draw nowhere; a window nobody can see would wait for ever, so
+    // those count as no display unless SDL_VIDEODRIVER asks for them.
     struct Video {
-        bool up = SDL_InitSubSystem(SDL_INIT_VIDEO) == 0;
+        bool up = false;
+        Video() {
+            if (SDL_InitSubSystem(SDL_INIT_VIDEO) != 0) return;
+            up = showsAnything();
+            if (!up) SDL_QuitSubSystem(SDL_INIT_VIDEO);
+        }
         ~Video() {
             if (up) SDL_QuitSubSystem(SDL_INIT_VIDEO);
         }
     };
+
+    static bool showsAnything();
 
     const Surface& surface_;
     Video video_;  // first up, last down
