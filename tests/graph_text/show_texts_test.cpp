@@ -1,6 +1,5 @@
 // Every text of the show inside the rectangle that erases it (or the area it is written
-// in), and clear of the other lines of its slide. The lines whose wording is still to be
-// written join this table as rows when they are.
+// in), and clear of the other lines of its slide.
 #include <string>
 #include <vector>
 
@@ -136,6 +135,39 @@ const ShowText showTexts[] = {
     {"you can win", closing, 92, 22, "It takes only patience, persistence, and",
      {20, 8, 633, 99}},
     {"you can win", closing, 194, 62, "BELIEVE IN YOURSELF!", {20, 8, 633, 99}},
+    // The lines whose wording is the show's own.
+    {"not hard", triplexSmall, 116, 62, "have to put out enough effort to try to", {115, 3, 550, 88}},
+    {"not hard", triplexSmall, 116, 74, "understand it.", {115, 3, 550, 88}},
+    {"why bother", why, 18, 66, "servant and your key to the future!", {17, 19, 630, 90}},
+    {"intensive", headline, 84, 48, "trigonometry to make these designs look real !",
+     {82, 15, 600, 72}},
+    {"yea", sansSlide, 122, 40, "things without mathematics, can't you?", {40, 9, 633, 69}},
+    {"programming", bitmap, 382, 18, "is a logical operation, but", screenArea},
+    {"programming", bitmap, 382, 27, "an understanding of algebra", screenArea},
+    {"programming", bitmap, 382, 36, "is needed!", screenArea},
+    {"programming", bitmap, 382, 59, "a birthday message enough times", screenArea},
+    {"programming", bitmap, 382, 68, "to a friend named Tim to fill", screenArea},
+    {"programming", bitmap, 382, 77, "the computer's screen.", screenArea},
+    {"boring", bitmap, 382, 57, "until the screen is full.", screenArea},
+    {"statements", bitmap, 382, 75, "make the task much simpler,", screenArea},
+    {"statements", bitmap, 382, 84, "saving a whole lot of time!", screenArea},
+    {"all numbers", body, 262, 31, "for your favorite computer.  The printer", {261, 8, 633, 99}},
+    {"other card", body, 262, 49, "will take two months to pay for the", {261, 8, 633, 99}},
+    {"other card", body, 262, 60, "laser printer.  How do you know which", {261, 8, 633, 99}},
+    {"this case", body, 262, 78, "add it up over many, many purchases!", {261, 8, 633, 99}},
+    {"the point", body, 262, 20, "you are doing, especially if you ever", {20, 8, 633, 99}},
+    {"the point", body, 262, 31, "hope to increase your wealth.", {20, 8, 633, 99}},
+    {"process", body, 302, 20, "it will take some effort on your", {20, 8, 633, 99}},
+    {"process", body, 302, 31, "part.", {20, 8, 633, 99}},
+    {"process", body, 302, 60, "and work your way up.  Everything", {20, 8, 633, 99}},
+    {"process", body, 302, 71, "in mathematics builds on what you", {20, 8, 633, 99}},
+    {"process", body, 302, 82, "have already learned.", {20, 8, 633, 99}},
+    {"ask questions", body, 302, 38, "can be learned without the help of", {300, 8, 633, 99}},
+    {"ask questions", body, 302, 49, "others who have already learned it.", {300, 8, 633, 99}},
+    {"no bad question", body, 302, 47, "then ASK SOME OTHER knowledgeable", {20, 8, 633, 99}},
+    {"no bad question", body, 302, 58, "person; it may just be that the first", {20, 8, 633, 99}},
+    {"no bad question", body, 302, 69, "person did not know the answer either.", {20, 8, 633, 99}},
+    {"you can win", closing, 182, 38, " confidence.  Above all,", {20, 8, 633, 99}},
 };
 
 TEST_F(TextScreen, EveryTextOfTheShowStaysInsideItsArea) {
