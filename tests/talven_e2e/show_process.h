@@ -1,0 +1,54 @@
+#pragma once
+
+#include <sys/resource.h>
+#include <sys/types.h>
+
+#include <chrono>
+#include <utility>
+#include <filesystem>
+#include <optional>
+#include <string>
+#include <vector>
+
+namespace e2e {
+
+// How a child ended, and what it used over its whole life (its waited-for children
+// included).
+struct Ending {
+    bool exited = false;  // false: ended by a signal
+    int code = -1;        // the exit code, or the signal's number
+    rusage usage{};
+};
+
+// A program run as a child process, its standard input /dev/null and its standard output
+// and error kept in files. Killed at the end of the object's life if it is still running.
+class ChildProcess {
+public:
+    // `env` entries NAME=value replace or add to this process's environment; an entry NAME
+    // alone removes the variable.
+    ChildProcess(const std::vector<std::string>& argv, const std::vector<std::string>& env,
+                 const std::filesystem::path& outputDir);
+    ~ChildProcess();
+    ChildProcess(const ChildProcess&) = delete;
+    ChildProcess& operator=(const ChildProcess&) = delete;
+    ChildProcess(ChildProcess&& other) noexcept;
+
+    pid_t pid() const { return pid_; }
+    bool running() const { return pid_ > 0 && !ending_; }
+    // Waits for the end; nothing when it has not come within `timeout`.
+    std::optional<Ending> wait(std::chrono::milliseconds timeout);
+
+    std::string output() const;  // standard output so far
+    std::string errors() const;  // standard error so far
+
+private:
+    pid_t pid_ = -1;
+    std::optional<Ending> ending_;
+    std::filesystem::path out_, err_;
+};
+
+// The desktop lesson in a window on the X server in DISPLAY, silent: no audio device,
+// no host setting of the environment's.
+ChildProcess startLesson(const std::filesystem::path& talven, const std::filesystem::path& outputDir);
+
+}  // namespace e2e

@@ -1,0 +1,185 @@
+// The lesson as a user meets it: the built program in a real window on a private X server,
+// keys typed into that window, the notice left on the terminal (here a file) at the end.
+#include <gtest/gtest.h>
+#include <sys/wait.h>
+
+#include <cstdlib>
+#include <filesystem>
+#include <fstream>
+#include <functional>
+#include <memory>
+#include <sstream>
+#include <thread>
+
+#include "png_read.h"
+#include "show_process.h"
+#include "window_picture.h"
+#include "x_window.h"
+
+namespace e2e {
+namespace {
+
+namespace fs = std::filesystem;
+using namespace std::chrono_literals;
+
+// Generous: under the sanitizers, on two busy cores, the program starts and draws slowly.
+constexpr auto startLimit = 30s;
+constexpr auto screenLimit = 30s;
+
+// The storyboard of a whole headless show: the one kept under tests/golden when it is there,
+// else one made now from the same program.
+fs::path storyboard() {
+    const fs::path golden = LUMENTA_SOURCE_DIR "/tests/golden/storyboard/vga";
+    if (fs::exists(golden / "0001.png") && fs::exists(golden / "final.txt")) return golden;
+    const fs::path made = fs::path(::testing::TempDir()) / "talven-e2e-storyboard";
+    const std::string command = std::string(LUMENTA_SOURCE_DIR "/scripts/storyboard ") +
+                                TALVEN_BINARY " vga " + made.string();
+    const int status = std::system(command.c_str());
+    EXPECT_TRUE(WIFEXITED(status) && WEXITSTATUS(status) == 0) << command;
+    return made;
+}
+
+// The notice as plain output shows it: the text rows of the final text snapshot, without
+// their trailing blanks, up to the last row with something on it.
+std::string noticeText(const fs::path& finalSnapshot) {
+    std::ifstream in(finalSnapshot);
+    std::string line, text, blankRun;
+    std::getline(in, line);  // mode, cursor, window, attribute
+    for (int row = 0; row < 25 && std::getline(in, line); ++row) {
+        line.erase(line.find_last_not_of(' ') + 1);
+        if (line.empty()) {
+            blankRun += '\n';
+            continue;
+        }
+        text += blankRun + line + '\n';
+        blankRun.clear();
+    }
+    return text;
+}
+
+class TalvenWindow : public ::testing::Test {
+protected:
+    static inline std::unique_ptr<Xvfb> xvfb;
+    fs::path dir;
+    std::optional<XServer> x;
+    std::optional<ChildProcess> show;
+    unsigned long window = 0;
+
+    static void SetUpTestSuite() { xvfb = std::make_unique<Xvfb>(); }
+    static void TearDownTestSuite() { xvfb.reset(); }
+
+    void SetUp() override {
+        ASSERT_TRUE(xvfb->running()) << "Xvfb did not start";
+        ::setenv("DISPLAY", xvfb->display().c_str(), 1);
+        dir = fs::path(::testing::TempDir()) /
+              ("talven-e2e-" + std::string(::testing::UnitTest::GetInstance()->current_test_info()->name()));
+        fs::remove_all(dir);
+        fs::create_directories(dir);
+        x.emplace();
+        ASSERT_TRUE(x->connected());
+        show.emplace(startLesson(TALVEN_BINARY, dir));
+        window = x->waitForWindow("talven", startLimit);
+        ASSERT_NE(window, 0u) << "no window; stderr: " << show->errors();
+        // The program takes the focus itself; keys typed before it has it would go nowhere.
+        ASSERT_TRUE(x->waitForFocus(window, startLimit)) << "the window never had the focus";
+    }
+
+    // What the window shows now.
+    std::optional<Screenshot> windowShot() {
+        const auto area = x->area(window);
+        return area ? x->grab(*area) : std::nullopt;
+    }
+
+    // Looks at the window until `shows` holds for what it shows, or the limit has passed.
+    // The last look is kept for the failure message.
+    bool waitForScreen(const std::function<bool(const WindowPicture&)>& shows, std::string& seen) {
+        const auto end = std::chrono::steady_clock::now() + screenLimit;
+        do {
+            if (const auto shot = windowShot()) {
+                const WindowPicture picture(*shot);
+                if (shows(picture)) return true;
+                seen = "window " + std::to_string(shot->width) + "x" + std::to_string(shot->height);
+            }
+            std::this_thread::sleep_for(20ms);
+        } while (std::chrono::steady_clock::now() < end && show->running());
+        return false;
+    }
+
+    // xdotool fails when the window has gone before the key's release was sent, as it does
+    // after the key that ends the program; the release is then made apart, so that the next
+    // test does not find the key held. A key that should have done something shows on the
+    // screen or in the ending.
+    void type(const std::string& keys) {
+        if (!xdotool("key --window " + std::to_string(window) + " " + keys)) xdotool("keyup " + keys);
+    }
+
+    // The title, the kit's colour numbers shown in the palette at the window's scale.
+    void expectTitleLikeTheStoryboard(const fs::path& board) {
+        const auto title = testsupport::readIndexedPng(board / "0001.png");
+        ASSERT_EQ(title.width, 640);
+        ASSERT_EQ(title.height, 200);
+        WindowPicture::Comparison last;
+        std::string seen;
+        const bool shown = waitForScreen(
+            [&](const WindowPicture& p) {
+                last = p.compare(title);
+                return last.mismatches == 0 && last.lit > 0;
+            },
+            seen);
+        EXPECT_TRUE(shown) << seen << ": " << last.mismatches << " pixels differ:" << last.firstFew
+                           << "; " << last.lit << " lit pixels match";
+    }
+};
+
+TEST_F(TalvenWindow, ShowsTheTitleAndEndsEarlyWithTheNoticeOnTheTerminal) {
+    const fs::path board = storyboard();
+    expectTitleLikeTheStoryboard(board);
+
+    // Esc at the title: the dialog over the title words, in light grey.
+    type("Escape");
+    std::string seen;
+    EXPECT_TRUE(waitForScreen(
+        [](const WindowPicture& p) { return p.share({146, 66, 493, 135}, palette[7]) > 0.7; }, seen))
+        << "no early-exit dialog; " << seen;
+
+    // Y: the closing sweep, then the credits: the blue animation box on light grey.
+    type("y");
+    EXPECT_TRUE(waitForScreen(
+        [](const WindowPicture& p) {
+            return p.share({62, 32, 578, 168}, palette[1]) > 0.9 &&
+                   p.share({0, 30, 55, 170}, palette[7]) > 0.9 &&
+                   p.share({585, 30, 639, 170}, palette[7]) > 0.9;
+        },
+        seen))
+        << "no credits; " << seen;
+
+    type("x");
+    const auto ending = show->wait(screenLimit);
+    ASSERT_TRUE(ending) << "still running after the credits' key";
+    EXPECT_TRUE(ending->exited);
+    EXPECT_EQ(ending->code, 0) << show->errors();
+    EXPECT_EQ(show->output(), noticeText(board / "final.txt"));
+}
+
+TEST_F(TalvenWindow, ClosingTheWindowDuringTheOpeningSweepEndsTheShowWithCodeZero) {
+    std::string seen;
+    ASSERT_TRUE(waitForScreen(
+        [](const WindowPicture& p) { return p.share({100, 30, 400, 140}, palette[11]) > 0.01; }, seen))
+        << "no title; " << seen;
+    type("x");
+    // The stand is drawn just before the sweep, which then holds the program for seconds.
+    ASSERT_TRUE(waitForScreen(
+        [](const WindowPicture& p) { return p.share({285, 170, 355, 188}, palette[8]) > 0.9; }, seen))
+        << "no stand; " << seen;
+    ASSERT_TRUE(askToClose(window));
+
+    // Not closed, the show would wait at its first slide for good.
+    const auto ending = show->wait(screenLimit);
+    ASSERT_TRUE(ending) << "still running after its window was closed";
+    EXPECT_TRUE(ending->exited);
+    EXPECT_EQ(ending->code, 0) << show->errors();
+    EXPECT_EQ(show->output().find("WARRANTY"), std::string::npos) << "no notice after a close";
+}
+
+}  // namespace
+}  // namespace e2e

@@ -1,0 +1,78 @@
+#include "window_picture.h"
+
+#include <algorithm>
+#include <cmath>
+#include <cstdio>
+
+namespace e2e {
+namespace {
+
+constexpr int pictureWidth = 640, pictureHeight = 200;
+
+// The picture pixels that window pixel `i` of `span` window pixels may show along one axis:
+// the one under its centre, and the neighbour across an edge closer than half a pixel.
+struct Choices {
+    int first, last;
+};
+Choices choices(int i, int span, int pixels) {
+    const double at = (i + 0.5) * pixels / span;
+    const double half = 0.5 * pixels / span + 1e-6;
+    const int under = int(at);
+    const double frac = at - under;
+    return {std::max(0, frac < half ? under - 1 : under),
+            std::min(pixels - 1, frac > 1 - half ? under + 1 : under)};
+}
+
+}  // namespace
+
+WindowPicture::WindowPicture(const Screenshot& window) : shot_(window) {
+    width_ = std::min(window.width, window.height * 4 / 3);
+    height_ = std::min(window.height, width_ * 3 / 4);
+    x0_ = (window.width - width_) / 2;
+    y0_ = (window.height - height_) / 2;
+}
+
+WindowPicture::Comparison WindowPicture::compare(const testsupport::IndexedImage& picture) const {
+    Comparison c;
+    auto expected = [&](int px, int py) {
+        return palette[picture.pixels[std::size_t(py) * picture.width + px] & 15];
+    };
+    for (int y = 0; y < shot_.height; ++y)
+        for (int x = 0; x < shot_.width; ++x) {
+            const std::uint32_t seen = shot_.at(x, y);
+            const int wx = x - x0_, wy = y - y0_;
+            bool fits = false;
+            if (wx < 0 || wy < 0 || wx >= width_ || wy >= height_) {
+                fits = seen == 0;  // the border round the picture
+            } else {
+                const Choices cx = choices(wx, width_, picture.width);
+                const Choices cy = choices(wy, height_, picture.height);
+                for (int py = cy.first; py <= cy.last && !fits; ++py)
+                    for (int px = cx.first; px <= cx.last && !fits; ++px) fits = expected(px, py) == seen;
+            }
+            if (fits) {
+                c.lit += seen != 0;
+                continue;
+            }
+            if (++c.mismatches <= 5) {
+                char line[96];
+                std::snprintf(line, sizeof line, " (%d,%d)=%06X", x, y, seen);
+                c.firstFew += line;
+            }
+        }
+    return c;
+}
+
+double WindowPicture::share(const PictureRect& rect, std::uint32_t colour) const {
+    auto windowX = [&](int px) { return x0_ + int(std::lround(double(px) * width_ / pictureWidth)); };
+    auto windowY = [&](int py) { return y0_ + int(std::lround(double(py) * height_ / pictureHeight)); };
+    long all = 0, matching = 0;
+    for (int y = windowY(rect.top); y < windowY(rect.bottom + 1) && y < shot_.height; ++y)
+        for (int x = windowX(rect.left); x < windowX(rect.right + 1) && x < shot_.width; ++x) {
+            ++all;
+            matching += shot_.at(x, y) == colour;
+        }
+    return all ? double(matching) / all : 0.0;
+}
+
+}  // namespace e2e
