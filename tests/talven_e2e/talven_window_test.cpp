@@ -2,7 +2,9 @@
 // keys typed into that window, the notice left on the terminal (here a file) at the end.
 #include <gtest/gtest.h>
 #include <sys/wait.h>
+#include <unistd.h>
 
+#include <cstdio>
 #include <cstdlib>
 #include <filesystem>
 #include <fstream>
@@ -31,7 +33,8 @@ constexpr auto screenLimit = 30s;
 fs::path storyboard() {
     const fs::path golden = LUMENTA_SOURCE_DIR "/tests/golden/storyboard/vga";
     if (fs::exists(golden / "0001.png") && fs::exists(golden / "final.txt")) return golden;
-    const fs::path made = fs::path(::testing::TempDir()) / "talven-e2e-storyboard";
+    const fs::path made =
+        fs::path(::testing::TempDir()) / ("talven-e2e-storyboard-" + std::to_string(::getpid()));
     const std::string command = std::string(LUMENTA_SOURCE_DIR "/scripts/storyboard ") +
                                 TALVEN_BINARY " vga " + made.string();
     const int status = std::system(command.c_str());
@@ -57,6 +60,12 @@ std::string noticeText(const fs::path& finalSnapshot) {
     return text;
 }
 
+void writePpm(const Screenshot& shot, const fs::path& file) {
+    std::ofstream out(file, std::ios::binary);
+    out << "P6\n" << shot.width << ' ' << shot.height << "\n255\n";
+    out.write(reinterpret_cast<const char*>(shot.rgb.data()), std::streamsize(shot.rgb.size()));
+}
+
 class TalvenWindow : public ::testing::Test {
 protected:
     static inline std::unique_ptr<Xvfb> xvfb;
@@ -64,6 +73,7 @@ protected:
     std::optional<XServer> x;
     std::optional<ChildProcess> show;
     unsigned long window = 0;
+    Screenshot lastLook;
 
     static void SetUpTestSuite() { xvfb = std::make_unique<Xvfb>(); }
     static void TearDownTestSuite() { xvfb.reset(); }
@@ -71,8 +81,10 @@ protected:
     void SetUp() override {
         ASSERT_TRUE(xvfb->running()) << "Xvfb did not start";
         ::setenv("DISPLAY", xvfb->display().c_str(), 1);
+        // Both builds' tests may run at once: the folder is this process's own.
         dir = fs::path(::testing::TempDir()) /
-              ("talven-e2e-" + std::string(::testing::UnitTest::GetInstance()->current_test_info()->name()));
+              ("talven-e2e-" + std::to_string(::getpid()) + "-" +
+               ::testing::UnitTest::GetInstance()->current_test_info()->name());
         fs::remove_all(dir);
         fs::create_directories(dir);
         x.emplace();
@@ -82,6 +94,14 @@ protected:
         ASSERT_NE(window, 0u) << "no window; stderr: " << show->errors();
         // The program takes the focus itself; keys typed before it has it would go nowhere.
         ASSERT_TRUE(x->waitForFocus(window, startLimit)) << "the window never had the focus";
+    }
+
+    void TearDown() override {
+        show.reset();
+        if (HasFailure())
+            std::printf("the program's output and the last look at the window are in %s\n", dir.c_str());
+        else
+            fs::remove_all(dir);
     }
 
     // What the window shows now.
@@ -99,9 +119,11 @@ protected:
                 const WindowPicture picture(*shot);
                 if (shows(picture)) return true;
                 seen = "window " + std::to_string(shot->width) + "x" + std::to_string(shot->height);
+                lastLook = *shot;
             }
             std::this_thread::sleep_for(20ms);
         } while (std::chrono::steady_clock::now() < end && show->running());
+        writePpm(lastLook, dir / "window.ppm");
         return false;
     }
 
@@ -126,7 +148,7 @@ protected:
                 return last.mismatches == 0 && last.lit > 0;
             },
             seen);
-        EXPECT_TRUE(shown) << seen << ": " << last.mismatches << " pixels differ:" << last.firstFew
+        EXPECT_TRUE(shown) << board / "0001.png" << " against the " << seen << ": " << last.mismatches << " pixels differ:" << last.firstFew
                            << "; " << last.lit << " lit pixels match";
     }
 };
