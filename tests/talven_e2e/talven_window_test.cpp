@@ -110,8 +110,8 @@ protected:
         return area ? x->grab(*area) : std::nullopt;
     }
 
-    // Looks at the window until `shows` holds for what it shows, or the limit has passed.
-    // The last look is kept for the failure message.
+    // Looks at the window until `shows` holds for what it shows, the program has ended, or
+    // the limit has passed. The last look is kept for the failure.
     bool waitForScreen(const std::function<bool(const WindowPicture&)>& shows, std::string& seen) {
         const auto end = std::chrono::steady_clock::now() + screenLimit;
         do {
@@ -122,7 +122,7 @@ protected:
                 lastLook = *shot;
             }
             std::this_thread::sleep_for(20ms);
-        } while (std::chrono::steady_clock::now() < end && show->running());
+        } while (std::chrono::steady_clock::now() < end && !show->wait(0ms));
         writePpm(lastLook, dir / "window.ppm");
         return false;
     }
