@@ -203,5 +203,30 @@ TEST_F(TalvenWindow, ClosingTheWindowDuringTheOpeningSweepEndsTheShowWithCodeZer
     EXPECT_EQ(show->output().find("WARRANTY"), std::string::npos) << "no notice after a close";
 }
 
+// A display that goes away (the X server ends) ends the program, with a word on standard error,
+// instead of leaving it to wait for ever on the dead connection.
+TEST(TalvenDisplayLost, EndsTheProgramWithCodeOne) {
+    auto own = std::make_unique<Xvfb>();
+    ASSERT_TRUE(own->running()) << "Xvfb did not start";
+    ::setenv("DISPLAY", own->display().c_str(), 1);
+    const fs::path dir =
+        fs::path(::testing::TempDir()) / ("talven-e2e-lost-" + std::to_string(::getpid()));
+    fs::remove_all(dir);
+    fs::create_directories(dir);
+    ChildProcess show = startLesson(TALVEN_BINARY, dir);
+    {
+        XServer x;
+        ASSERT_TRUE(x.connected());
+        ASSERT_NE(x.waitForWindow("talven", startLimit), 0u) << show.errors();
+    }
+    own.reset();
+    const auto ending = show.wait(screenLimit);
+    ASSERT_TRUE(ending) << "still running after its display went away";
+    EXPECT_TRUE(ending->exited);
+    EXPECT_EQ(ending->code, 1);
+    EXPECT_NE(show.errors().find("display was lost"), std::string::npos) << show.errors();
+    fs::remove_all(dir);
+}
+
 }  // namespace
 }  // namespace e2e

@@ -1,5 +1,7 @@
 #include "platform/host/window/display.h"
 
+#include "platform/host/window/lost_display.h"
+
 #include <algorithm>
 #include <string_view>
 
@@ -41,6 +43,7 @@ std::unique_ptr<Display> Display::open(const Surface& surface) {
     SDL_SetHint(SDL_HINT_RENDER_SCALE_QUALITY, "nearest");
     auto display = std::make_unique<Display>(Private{}, surface);
     if (!display->texture_) return nullptr;
+    if (std::string_view(SDL_GetCurrentVideoDriver()) == "x11") endAtOnceWhenTheDisplayIsLost();
     SDL_ShowWindow(display->window_.get());
     SDL_RaiseWindow(display->window_.get());
     SDL_StartTextInput();
