@@ -20,14 +20,16 @@
 #include <thread>
 #include <vector>
 
+#include "child_process.h"
+#include "palette.h"
 #include "proc_figures.h"
-#include "show_process.h"
-#include "window_picture.h"
-#include "x_window.h"
+#include "x_display.h"
+#include "xvfb.h"
 
 namespace {
 
 namespace fs = std::filesystem;
+using namespace testsupport;
 using Clock = std::chrono::steady_clock;
 using namespace std::chrono_literals;
 
@@ -69,8 +71,8 @@ void headlessShow(int runs) {
     for (int i = 0; i < runs; ++i) {
         const fs::path out = scratch("storyboard"), log = scratch("log");
         const auto t0 = Clock::now();
-        e2e::ChildProcess s({LUMENTA_SOURCE_DIR "/scripts/storyboard", TALVEN_BINARY, "vga", out.string()},
-                            {}, log);
+        ChildProcess s({LUMENTA_SOURCE_DIR "/scripts/storyboard", TALVEN_BINARY, "vga", out.string()},
+                       {}, log);
         const auto end = s.wait(60s);
         wall.push_back(ms(Clock::now() - t0));
         if (!end || !end->exited || end->code != 0 || !fs::exists(out / "final.txt")) {
@@ -80,10 +82,10 @@ void headlessShow(int runs) {
         script.push_back(cpuSeconds(end->usage));
 
         const fs::path snaps = scratch("snapshots");
-        e2e::ChildProcess t({TALVEN_BINARY},
-                            {"LUMENTA_HOST=headless", "LUMENTA_ADAPTER=vga", "LUMENTA_KEYS=" + keys,
-                             "LUMENTA_SNAPSHOTS=" + snaps.string()},
-                            log);
+        ChildProcess t({TALVEN_BINARY},
+                       {"LUMENTA_HOST=headless", "LUMENTA_ADAPTER=vga", "LUMENTA_KEYS=" + keys,
+                        "LUMENTA_SNAPSHOTS=" + snaps.string()},
+                       log);
         const auto tend = t.wait(60s);
         if (!tend || tend->code != 0) {
             std::printf("headless show: the program alone failed\n");
@@ -114,26 +116,26 @@ struct TitleTiming {
 
 // Starts the lesson and looks at the window, as often as it can, until the title's light
 // cyan is on it.
-std::optional<TitleTiming> startToTitle(e2e::XServer& x, std::optional<e2e::ChildProcess>& show,
+std::optional<TitleTiming> startToTitle(XServer& x, std::optional<ChildProcess>& show,
                                         unsigned long& window) {
     TitleTiming t;
     const auto t0 = Clock::now();
-    show.emplace(e2e::startLesson(TALVEN_BINARY, scratch("window")));
+    show.emplace(startInWindow({TALVEN_BINARY}, scratch("window")));
     window = x.waitForWindow("talven", 30s);
     if (!window) return std::nullopt;
     t.windowMs = ms(Clock::now() - t0);
     const auto area = x.area(window);
     if (!area) return std::nullopt;
     // The rows of "Lumenta" (picture rows 30 to 60) across the whole width.
-    const e2e::Area strip{area->x, area->y + area->height * 30 / 200, area->width,
-                          area->height * 30 / 200};
+    const Area strip{area->x, area->y + area->height * 30 / 200, area->width,
+                     area->height * 30 / 200};
     auto last = Clock::now();
     while (Clock::now() - t0 < 30s) {
         const auto shot = x.grab(strip);
         const auto now = Clock::now();
         t.lookMs = std::max(t.lookMs, ms(now - last));
         last = now;
-        if (shot && shows(*shot, e2e::palette[11])) {
+        if (shot && shows(*shot, palette[11])) {
             t.shownMs = ms(now - t0);
             return t;
         }
@@ -146,14 +148,14 @@ std::optional<TitleTiming> startToTitle(e2e::XServer& x, std::optional<e2e::Chil
 // whole show.
 void inTheWindow(int runs) {
     Xvfb xvfb;
-    e2e::XServer x;
+    XServer x;
     if (!xvfb.running() || !x.connected()) {
         std::printf("window: Xvfb did not start\n");
         return;
     }
     std::vector<double> shown, mapped;
     double worstLook = 0, worstBracket = 0;
-    std::optional<e2e::ChildProcess> show;
+    std::optional<ChildProcess> show;
     unsigned long window = 0;
     for (int i = 0; i < runs; ++i) {
         const auto t = startToTitle(x, show, window);
@@ -166,7 +168,7 @@ void inTheWindow(int runs) {
         worstLook = std::max(worstLook, t->lookMs);
         worstBracket = std::max(worstBracket, t->shownMs - t->before);
         if (i + 1 == runs) break;
-        askToClose(window);
+        x.askToClose(window);
         show->wait(10s);
     }
     const Spread s = spread(shown), m = spread(mapped);

@@ -12,7 +12,6 @@
 #include <sys/wait.h>
 #include <unistd.h>
 
-#include <array>
 #include <chrono>
 #include <cstdio>
 #include <cstdlib>
@@ -27,17 +26,17 @@
 #include "platform/host/window/display.h"
 #include "platform/host/window/window_host.h"
 #include "platform/speaker/speaker.h"
-#include "tests/window/xvfb.h"
+#include "palette.h"
+#include "x_display.h"
+#include "xvfb.h"
 
 namespace {
 
-constexpr std::array<std::uint32_t, 16> palette = {
-    0x000000, 0x0000AA, 0x00AA00, 0x00AAAA, 0xAA0000, 0xAA00AA, 0xAA5500, 0xAAAAAA,
-    0x555555, 0x5555FF, 0x55FF55, 0x55FFFF, 0xFF5555, 0xFF55FF, 0xFFFF55, 0xFFFFFF};
+using testsupport::xdotool;
 
 struct Picture {
     std::vector<std::uint8_t> pixels = std::vector<std::uint8_t>(640 * 200);
-    platform::Surface surface{640, 200, pixels, palette};
+    platform::Surface surface{640, 200, pixels, testsupport::palette};
     void shift(int k) {
         for (std::size_t i = 0; i < pixels.size(); ++i)
             pixels[i] = static_cast<std::uint8_t>((i / 8 + k) % 16);
@@ -166,7 +165,7 @@ void waiting(double secs) {
     }
     platform::Host& host = platform::host();
     host.waitUntil(host.clock().deadlineAfter(200));
-    xdotool("windowfocus " + std::to_string(findWindow("talven")));
+    xdotool("windowfocus " + std::to_string(testsupport::XServer().findWindow("talven")));
     host.waitUntil(host.clock().deadlineAfter(100));
     keyWait(secs, "nothing played yet");
     speaker::sound(1000);
@@ -207,7 +206,7 @@ int main(int argc, char** argv) {
     if (!std::getenv("SDL_AUDIODRIVER")) setenv("SDL_AUDIODRIVER", "dummy", 1);
     setenv("SDL_VIDEODRIVER", "x11", 1);
     unsetenv("WAYLAND_DISPLAY");
-    Xvfb xvfb;
+    testsupport::Xvfb xvfb;
     if (!xvfb.running()) {
         std::fprintf(stderr, "Xvfb did not start\n");
         return 1;

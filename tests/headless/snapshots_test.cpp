@@ -7,6 +7,7 @@
 #include <vector>
 
 #include "headless_fixture.h"
+#include "palette.h"
 #include "platform/host/snapshots.h"
 
 namespace {
@@ -138,10 +139,7 @@ Png readPng(const fs::path& file) {
 TEST_F(Snapshots, GraphicsModeGivesAnIndexedPngOfTheColourNumbers) {
     startHeadless("a b", dir);
     const std::array<std::uint8_t, 6> pixels = {0, 1, 15, 12, 7, 0};
-    const std::array<std::uint32_t, 16> palette = {
-        0x000000, 0x0000AA, 0x00AA00, 0x00AAAA, 0xAA0000, 0xAA00AA, 0xAA5500, 0xAAAAAA,
-        0x555555, 0x5555FF, 0x55FF55, 0x55FFFF, 0xFF5555, 0xFF55FF, 0xFFFF55, 0xFFFFFF};
-    const platform::Surface surface{3, 2, pixels, palette};
+    const platform::Surface surface{3, 2, pixels, testsupport::palette};
     platform::setCurrentSurface(&surface);
     console::readKey();
     platform::setCurrentSurface(nullptr);  // back in text mode

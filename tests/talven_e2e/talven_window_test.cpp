@@ -10,19 +10,18 @@
 #include <fstream>
 #include <functional>
 #include <memory>
-#include <sstream>
-#include <thread>
 
+#include "child_process.h"
 #include "png_read.h"
-#include "show_process.h"
 #include "window_picture.h"
-#include "x_window.h"
+#include "x_display.h"
+#include "xvfb.h"
 
-namespace e2e {
 namespace {
 
 namespace fs = std::filesystem;
 using namespace std::chrono_literals;
+using namespace testsupport;
 
 // Generous: under the sanitizers, on two busy cores, the program starts and draws slowly.
 constexpr auto startLimit = 30s;
@@ -60,12 +59,6 @@ std::string noticeText(const fs::path& finalSnapshot) {
     return text;
 }
 
-void writePpm(const Screenshot& shot, const fs::path& file) {
-    std::ofstream out(file, std::ios::binary);
-    out << "P6\n" << shot.width << ' ' << shot.height << "\n255\n";
-    out.write(reinterpret_cast<const char*>(shot.rgb.data()), std::streamsize(shot.rgb.size()));
-}
-
 class TalvenWindow : public ::testing::Test {
 protected:
     static inline std::unique_ptr<Xvfb> xvfb;
@@ -89,7 +82,7 @@ protected:
         fs::create_directories(dir);
         x.emplace();
         ASSERT_TRUE(x->connected());
-        show.emplace(startLesson(TALVEN_BINARY, dir));
+        show.emplace(startInWindow({TALVEN_BINARY}, dir));
         window = x->waitForWindow("talven", startLimit);
         ASSERT_NE(window, 0u) << "no window; stderr: " << show->errors();
         // The program takes the focus itself; keys typed before it has it would go nowhere.
@@ -104,36 +97,17 @@ protected:
             fs::remove_all(dir);
     }
 
-    // What the window shows now.
-    std::optional<Screenshot> windowShot() {
-        const auto area = x->area(window);
-        return area ? x->grab(*area) : std::nullopt;
-    }
-
     // Looks at the window until `shows` holds for what it shows, the program has ended, or
     // the limit has passed. The last look is kept for the failure.
     bool waitForScreen(const std::function<bool(const WindowPicture&)>& shows, std::string& seen) {
-        const auto end = std::chrono::steady_clock::now() + screenLimit;
-        do {
-            if (const auto shot = windowShot()) {
-                const WindowPicture picture(*shot);
-                if (shows(picture)) return true;
-                seen = "window " + std::to_string(shot->width) + "x" + std::to_string(shot->height);
-                lastLook = *shot;
-            }
-            std::this_thread::sleep_for(20ms);
-        } while (std::chrono::steady_clock::now() < end && !show->wait(0ms));
+        if (watchWindow(*x, window, *show, screenLimit, shows, lastLook)) return true;
+        seen = "window " + std::to_string(lastLook.width) + "x" + std::to_string(lastLook.height);
         writePpm(lastLook, dir / "window.ppm");
         return false;
     }
 
-    // xdotool fails when the window has gone before the key's release was sent, as it does
-    // after the key that ends the program; the release is then made apart, so that the next
-    // test does not find the key held. A key that should have done something shows on the
-    // screen or in the ending.
-    void type(const std::string& keys) {
-        if (!xdotool("key --window " + std::to_string(window) + " " + keys)) xdotool("keyup " + keys);
-    }
+    // A key that should have done something shows on the screen or in the ending.
+    void type(const std::string& keys) { typeInto(window, keys); }
 
     // The title, the kit's colour numbers shown in the palette at the window's scale.
     void expectTitleLikeTheStoryboard(const fs::path& board) {
@@ -193,7 +167,7 @@ TEST_F(TalvenWindow, ClosingTheWindowDuringTheOpeningSweepEndsTheShowWithCodeZer
     ASSERT_TRUE(waitForScreen(
         [](const WindowPicture& p) { return p.share({285, 170, 355, 188}, palette[8]) > 0.9; }, seen))
         << "no stand; " << seen;
-    ASSERT_TRUE(askToClose(window));
+    ASSERT_TRUE(x->askToClose(window));
 
     // Not closed, the show would wait at its first slide for good.
     const auto ending = show->wait(screenLimit);
@@ -213,7 +187,7 @@ TEST(TalvenDisplayLost, EndsTheProgramWithCodeOne) {
         fs::path(::testing::TempDir()) / ("talven-e2e-lost-" + std::to_string(::getpid()));
     fs::remove_all(dir);
     fs::create_directories(dir);
-    ChildProcess show = startLesson(TALVEN_BINARY, dir);
+    ChildProcess show = startInWindow({TALVEN_BINARY}, dir);
     {
         XServer x;
         ASSERT_TRUE(x.connected());
@@ -229,4 +203,3 @@ TEST(TalvenDisplayLost, EndsTheProgramWithCodeOne) {
 }
 
 }  // namespace
-}  // namespace e2e

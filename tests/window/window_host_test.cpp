@@ -4,7 +4,6 @@
 #include <gtest/gtest.h>
 #include <unistd.h>
 
-#include <array>
 #include <cmath>
 #include <cstdlib>
 #include <cstring>
@@ -17,20 +16,22 @@
 #include "platform/host/program_exit.h"
 #include "platform/speaker/speaker.h"
 #include "platform/speaker/synth.h"
+#include "palette.h"
+#include "x_display.h"
 #include "xvfb.h"
 
 namespace platform {
 namespace {
 
-constexpr std::array<std::uint32_t, 16> egaPalette = {
-    0x000000, 0x0000AA, 0x00AA00, 0x00AAAA, 0xAA0000, 0xAA00AA, 0xAA5500, 0xAAAAAA,
-    0x555555, 0x5555FF, 0x55FF55, 0x55FFFF, 0xFF5555, 0xFF55FF, 0xFFFF55, 0xFFFFFF};
+using testsupport::palette;
+using testsupport::Screenshot;
+using testsupport::xdotool;
 
 // A 640x200 picture: a white frame round sixteen stripes, 40 pixels each, of colours 15 down
 // to 0, crossed by a light red band on rows 100 to 109.
 struct TestPicture {
     std::vector<std::uint8_t> pixels = std::vector<std::uint8_t>(640 * 200);
-    Surface surface{640, 200, pixels, egaPalette};
+    Surface surface{640, 200, pixels, palette};
 
     TestPicture() {
         for (int y = 0; y < 200; ++y)
@@ -62,20 +63,23 @@ Box pictureBox(const Screenshot& s) {
 
 class WindowHostTest : public ::testing::Test {
 protected:
-    static inline std::unique_ptr<Xvfb> xvfb;
+    static inline std::unique_ptr<testsupport::Xvfb> xvfb;
+    std::optional<testsupport::XServer> x;
     TestPicture picture;  // outlives the window, as the kit's surface does
 
     static void SetUpTestSuite() {
         ::setenv("SDL_AUDIODRIVER", "dummy", 1);
         ::setenv("SDL_VIDEODRIVER", "x11", 1);
         ::unsetenv("WAYLAND_DISPLAY");
-        xvfb = std::make_unique<Xvfb>();
+        xvfb = std::make_unique<testsupport::Xvfb>();
     }
     static void TearDownTestSuite() { xvfb.reset(); }
 
     void SetUp() override {
         ASSERT_TRUE(xvfb->running()) << "Xvfb did not start";
         ::setenv("DISPLAY", xvfb->display().c_str(), 1);
+        x.emplace();
+        ASSERT_TRUE(x->connected());
         keyQueue().clear();
         speaker::reset();
         setHost(makeWindowHost(Settings{}));
@@ -101,7 +105,7 @@ protected:
     unsigned long openWindow() {
         EXPECT_TRUE(host().openGraphics(picture.surface));
         run(150);
-        const unsigned long w = findWindow("talven");
+        const unsigned long w = x->findWindow("talven");
         EXPECT_NE(w, 0u);
         return w;
     }
@@ -109,7 +113,7 @@ protected:
 
 TEST_F(WindowHostTest, ShowsTheSurfaceAtFourByThreeInItsPalette) {
     openWindow();
-    const auto shot = takeScreenshot();
+    const auto shot = x->wholeScreen();
     ASSERT_TRUE(shot);
     const Box box = pictureBox(*shot);
     // 640x200 at 4:3: a pixel is 2.4 times taller than wide.
@@ -121,7 +125,7 @@ TEST_F(WindowHostTest, ShowsTheSurfaceAtFourByThreeInItsPalette) {
     };
     for (int stripe = 0; stripe < 16; ++stripe)
         for (const int y : {20, 60, 150, 190})
-            EXPECT_EQ(screenAt(stripe * 40 + 20, y), egaPalette[15 - stripe])
+            EXPECT_EQ(screenAt(stripe * 40 + 20, y), palette[15 - stripe])
                 << "stripe " << stripe << " row " << y;
     // The band of ten rows is 36 screen rows high (give or take the rounding of a row).
     int bandRows = 0;
@@ -133,7 +137,7 @@ TEST_F(WindowHostTest, ChangesArePresentedWhenTheProgramWaits) {
     openWindow();
     std::fill(picture.pixels.begin() + 640 * 50, picture.pixels.begin() + 640 * 60, 10);
     run(100);
-    const auto shot = takeScreenshot();
+    const auto shot = x->wholeScreen();
     ASSERT_TRUE(shot);
     const Box box = pictureBox(*shot);
     const int y = box.y0 + static_cast<int>(55.5 * box.height() / 200);
@@ -156,7 +160,7 @@ TEST_F(WindowHostTest, AltIsNotLeftHeldAfterTheWindowLosesFocusWithIt) {
     // Alt goes down here, the focus moves away, Alt comes up elsewhere, the focus comes back.
     ASSERT_TRUE(xdotool("keydown alt"));
     run(50);
-    ASSERT_TRUE(focusNothing());
+    ASSERT_TRUE(x->focusNothing());
     run(50);
     ASSERT_TRUE(xdotool("keyup alt"));
     ASSERT_TRUE(xdotool("windowfocus " + std::to_string(w)));
@@ -184,7 +188,7 @@ TEST_F(WindowHostTest, AltEnterTogglesFullScreen) {
 
 TEST_F(WindowHostTest, ClosingTheWindowEndsTheProgramWithExitCodeZero) {
     const unsigned long w = openWindow();
-    ASSERT_TRUE(askToClose(w));
+    ASSERT_TRUE(x->askToClose(w));
     // Wherever the program waits: a key wait here, a siren's holds in the next test.
     try {
         host().waitInput();
@@ -201,7 +205,7 @@ TEST_F(WindowHostTest, ClosingTheWindowDuringASoundEndsAtOnce) {
     std::optional<int> code;
     try {
         for (int i = 0; i < 2500; ++i) {
-            if (i == 10) askToClose(w);
+            if (i == 10) x->askToClose(w);
             run(2);
         }
     } catch (const ProgramExit& e) {

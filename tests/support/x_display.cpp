@@ -1,13 +1,33 @@
-#include "x_window.h"
+#include "x_display.h"
 
 #include <X11/Xlib.h>
 #include <X11/Xutil.h>
 
+#include <cstdlib>
+#include <fstream>
 #include <memory>
 #include <thread>
 
-namespace e2e {
+namespace testsupport {
 namespace {
+
+// A window that goes away between two requests is no error of the caller's. Only while our
+// own requests run: a program under test in this process keeps its own error handler.
+class ErrorsIgnored {
+public:
+    explicit ErrorsIgnored(Display* d) : display_(d), previous_(XSetErrorHandler(ignore)) {}
+    ~ErrorsIgnored() {
+        XSync(display_, False);  // the errors of our requests arrive while we still ignore them
+        XSetErrorHandler(previous_);
+    }
+    ErrorsIgnored(const ErrorsIgnored&) = delete;
+    ErrorsIgnored& operator=(const ErrorsIgnored&) = delete;
+
+private:
+    static int ignore(Display*, XErrorEvent*) { return 0; }
+    Display* display_;
+    XErrorHandler previous_;
+};
 
 // Depth first, the way the window tree is laid out; only windows that are mapped count.
 Window search(Display* d, Window w, const std::string& title) {
@@ -29,31 +49,38 @@ Window search(Display* d, Window w, const std::string& title) {
     return found;
 }
 
-// A window that goes away between two requests is no error of the caller's.
-int ignoreErrors(Display*, XErrorEvent*) { return 0; }
-
 }  // namespace
 
-XServer::XServer() : display_(XOpenDisplay(nullptr)) {
-    if (display_) XSetErrorHandler(ignoreErrors);
+void writePpm(const Screenshot& shot, const std::filesystem::path& file) {
+    std::ofstream out(file, std::ios::binary);
+    out << "P6\n" << shot.width << ' ' << shot.height << "\n255\n";
+    out.write(reinterpret_cast<const char*>(shot.rgb.data()), std::streamsize(shot.rgb.size()));
 }
+
+XServer::XServer() : display_(XOpenDisplay(nullptr)) {}
 
 XServer::~XServer() {
     if (display_) XCloseDisplay(display_);
 }
 
-unsigned long XServer::waitForWindow(const std::string& title, std::chrono::milliseconds timeout) {
+unsigned long XServer::findWindow(const std::string& title) {
     if (!display_) return 0;
+    const ErrorsIgnored quiet(display_);
+    return search(display_, DefaultRootWindow(display_), title);
+}
+
+unsigned long XServer::waitForWindow(const std::string& title, std::chrono::milliseconds timeout) {
     const auto end = std::chrono::steady_clock::now() + timeout;
     for (;;) {
-        if (const Window w = search(display_, DefaultRootWindow(display_), title)) return w;
-        if (std::chrono::steady_clock::now() >= end) return 0;
+        if (const unsigned long w = findWindow(title)) return w;
+        if (!display_ || std::chrono::steady_clock::now() >= end) return 0;
         std::this_thread::sleep_for(std::chrono::milliseconds(1));
     }
 }
 
 bool XServer::waitForFocus(unsigned long window, std::chrono::milliseconds timeout) {
     if (!display_) return false;
+    const ErrorsIgnored quiet(display_);
     auto inside = [&](Window w) {
         // Up the tree from the focus window: SDL may focus a child of its top-level window.
         while (w != 0 && w != PointerRoot && w != DefaultRootWindow(display_)) {
@@ -78,10 +105,12 @@ bool XServer::waitForFocus(unsigned long window, std::chrono::milliseconds timeo
 }
 
 std::optional<Area> XServer::area(unsigned long window) {
+    if (!display_) return std::nullopt;
+    const ErrorsIgnored quiet(display_);
     XWindowAttributes a{};
     Window child = 0;
     int x = 0, y = 0;
-    if (!display_ || !XGetWindowAttributes(display_, window, &a) ||
+    if (!XGetWindowAttributes(display_, window, &a) ||
         !XTranslateCoordinates(display_, window, DefaultRootWindow(display_), 0, 0, &x, &y, &child))
         return std::nullopt;
     return Area{x, y, a.width, a.height};
@@ -89,6 +118,7 @@ std::optional<Area> XServer::area(unsigned long window) {
 
 std::optional<Screenshot> XServer::grab(const Area& a) {
     if (!display_ || a.width <= 0 || a.height <= 0) return std::nullopt;
+    const ErrorsIgnored quiet(display_);
     // XDestroyImage is a macro: it cannot be named as the deleter itself.
     const auto destroy = [](XImage* i) { XDestroyImage(i); };
     const std::unique_ptr<XImage, decltype(destroy)> image(
@@ -109,4 +139,44 @@ std::optional<Screenshot> XServer::grab(const Area& a) {
     return s;
 }
 
-}  // namespace e2e
+std::optional<Screenshot> XServer::wholeScreen() {
+    if (!display_) return std::nullopt;
+    const int screen = DefaultScreen(display_);
+    return grab({0, 0, DisplayWidth(display_, screen), DisplayHeight(display_, screen)});
+}
+
+bool XServer::askToClose(unsigned long window) {
+    if (!display_) return false;
+    const ErrorsIgnored quiet(display_);
+    XEvent e{};
+    e.xclient.type = ClientMessage;
+    e.xclient.window = window;
+    e.xclient.message_type = XInternAtom(display_, "WM_PROTOCOLS", False);
+    e.xclient.format = 32;
+    e.xclient.data.l[0] = static_cast<long>(XInternAtom(display_, "WM_DELETE_WINDOW", False));
+    e.xclient.data.l[1] = CurrentTime;
+    const bool sent = XSendEvent(display_, window, False, NoEventMask, &e) != 0;
+    XSync(display_, False);
+    return sent;
+}
+
+bool XServer::focusNothing() {
+    if (!display_) return false;
+    const ErrorsIgnored quiet(display_);
+    XSetInputFocus(display_, None, RevertToNone, CurrentTime);
+    XSync(display_, False);
+    return true;
+}
+
+bool xdotool(const std::string& args) {
+    return std::system(("xdotool " + args + " >/dev/null 2>&1").c_str()) == 0;
+}
+
+void typeInto(unsigned long window, const std::string& keys) {
+    // xdotool fails when the window has gone before the key's release was sent, as it does
+    // after the key that ends the program; the release is then made apart, so that the
+    // next window does not find the key held.
+    if (!xdotool("key --window " + std::to_string(window) + " " + keys)) xdotool("keyup " + keys);
+}
+
+}  // namespace testsupport

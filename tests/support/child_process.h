@@ -4,13 +4,12 @@
 #include <sys/types.h>
 
 #include <chrono>
-#include <utility>
 #include <filesystem>
 #include <optional>
 #include <string>
 #include <vector>
 
-namespace e2e {
+namespace testsupport {
 
 // How a child ended, and what it used over its whole life (its waited-for children
 // included).
@@ -47,8 +46,4 @@ private:
     std::filesystem::path out_, err_;
 };
 
-// The desktop lesson in a window on the X server in DISPLAY, silent: no audio device,
-// no host setting of the environment's.
-ChildProcess startLesson(const std::filesystem::path& talven, const std::filesystem::path& outputDir);
-
-}  // namespace e2e
+}  // namespace testsupport

@@ -1,27 +1,24 @@
 #pragma once
 
-#include <array>
+#include <chrono>
 #include <cstdint>
+#include <functional>
 #include <string>
-#include <vector>
 
+#include "child_process.h"
+#include "palette.h"
 #include "png_read.h"
-#include "tests/window/xvfb.h"
+#include "x_display.h"
 
-namespace e2e {
-
-// The kit's colour numbers as the window shows them.
-inline constexpr std::array<std::uint32_t, 16> palette = {
-    0x000000, 0x0000AA, 0x00AA00, 0x00AAAA, 0xAA0000, 0xAA00AA, 0xAA5500, 0xAAAAAA,
-    0x555555, 0x5555FF, 0x55FF55, 0x55FFFF, 0xFF5555, 0xFF55FF, 0xFFFF55, 0xFFFFFF};
+namespace testsupport {
 
 // A rectangle of the 640x200 picture, corners included.
 struct PictureRect {
     int left, top, right, bottom;
 };
 
-// How a window of a screenshot shows the 640x200 picture: at 4:3, as large as the window
-// allows, centred, black around it.
+// How a window of a screenshot shows a picture: at 4:3, as large as the window allows,
+// centred, black around it.
 class WindowPicture {
 public:
     explicit WindowPicture(const Screenshot& window);
@@ -34,9 +31,9 @@ public:
     // Every pixel of the window against `picture` (colour numbers) shown at that scale. A
     // window pixel within half a window pixel of the edge of a picture pixel may show the
     // picture pixel on either side, as the rounding of the scaling decides.
-    Comparison compare(const testsupport::IndexedImage& picture) const;
+    Comparison compare(const IndexedImage& picture) const;
 
-    // The share of the window pixels that show `rect` of the picture that are `colour`.
+    // The share of the window pixels that show `rect` of a 640x200 picture that are `colour`.
     double share(const PictureRect& rect, std::uint32_t colour) const;
 
 private:
@@ -44,4 +41,10 @@ private:
     int x0_, y0_, width_, height_;  // the picture's place in the window
 };
 
-}  // namespace e2e
+// Looks at `window` until what it shows satisfies `shows`, `program` has ended, or `limit`
+// has passed; `last` keeps the last look that did not satisfy it.
+bool watchWindow(XServer& x, unsigned long window, ChildProcess& program,
+                 std::chrono::milliseconds limit,
+                 const std::function<bool(const WindowPicture&)>& shows, Screenshot& last);
+
+}  // namespace testsupport

@@ -3,8 +3,9 @@
 #include <algorithm>
 #include <cmath>
 #include <cstdio>
+#include <thread>
 
-namespace e2e {
+namespace testsupport {
 namespace {
 
 constexpr int pictureWidth = 640, pictureHeight = 200;
@@ -32,7 +33,7 @@ WindowPicture::WindowPicture(const Screenshot& window) : shot_(window) {
     y0_ = (window.height - height_) / 2;
 }
 
-WindowPicture::Comparison WindowPicture::compare(const testsupport::IndexedImage& picture) const {
+WindowPicture::Comparison WindowPicture::compare(const IndexedImage& picture) const {
     Comparison c;
     auto expected = [&](int px, int py) {
         return palette[picture.pixels[std::size_t(py) * picture.width + px] & 15];
@@ -75,4 +76,19 @@ double WindowPicture::share(const PictureRect& rect, std::uint32_t colour) const
     return all ? double(matching) / all : 0.0;
 }
 
-}  // namespace e2e
+bool watchWindow(XServer& x, unsigned long window, ChildProcess& program,
+                 std::chrono::milliseconds limit,
+                 const std::function<bool(const WindowPicture&)>& shows, Screenshot& last) {
+    const auto end = std::chrono::steady_clock::now() + limit;
+    do {
+        const auto area = x.area(window);
+        if (auto shot = area ? x.grab(*area) : std::nullopt) {
+            if (shows(WindowPicture(*shot))) return true;
+            last = std::move(*shot);
+        }
+        std::this_thread::sleep_for(std::chrono::milliseconds(20));
+    } while (std::chrono::steady_clock::now() < end && !program.wait(std::chrono::milliseconds(0)));
+    return false;
+}
+
+}  // namespace testsupport

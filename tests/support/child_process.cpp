@@ -1,4 +1,4 @@
-#include "show_process.h"
+#include "child_process.h"
 
 #include <fcntl.h>
 #include <signal.h>
@@ -14,7 +14,7 @@
 
 extern char** environ;
 
-namespace e2e {
+namespace testsupport {
 namespace {
 
 std::vector<std::string> mergedEnvironment(const std::vector<std::string>& changes) {
@@ -103,12 +103,4 @@ std::optional<Ending> ChildProcess::wait(std::chrono::milliseconds timeout) {
 std::string ChildProcess::output() const { return slurp(out_); }
 std::string ChildProcess::errors() const { return slurp(err_); }
 
-ChildProcess startLesson(const std::filesystem::path& talven, const std::filesystem::path& outputDir) {
-    return ChildProcess({talven.string()},
-                        {"LUMENTA_HOST", "LUMENTA_ADAPTER", "LUMENTA_KEYS", "LUMENTA_SNAPSHOTS",
-                         "LUMENTA_SOUND_FILE", "LUMENTA_TEXT_MODE", "WAYLAND_DISPLAY",
-                         "SDL_AUDIODRIVER=dummy", "SDL_VIDEODRIVER=x11"},
-                        outputDir);
-}
-
-}  // namespace e2e
+}  // namespace testsupport

@@ -1,0 +1,54 @@
+#include "xvfb.h"
+
+#include <fcntl.h>
+#include <poll.h>
+#include <signal.h>
+#include <sys/wait.h>
+#include <unistd.h>
+
+#include <cstdlib>
+
+namespace testsupport {
+
+Xvfb::Xvfb() {
+    int fds[2];
+    if (::pipe(fds) != 0) return;
+    pid_ = ::fork();
+    if (pid_ == 0) {
+        ::close(fds[0]);
+        const int devNull = ::open("/dev/null", O_WRONLY);
+        ::dup2(devNull, 1);
+        ::dup2(devNull, 2);
+        const std::string fd = std::to_string(fds[1]);
+        // -displayfd: the server takes a free display number and writes it there when ready.
+        ::execlp("Xvfb", "Xvfb", "-displayfd", fd.c_str(), "-screen", "0", "1024x768x24",
+                 "-nolisten", "tcp", "-noreset", "-br", static_cast<char*>(nullptr));
+        ::_exit(127);
+    }
+    ::close(fds[1]);
+    std::string number;
+    pollfd p{fds[0], POLLIN, 0};
+    char c;
+    while (::poll(&p, 1, 10000) > 0 && ::read(fds[0], &c, 1) == 1 && c != '\n') number += c;
+    ::close(fds[0]);
+    if (number.empty()) return;
+    display_ = ":" + number;
+    ::setenv("DISPLAY", display_.c_str(), 1);
+}
+
+Xvfb::~Xvfb() {
+    if (pid_ <= 0) return;
+    ::kill(pid_, SIGTERM);
+    ::waitpid(pid_, nullptr, 0);
+}
+
+ChildProcess startInWindow(const std::vector<std::string>& argv,
+                           const std::filesystem::path& outputDir) {
+    return ChildProcess(argv,
+                        {"LUMENTA_HOST", "LUMENTA_ADAPTER", "LUMENTA_KEYS", "LUMENTA_SNAPSHOTS",
+                         "LUMENTA_SOUND_FILE", "LUMENTA_TEXT_MODE", "WAYLAND_DISPLAY",
+                         "SDL_AUDIODRIVER=dummy", "SDL_VIDEODRIVER=x11"},
+                        outputDir);
+}
+
+}  // namespace testsupport

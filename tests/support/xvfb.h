@@ -1,0 +1,35 @@
+#pragma once
+
+#include <sys/types.h>
+
+#include <filesystem>
+#include <string>
+#include <vector>
+
+#include "child_process.h"
+
+namespace testsupport {
+
+// A private X server for the window tests: started on a display number it picks itself,
+// stopped at the end of the object's life. DISPLAY points at it meanwhile.
+class Xvfb {
+public:
+    Xvfb();
+    ~Xvfb();
+    Xvfb(const Xvfb&) = delete;
+    Xvfb& operator=(const Xvfb&) = delete;
+
+    bool running() const { return pid_ > 0 && !display_.empty(); }
+    const std::string& display() const { return display_; }
+
+private:
+    pid_t pid_ = -1;
+    std::string display_;
+};
+
+// One of our desktop programs in a window on the X server in DISPLAY, silent: no audio
+// device, no host setting of the environment's.
+ChildProcess startInWindow(const std::vector<std::string>& argv,
+                           const std::filesystem::path& outputDir);
+
+}  // namespace testsupport
