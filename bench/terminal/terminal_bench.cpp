@@ -1,7 +1,5 @@
 // The terminal host in a real terminal (tmux): what waiting for a key costs (CPU and wakeups
 // while idle) and what a key costs (decoding, the page's changed cells, the terminal update).
-#include <unistd.h>
-
 #include <chrono>
 #include <cstdio>
 #include <fstream>
@@ -9,23 +7,11 @@
 #include <string>
 #include <thread>
 
+#include "tmux.h"
+
 namespace {
 
 using namespace std::chrono_literals;
-
-std::string run(const std::string& command) {
-    std::string out;
-    FILE* p = ::popen(command.c_str(), "r");
-    if (!p) return out;
-    char buf[4096];
-    while (std::size_t n = std::fread(buf, 1, sizeof buf, p)) out.append(buf, n);
-    ::pclose(p);
-    return out;
-}
-
-const std::string server = "-L lumenta-term-bench-" + std::to_string(::getpid());
-
-std::string tmux(const std::string& args) { return run("tmux " + server + " " + args); }
 
 struct Usage {
     double cpuSeconds = 0;
@@ -48,17 +34,12 @@ Usage usage(int pid) {
 }  // namespace
 
 int main() {
-    tmux(std::string("-f /dev/null new-session -d -s bench -x 100 -y 30 'TERM=tmux-256color ") +
-         TERMINAL_PROBE + "'");
-    std::smatch m;
+    const testsupport::Tmux tmux(100, 30, std::string("TERM=tmux-256color ") + TERMINAL_PROBE);
+    const std::regex shown("pid ([0-9]+)");
     std::string screen;
-    for (int i = 0; i < 100 && !std::regex_search(screen, m, std::regex("pid ([0-9]+)")); ++i) {
-        std::this_thread::sleep_for(50ms);
-        screen = tmux("capture-pane -p -t bench");
-    }
-    if (m.empty()) {
+    std::smatch m;
+    if (!tmux.waitFor([&](const std::string& s) { return std::regex_search(screen = s, m, shown); }, 5s)) {
         std::fprintf(stderr, "the probe did not start\n");
-        tmux("kill-server");
         return 1;
     }
     const int pid = std::stoi(m[1]);
@@ -75,7 +56,7 @@ int main() {
     std::string names;
     for (int i = 0; i < 50; ++i) names += " Up";
     const Usage c = usage(pid);
-    for (int i = 0; i < keys / 50; ++i) tmux("send-keys -t bench" + names);
+    for (int i = 0; i < keys / 50; ++i) tmux.keys(names);
     std::this_thread::sleep_for(500ms);
     const Usage d = usage(pid);
     std::printf("%d keys (Up, sent in bursts of 50, each shown on the page): %.1f us of CPU a key\n", keys,
@@ -85,7 +66,7 @@ int main() {
     constexpr int single = 100;
     const Usage e = usage(pid);
     for (int i = 0; i < single; ++i) {
-        tmux("send-keys -t bench Up");
+        tmux.keys("Up");
         std::this_thread::sleep_for(10ms);
     }
     std::this_thread::sleep_for(300ms);
@@ -93,6 +74,5 @@ int main() {
     std::printf("%d keys one at a time (each presented): %.1f us of CPU a key, %.1f wakeups\n",
                 single, 1e6 * (f.cpuSeconds - e.cpuSeconds) / single,
                 double(f.wakeups - e.wakeups) / single);
-    tmux("kill-server");
     return 0;
 }

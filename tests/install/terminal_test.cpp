@@ -4,42 +4,26 @@
 
 #include <unistd.h>
 
-#include <chrono>
-#include <cstdio>
-#include <thread>
+#include <optional>
 
 #include "tests/install/fixture.h"
+#include "tmux.h"
 
 namespace {
 
 using namespace installtest;
+using testsupport::shellQuote;
 
 const fs::path disk = LUMENTA_DISK_DIR;
-
-std::string shellQuote(const std::string& s) {
-    std::string q = "'";
-    for (char c : s) q += c == '\'' ? std::string("'\\''") : std::string(1, c);
-    return q + "'";
-}
-
-std::string output(const std::string& command) {
-    std::string out;
-    if (FILE* p = ::popen(command.c_str(), "r")) {
-        char buffer[4096];
-        for (std::size_t n; (n = std::fread(buffer, 1, sizeof buffer, p)) > 0;) out.append(buffer, n);
-        ::pclose(p);
-    }
-    return out;
-}
 
 class Terminal : public ::testing::Test {
 protected:
     TempFolder temp;
     fs::path home = temp.path / "home";
-    std::string tmux = "tmux -L lumenta-install-" + std::to_string(::getpid());
+    std::optional<testsupport::Tmux> tmux;
 
     void SetUp() override {
-        if (std::system("command -v tmux >/dev/null 2>&1") != 0) GTEST_SKIP() << "no tmux";
+        if (!testsupport::haveTmux()) GTEST_SKIP() << "no tmux";
         fs::create_directories(home);
         // The pane shows a line of its own, runs the installer, then says how it ended.
         // The default drive table, as a user has it: A: and B: the disk, C: the home folder.
@@ -47,22 +31,14 @@ protected:
         const std::string run = "trap true INT; printf 'before-install\\n'; env -u LUMENTA_DRIVES -u LUMENTA_HOST HOME=" +
                                 shellQuote(home.string()) + " " + shellQuote((disk / "INSTALL").string()) +
                                 "; echo exit=$?; sleep 60";
-        ASSERT_EQ(std::system((tmux + " new-session -d -x 80 -y 25 -s t " + shellQuote(run)).c_str()), 0);
+        tmux.emplace(80, 25, run);
+        ASSERT_TRUE(tmux->started());
     }
-    void TearDown() override { std::system((tmux + " kill-server >/dev/null 2>&1").c_str()); }
 
-    std::string pane(bool colours = false) {
-        return output(tmux + " capture-pane -t t -p" + (colours ? " -e" : ""));
-    }
+    std::string pane(bool colours = false) { return tmux->capture(colours); }
     // Waits until the pane shows `text`; gives up after ten seconds.
-    bool shows(const std::string& text) {
-        for (int i = 0; i < 200; ++i) {
-            if (pane().find(text) != std::string::npos) return true;
-            std::this_thread::sleep_for(std::chrono::milliseconds(50));
-        }
-        return false;
-    }
-    void send(const std::string& keys) { std::system((tmux + " send-keys -t t " + keys).c_str()); }
+    bool shows(const std::string& text) { return tmux->waitForText(text); }
+    void send(const std::string& keys) { tmux->keys(keys); }
 };
 
 TEST_F(Terminal, WelcomeAndCancelPutTheTerminalBack) {
