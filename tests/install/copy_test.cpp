@@ -76,14 +76,8 @@ TEST_F(Copy, PanelAndSuccessSummary) {
     fs::create_directories(driveC / "LUMENTA");
     keys("x");
     EXPECT_EQ(copyAll(), keysUsedUp);
-    expectFill(12, 6, 68, 6, ' ', 0x75);
-    expectFill(12, 17, 68, 17, ' ', 0x75);
-    expectFill(12, 7, 13, 16, ' ', 0x75);
-    expectFill(67, 7, 68, 16, ' ', 0x75);
-    expectFill(14, 7, 66, 7, ' ', 0x00);
-    expectFill(14, 16, 66, 16, ' ', 0x00);
-    expectFill(14, 8, 14, 15, ' ', 0x00);
-    expectFill(66, 8, 66, 15, ' ', 0x00);
+    expectFrame({12, 6, 68, 17}, {14, 7, 66, 16}, 0x75);
+    expectFrame({14, 7, 66, 16}, {15, 8, 65, 15}, 0x00);
     expectFill(11, 6, 11, 16, ' ', 0x00);  // the work area around the panel
     expectFill(15, 12, 65, 15, ' ', 0x00);
     expectCells({

@@ -50,10 +50,7 @@ TEST_F(Directory, MenuCellForCell) {
         {12, 20, "Q", 0x7E},
         {12, 21, "uit Install", 0x79},
     });
-    expectFill(18, 8, 62, 8, ' ', 0x77);
-    expectFill(18, 13, 62, 13, ' ', 0x77);
-    expectFill(18, 9, 19, 12, ' ', 0x77);
-    expectFill(61, 9, 62, 12, ' ', 0x77);
+    expectFrame({18, 8, 62, 13}, {20, 9, 60, 12}, 0x77);
     expectFill(11, 14, 69, 16, ' ', 0x00);
     expectConsole(32, 12, 20, 9, 60, 12, 0x79);
 }
@@ -235,10 +232,7 @@ protected:
 
 TEST_F(Destination, GreenPanel) {
     prepare(2, "");
-    expectFill(18, 14, 62, 14, ' ', 0x20);
-    expectFill(18, 18, 62, 18, ' ', 0x20);
-    expectFill(18, 15, 19, 17, ' ', 0x20);
-    expectFill(61, 15, 62, 17, ' ', 0x20);
+    expectFrame({18, 14, 62, 18}, {20, 15, 60, 17}, 0x20);
     expectFill(17, 14, 17, 16, ' ', 0x00);
     expectFill(17, 17, 17, 18, 0xB0, 0x07);
     EXPECT_EQ(windowRows(), (Rows{"INSTALL will make the directory LUMENTA.", "O.K. (Y/N)?", ""}));

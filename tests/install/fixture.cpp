@@ -220,6 +220,13 @@ void InstallerTest::expectFill(int left, int top, int right, int bottom, std::ui
             }
 }
 
+void InstallerTest::expectFrame(Box outer, Box inner, std::uint8_t attr) {
+    expectFill(outer.left, outer.top, outer.right, inner.top - 1, ' ', attr);
+    expectFill(outer.left, inner.bottom + 1, outer.right, outer.bottom, ' ', attr);
+    expectFill(outer.left, inner.top, inner.left - 1, inner.bottom, ' ', attr);
+    expectFill(inner.right + 1, inner.top, outer.right, inner.bottom, ' ', attr);
+}
+
 std::vector<std::string> InstallerTest::windowRows() {
     const platform::TextScreen& s = screen();
     std::vector<std::string> rows;

@@ -42,6 +42,11 @@ struct TestHost : platform::Host {
     void consoleOutput(std::string_view cp437) override { output += cp437; }
 };
 
+// A rectangle of screen cells, corners included (screen cells from 1).
+struct Box {
+    int left, top, right, bottom;
+};
+
 // One expected run of cells: text (code page 437) from (row, column) in one attribute.
 struct Cell {
     int row, column;
@@ -100,6 +105,9 @@ protected:
     // Every cell of the rectangle holds `ch` in `attr`.
     static void expectFill(int left, int top, int right, int bottom, std::uint8_t ch,
                            std::uint8_t attr);
+    // Every cell of `outer` outside `inner` is a blank in `attr`: the frame of a box round
+    // what it holds.
+    static void expectFrame(Box outer, Box inner, std::uint8_t attr);
     // Cursor, window (screen cells) and attribute.
     // The rows of the current window, each without its trailing blanks.
     static std::vector<std::string> windowRows();

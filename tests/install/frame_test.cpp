@@ -95,10 +95,7 @@ TEST_F(Frame, CancelDialogCellForCell) {
 
     const std::string top = "\xDA" + std::string(44, '\xC4') + "\xBF";
     const std::string bottom = "\xC0" + std::string(44, '\xC4') + "\xD9";
-    expectFill(1, 1, 80, 7, ' ', 0x00);
-    expectFill(1, 13, 80, 25, ' ', 0x00);
-    expectFill(1, 8, 17, 12, ' ', 0x00);
-    expectFill(64, 8, 80, 12, ' ', 0x00);
+    expectFrame({1, 1, 80, 25}, {18, 8, 63, 12}, 0x00);  // the screen round the dialog
     expectCells({
         {8, 18, top, 0x75},
         {12, 18, bottom, 0x75},

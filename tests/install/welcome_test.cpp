@@ -103,14 +103,8 @@ TEST_F(Welcome, GreetingBoxAndIntroduction) {
     EXPECT_EQ(run(install::main), keysUsedUp);
 
     // The grey box blanked in 70h shows as a frame around the blue box.
-    expectFill(11, 6, 69, 6, ' ', 0x70);
-    expectFill(11, 16, 69, 16, ' ', 0x70);
-    expectFill(11, 7, 12, 15, ' ', 0x70);
-    expectFill(68, 7, 69, 15, ' ', 0x70);
-    expectFill(13, 7, 67, 7, ' ', 0x11);
-    expectFill(13, 15, 67, 15, ' ', 0x11);
-    expectFill(13, 8, 14, 14, ' ', 0x11);
-    expectFill(67, 8, 67, 14, ' ', 0x11);
+    expectFrame({11, 6, 69, 16}, {13, 7, 67, 15}, 0x70);
+    expectFrame({13, 7, 67, 15}, {15, 8, 66, 14}, 0x11);
     const std::string greeting = text(8, 15, 17);
     EXPECT_TRUE(greeting.starts_with("Good Morning...") || greeting.starts_with("Good Afternoon...") ||
                 greeting.starts_with("Good Evening..."))
