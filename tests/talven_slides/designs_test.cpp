@@ -111,10 +111,16 @@ TEST_P(StarWalk, StarsMoveAwayFromTheCentreAlongTheirRay) {
         sf::move(star, r);
         ASSERT_EQ(star.step, i + 2) << "still the same star";
         auto sign = [](int v) { return (v > 0) - (v < 0); };
-        if (w.dxSign == 0) EXPECT_EQ(star.x, x);
-        if (w.dySign == 0) EXPECT_EQ(star.y, y);
-        if (w.dxSign != 0) EXPECT_NE(sign(star.x - x), -w.dxSign);
-        if (w.dySign != 0) EXPECT_NE(sign(star.y - y), -w.dySign);
+        if (w.dxSign == 0) {
+            EXPECT_EQ(star.x, x);
+        } else {
+            EXPECT_NE(sign(star.x - x), -w.dxSign);
+        }
+        if (w.dySign == 0) {
+            EXPECT_EQ(star.y, y);
+        } else {
+            EXPECT_NE(sign(star.y - y), -w.dySign);
+        }
     }
 }
 
