@@ -22,11 +22,9 @@
 #include "platform/host/settings.h"
 #include "platform/speaker/speaker.h"
 #include "talven/shell/shell.h"
-#ifdef BENCH_WINDOW_HOST
 #include <SDL.h>
 
 #include "platform/host/window/window_host.h"
-#endif
 
 namespace {
 
@@ -96,12 +94,7 @@ int main(int argc, char** argv) {
     settings.adapter = graph::vga;
     platform::setSettings(settings);
     if (window) {
-#ifdef BENCH_WINDOW_HOST
         platform::setHost(platform::makeWindowHost(settings));
-#else
-        std::fprintf(stderr, "built without the window host\n");
-        return 2;
-#endif
     } else {
         platform::setHost(std::make_unique<ClockOnlyHost>());
     }
@@ -138,7 +131,6 @@ int main(int argc, char** argv) {
         std::printf("%-13s %7.0fms %8.1fms %8.1fms %9.5f %10.3f%% %6.2f%%\n", s.name, s.nominalMs, wall,
                     wall - repaint, (wall - repaint) / s.nominalMs, worst * 100, 100 * totalCpu / totalWall);
     }
-#ifdef BENCH_WINDOW_HOST
     if (window) {
         // Asked at the end: the host opens the device only while there is something to play.
         const char* driver = SDL_GetCurrentAudioDriver();
@@ -146,9 +138,6 @@ int main(int argc, char** argv) {
     } else {
         std::printf("host: real clock, no audio device\n");
     }
-#else
-    std::printf("host: real clock, no audio device\n");
-#endif
     graph::closeGraph();
     platform::host().finish(0);
     platform::setHost(nullptr);
