@@ -14,6 +14,7 @@
 #include "platform/dos/host_path.h"
 #include "platform/dos/errors.h"
 #include "platform/dos/state.h"
+#include "temp_folder.h"
 
 namespace dostest {
 
@@ -22,21 +23,7 @@ namespace fs = std::filesystem;
 // A fresh host folder for one test, removed afterwards.
 class TempTree {
 public:
-    TempTree() {
-        std::string pattern = (fs::temp_directory_path() / "lumenta-dos-XXXXXX").string();
-        if (!::mkdtemp(pattern.data())) throw std::runtime_error("mkdtemp failed");
-        root_ = *dos::realPath(pattern);
-    }
-    ~TempTree() {
-        std::error_code ec;
-        // Give back write permission first, so the removal never stops half-way.
-        for (auto it = fs::recursive_directory_iterator(root_, ec); !ec && it != fs::recursive_directory_iterator();
-             it.increment(ec))
-            if (!it->is_symlink(ec) && it->is_directory(ec)) fs::permissions(it->path(), fs::perms::owner_all, fs::perm_options::add, ec);
-        fs::remove_all(root_, ec);
-    }
-    TempTree(const TempTree&) = delete;
-    TempTree& operator=(const TempTree&) = delete;
+    TempTree() : folder_("lumenta-dos"), root_(*dos::realPath(folder_.path().string())) {}
 
     const fs::path& root() const { return root_; }
     fs::path operator/(const std::string& rel) const { return root_ / rel; }
@@ -54,6 +41,7 @@ public:
     void link(const std::string& rel, const fs::path& target) const { fs::create_symlink(target, root_ / rel); }
 
 private:
+    testsupport::TempFolder folder_;
     fs::path root_;
 };
 

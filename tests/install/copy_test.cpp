@@ -150,7 +150,7 @@ TEST_F(Copy, ErrorsFromRealSituations) {
         const char *source, *dest;
         Lines lines;
     };
-    const fs::path ownFolder = temp.path / "a";
+    const fs::path ownFolder = temp.path() / "a";
     const std::vector<Case> cases = {
         {"file not found", [] {}, "A:\\MISSING.DOC", "C:\\MISSING.DOC",
          {" File A:\\MISSING.DOC not found!"}},
@@ -171,7 +171,7 @@ TEST_F(Copy, ErrorsFromRealSituations) {
              copyWindow();
          }, "A:\\OUTLINE.DOC", "B:\\outline.doc", {" Access to file B:\\outline.doc denied!"}},
         {"destination drive not ready", [&] {
-             startMachine({{'A', driveA}, {'C', driveC}, {'D', temp.path / "no disk"}});
+             startMachine({{'A', driveA}, {'C', driveC}, {'D', temp.path() / "no disk"}});
              copyWindow();
          }, "A:\\OUTLINE.DOC", "D:\\OUTLINE.DOC", {" Undefined error!"}},
     };
@@ -217,7 +217,7 @@ TEST_F(Copy, TooManyOpenFiles) {
 // Small and read-only filesystems of our own: a full disk, a write-protected one, and the
 // series read from read-only media.
 TEST_F(Copy, FullAndWriteProtectedDisks) {
-    const fs::path small = temp.path / "small", locked = temp.path / "locked", media = temp.path / "media";
+    const fs::path small = temp.path() / "small", locked = temp.path() / "locked", media = temp.path() / "media";
     for (const auto& p : {small, locked, media}) fs::create_directories(p);
     auto answer = inOwnMounts([&]() -> std::string {
         if (!mountTmpfs(small, 64 * 1024) || !mountTmpfs(locked, 64 * 1024) || !mountTmpfs(media, 1 << 20))

@@ -332,7 +332,7 @@ TEST_F(Destination, CannotMakeSeveralLevels) {
 }
 
 TEST_F(Destination, CannotMakeOnAReadOnlyDrive) {
-    const fs::path disk = temp.path / "readonly";
+    const fs::path disk = temp.path() / "readonly";
     fs::create_directories(disk);
     auto answer = inOwnMounts([&] {
         if (!mountTmpfs(disk, 1 << 20) || !remountReadOnly(disk)) return std::string("no tmpfs");

@@ -94,7 +94,7 @@ TEST_F(Drive, FreeSpaceReportInYellowAndCyan) {
 }
 
 TEST_F(Drive, SmallDiskIsNotEnoughButCanBeChosen) {
-    const fs::path small = temp.path / "small";
+    const fs::path small = temp.path() / "small";
     fs::create_directories(small);
     auto answer = inOwnMounts([&] {
         if (!mountTmpfs(small, 256 * 1024)) return std::string("no tmpfs");

@@ -75,8 +75,8 @@ struct Snapshot {
 
 class Installed : public ::testing::Test {
 protected:
-    TempFolder temp;
-    fs::path home = temp.path / "home", snapshots = temp.path / "snapshots";
+    testsupport::TempFolder temp{"lumenta-install"};
+    fs::path home = temp.path() / "home", snapshots = temp.path() / "snapshots";
 
     void SetUp() override { fs::create_directories(home); }
 
@@ -158,7 +158,7 @@ TEST_F(Installed, SourceProposalIsTheProgramsOwnFolder) {
              Case{"SERIES", "2.11", "y x x x", ""},
          }) {
         SCOPED_TRACE(c.proposal);
-        const fs::path folder = temp.path / "floppy" / c.folder;
+        const fs::path folder = temp.path() / "floppy" / c.folder;
         fs::create_directories(folder);
         std::error_code ec;
         fs::remove(folder / "INSTALL", ec);
@@ -166,7 +166,7 @@ TEST_F(Installed, SourceProposalIsTheProgramsOwnFolder) {
         if (ec) fs::copy_file(disk / "INSTALL", folder / "INSTALL");
         EXPECT_EQ(install(folder / "INSTALL", c.keys,
                           {{"LUMENTA_DOS_VERSION", c.dos},
-                           {"LUMENTA_DRIVES", "A=" + (temp.path / "floppy").string() + ";C=" + home.string()}}),
+                           {"LUMENTA_DRIVES", "A=" + (temp.path() / "floppy").string() + ";C=" + home.string()}}),
                   3);
         const Snapshot s = snapshot("final");
         EXPECT_EQ(s.text(8, 14, 29), "Source drive is:  " + std::string(c.proposal) +

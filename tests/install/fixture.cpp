@@ -32,20 +32,6 @@ void TestHost::waitUntil(platform::Millis t) {
     clk.waitUntil(t);
 }
 
-TempFolder::TempFolder() {
-    std::string pattern = (fs::temp_directory_path() / "lumenta-install-XXXXXX").string();
-    if (!::mkdtemp(pattern.data())) throw std::runtime_error("mkdtemp failed");
-    path = pattern;
-}
-
-TempFolder::~TempFolder() {
-    std::error_code ec;
-    // Read-only files and folders left by a test go too.
-    for (auto& e : fs::recursive_directory_iterator(path, ec))
-        fs::permissions(e.path(), fs::perms::owner_all, fs::perm_options::add, ec);
-    fs::remove_all(path, ec);
-}
-
 void writeBytes(const fs::path& file, const std::string& bytes) {
     std::ofstream out(file, std::ios::binary | std::ios::trunc);
     out << bytes;
@@ -70,8 +56,8 @@ std::string patternBytes(std::size_t size, unsigned seed) {
 }
 
 void InstallerTest::SetUp() {
-    driveA = temp.path / "a";
-    driveC = temp.path / "c";
+    driveA = temp.path() / "a";
+    driveC = temp.path() / "c";
     fs::create_directories(driveA);
     fs::create_directories(driveC);
     startMachine({{'A', driveA}, {'C', driveC}});

@@ -12,6 +12,7 @@
 #include <vector>
 
 #include "platform/console/text_screen.h"
+#include "temp_folder.h"
 #include "platform/host/host.h"
 #include "platform/host/settings.h"
 
@@ -55,13 +56,6 @@ struct Cell {
 };
 
 // A temporary folder, removed with what it holds.
-struct TempFolder {
-    fs::path path;
-    TempFolder();
-    ~TempFolder();
-    TempFolder(const TempFolder&) = delete;
-    TempFolder& operator=(const TempFolder&) = delete;
-};
 
 void writeBytes(const fs::path& file, const std::string& bytes);
 std::string readBytes(const fs::path& file);
@@ -72,7 +66,7 @@ std::string patternBytes(std::size_t size, unsigned seed);
 // drives A: (the source) and C: (the destination), the installer's state reset.
 class InstallerTest : public ::testing::Test {
 protected:
-    TempFolder temp;
+    testsupport::TempFolder temp{"lumenta-install"};
     fs::path driveA, driveC;
     TestHost* host = nullptr;
 

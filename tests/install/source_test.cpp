@@ -130,7 +130,7 @@ TEST_F(Source, Locate) {
 TEST_F(Source, PathNotFound) {
     for (const char* drive : {"b", "q"}) {  // B: without its disk, Q: no drive at all
         SCOPED_TRACE(drive);
-        startMachine({{'A', driveA}, {'B', temp.path / "no disk"}, {'C', driveC}});
+        startMachine({{'A', driveA}, {'B', temp.path() / "no disk"}, {'C', driveC}});
         introDone();
         keys(std::string(drive) + " : enter");
         install::SourcePath sourcePath;
@@ -139,7 +139,7 @@ TEST_F(Source, PathNotFound) {
         expectFill(47, 8, 66, 8, ' ', 0x0B);
         EXPECT_EQ(dos::getCurrentDrive(), drive[0] == 'b' ? 1 : 2);
 
-        startMachine({{'A', driveA}, {'B', temp.path / "no disk"}, {'C', driveC}});
+        startMachine({{'A', driveA}, {'B', temp.path() / "no disk"}, {'C', driveC}});
         introDone();
         keys(std::string(drive) + " : enter x");
         EXPECT_EQ(run([&] { install::locateSource(sourcePath); }), keysUsedUp);

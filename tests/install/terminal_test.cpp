@@ -18,8 +18,8 @@ const fs::path disk = LUMENTA_DISK_DIR;
 
 class Terminal : public ::testing::Test {
 protected:
-    TempFolder temp;
-    fs::path home = temp.path / "home";
+    testsupport::TempFolder temp{"lumenta-install"};
+    fs::path home = temp.path() / "home";
     std::optional<testsupport::Tmux> tmux;
 
     void SetUp() override {

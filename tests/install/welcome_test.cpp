@@ -35,11 +35,11 @@ TEST_F(Welcome, StartLocation) {
         SCOPED_TRACE(c.what);
         std::vector<platform::DriveMapping> table;
         for (char d : c.drives) {
-            fs::create_directories(temp.path / std::string(1, d));
-            table.push_back({d, temp.path / std::string(1, d)});
+            fs::create_directories(temp.path() / std::string(1, d));
+            table.push_back({d, temp.path() / std::string(1, d)});
         }
-        fs::create_directories(temp.path / "C" / "ABCDEFGH" / "IJKLMNOP" / "QRSTUVWX" / "YZ");
-        fs::create_directories(temp.path / "C" / "GAMES");
+        fs::create_directories(temp.path() / "C" / "ABCDEFGH" / "IJKLMNOP" / "QRSTUVWX" / "YZ");
+        fs::create_directories(temp.path() / "C" / "GAMES");
         startMachine(table);
         if (!c.directory.empty()) {
             ASSERT_EQ(dos::changeDirectory(c.directory), dos::ok);
