@@ -11,18 +11,26 @@
 namespace graph::detail {
 namespace {
 
-using U = unsigned __int128;
+using Wide = __int128;
+using UWide = unsigned __int128;
+
+// Up to this radius every product of the outline and arc tests fits in 64 bits.
+constexpr std::int64_t narrowRadius = std::int64_t(1) << 14;
 
 struct EllipseRows {
     std::int64_t rx, ry;  // not negative
 
-    // The largest |dx| of row dy (t = |dy|), or -1 past the top.
-    std::int64_t halfWidth(std::int64_t t) const {
+    bool narrow() const { return rx <= narrowRadius && ry <= narrowRadius; }
+
+    // The largest |dx| of row dy (t = |dy|), or -1 past the top: the largest x <= rx with
+    // 4 x^2 (2 ry + 1)^2 <= (2 rx + 1)^2 ((2 ry + 1)^2 - 4 t^2). For any radii: a guess in
+    // floating point, made exact in 128 bits.
+    std::int64_t wideHalfWidth(std::int64_t t) const {
         if (t > ry) return -1;
         auto a = std::uint64_t(2 * rx + 1), b = std::uint64_t(2 * ry + 1);
-        U bb = U(b) * b;
-        U rhs = U(a) * a * (bb - 4 * U(t) * U(t));
-        auto fits = [&](std::int64_t x) { return 4 * U(x) * U(x) * bb <= rhs; };
+        UWide bb = UWide(b) * b;
+        UWide rhs = UWide(a) * a * (bb - 4 * UWide(t) * UWide(t));
+        auto fits = [&](std::int64_t x) { return 4 * UWide(x) * UWide(x) * bb <= rhs; };
         long double f = 1.0L - std::pow((long double)t / ((long double)ry + 0.5L), 2);
         auto x = std::int64_t(((long double)rx + 0.5L) * std::sqrt(std::max(f, 0.0L)));
         x = std::clamp<std::int64_t>(x, 0, rx);
@@ -32,58 +40,135 @@ struct EllipseRows {
     }
 };
 
-// Counter-clockwise from `start` over `sweep` degrees; sweep >= 360 is the whole outline.
-struct Arc {
-    double start = 0, sweep = 360;
-
-    bool whole() const { return sweep >= 360; }
-    bool contains(std::int64_t dx, std::int64_t up, const EllipseRows& e) const {
-        // The parametric angle: (dx, up) = (rx cos t, ry sin t).
-        double deg = (e.rx > 0 && e.ry > 0)
-                         ? std::atan2(double(up) * double(e.rx), double(dx) * double(e.ry))
-                         : std::atan2(double(up), double(dx));
-        deg *= 180.0 / M_PI;
-        double from = std::fmod(deg - start, 360.0);
-        if (from < 0) from += 360.0;
-        return from <= sweep + 1e-9 || from >= 360.0 - 1e-9;
+// Calls row(t, width of row t, width of row t + 1) for t = first..last. For the radii of a
+// screen the widths come from one integer walk: a row is never wider than the one inside
+// it, so the walk only ever steps inwards and does O(rx + ry) exact tests in all.
+template <class Row>
+void eachRow(const EllipseRows& e, std::int64_t first, std::int64_t last, Row row) {
+    if (!e.narrow()) {
+        std::int64_t width = e.wideHalfWidth(first);
+        for (std::int64_t t = first; t <= last; ++t) {
+            const std::int64_t next = e.wideHalfWidth(t + 1);
+            row(t, width, next);
+            width = next;
+        }
+        return;
     }
-};
-
-void outline(std::int64_t cx, std::int64_t cy, const EllipseRows& e, const Arc& arc,
-             std::uint8_t value) {
-    const Kit& k = kit();
-    std::int64_t top = std::max<std::int64_t>(cy - e.ry, 0);
-    std::int64_t bottom = std::min<std::int64_t>(cy + e.ry, k.info.height - 1);
-    auto span = [&](std::int64_t y, std::int64_t x1, std::int64_t x2) {
-        if (arc.whole()) {
-            spanRaw(y, x1, x2, value, copyPut);
-            return;
-        }
-        x1 = std::max<std::int64_t>(x1, 0);
-        x2 = std::min<std::int64_t>(x2, k.info.width - 1);
-        for (std::int64_t x = x1; x <= x2; ++x)
-            if (arc.contains(x - cx, cy - y, e)) plotRaw(x, y, value, copyPut);
+    const std::int64_t a = 2 * e.rx + 1, b = 2 * e.ry + 1;
+    const std::int64_t aa = a * a, bb = b * b;
+    std::int64_t x = e.rx;
+    auto widthAt = [&](std::int64_t t) -> std::int64_t {
+        if (t > e.ry) return -1;
+        const std::int64_t rhs = aa * (bb - 4 * t * t);
+        while (x > 0 && 4 * x * x * bb > rhs) --x;
+        return x;
     };
-    for (std::int64_t y = top; y <= bottom; ++y) {
-        std::int64_t t = y > cy ? y - cy : cy - y;
-        std::int64_t outer = e.halfWidth(t);
-        // The row's outline runs from where the next row out ends to this row's end.
-        std::int64_t inner = std::min(e.halfWidth(t + 1) + 1, outer);
-        if (inner == 0) {
-            span(y, cx - outer, cx + outer);
-        } else {
-            span(y, cx - outer, cx - inner);
-            span(y, cx + inner, cx + outer);
-        }
+    std::int64_t width = widthAt(first);
+    for (std::int64_t t = first; t <= last; ++t) {
+        const std::int64_t next = widthAt(t + 1);
+        row(t, width, next);
+        width = next;
     }
 }
+
+// Calls rows(y, dy, width, next) for each row y of the ellipse that is on the screen:
+// dy = y - cy, with the widths of that row and of the next one out.
+template <class Rows>
+void eachScreenRow(const Kit& k, std::int64_t cy, const EllipseRows& e, Rows rows) {
+    const std::int64_t top = std::max<std::int64_t>(cy - e.ry, 0);
+    const std::int64_t bottom = std::min<std::int64_t>(cy + e.ry, k.info.height - 1);
+    if (top > bottom) return;
+    const std::int64_t far = std::max(cy - top, bottom - cy);
+    const std::int64_t near = (cy >= top && cy <= bottom) ? 0 : std::min(std::llabs(cy - top),
+                                                                         std::llabs(bottom - cy));
+    eachRow(e, near, far, [&](std::int64_t t, std::int64_t width, std::int64_t next) {
+        if (cy - t >= top && cy - t <= bottom) rows(cy - t, -t, width, next);
+        if (t > 0 && cy + t >= top && cy + t <= bottom) rows(cy + t, t, width, next);
+    });
+}
+
+// A direction in the plane, in units of 2^-30.
+struct Direction {
+    std::int64_t x, y;
+};
+
+constexpr double directionUnit = double(std::int64_t(1) << 30);
+
+// The direction of a whole number of degrees, 0..359. Each quarter turn is exact, and the
+// sine of an angle is the cosine of its complement, so directions that should line up
+// with pixels (the axes, the diagonals) do so exactly.
+Direction directionOf(std::int64_t degrees) {
+    auto cosine = [](std::int64_t d) { return std::llround(std::cos(double(d) * M_PI / 180) * directionUnit); };
+    const std::int64_t within = degrees % 90;
+    Direction d{cosine(within), cosine(90 - within)};
+    for (std::int64_t q = degrees / 90; q > 0; --q) d = {-d.y, d.x};
+    return d;
+}
+
+// Counter-clockwise from `start` over `sweep` degrees, both ends included. An outline
+// pixel (dx, up) belongs to the arc when its parametric angle does, the angle t of
+// (dx, up) = (rx cos t, ry sin t): the direction of (dx ry, up rx), compared with the
+// start and end directions by the signs of cross products, no trigonometry per pixel.
+struct Arc {
+    bool whole = true;
+    std::int64_t sweep = 0;  // 0..359 when not whole
+    Direction start{}, end{};
+
+    template <class T>
+    bool contains(T px, T py) const {
+        if (px == 0 && py == 0) px = 1;  // the centre of a flat ellipse counts as angle 0
+        const T fromStart = T(start.x) * py - T(start.y) * px;
+        const T toEnd = px * T(end.y) - py * T(end.x);
+        if (sweep == 0) return fromStart == 0 && T(start.x) * px + T(start.y) * py > 0;
+        if (sweep <= 180) return fromStart >= 0 && toEnd >= 0;
+        return fromStart >= 0 || toEnd >= 0;  // not strictly inside the rest of the turn
+    }
+};
 
 Arc arcOf(int startAngle, int endAngle) {
     std::int64_t sweep = std::int64_t(endAngle) - startAngle;
     if (sweep >= 360) return {};
     sweep = ((sweep % 360) + 360) % 360;
-    double start = double(((std::int64_t(startAngle) % 360) + 360) % 360);
-    return {start, double(sweep)};
+    const std::int64_t start = ((std::int64_t(startAngle) % 360) + 360) % 360;
+    return {false, sweep, directionOf(start), directionOf((start + sweep) % 360)};
+}
+
+// The pixels x1..x2 of row y that belong to the arc; dy is the row's offset from the
+// centre (down positive).
+void arcSpan(Kit& k, const EllipseRows& e, const Arc& arc, std::int64_t cx, std::int64_t y,
+             std::int64_t dy, std::int64_t x1, std::int64_t x2, std::uint8_t value) {
+    x1 = std::max<std::int64_t>(x1, 0);
+    x2 = std::min<std::int64_t>(x2, k.info.width - 1);
+    std::uint8_t* row = rowOf(k, y);
+    const bool flat = e.rx == 0 || e.ry == 0;
+    const std::int64_t mx = flat ? 1 : e.ry, my = flat ? 1 : e.rx;
+    for (std::int64_t x = x1; x <= x2; ++x) {
+        const std::int64_t dx = x - cx;
+        const bool in = e.narrow() ? arc.contains(dx * mx, -dy * my)
+                                   : arc.contains(Wide(dx) * mx, Wide(-dy) * my);
+        if (in) row[x] = value;
+    }
+}
+
+void outline(Kit& k, std::int64_t cx, std::int64_t cy, const EllipseRows& e, const Arc& arc,
+             std::uint8_t value) {
+    auto span = [&](std::int64_t y, std::int64_t dy, std::int64_t x1, std::int64_t x2) {
+        if (arc.whole)
+            spanRaw(k, y, x1, x2, value, copyPut);
+        else
+            arcSpan(k, e, arc, cx, y, dy, x1, x2, value);
+    };
+    eachScreenRow(k, cy, e, [&](std::int64_t y, std::int64_t dy, std::int64_t outer,
+                                std::int64_t next) {
+        // The row's outline runs from where the next row out ends to this row's end.
+        const std::int64_t inner = std::min(next + 1, outer);
+        if (inner == 0) {
+            span(y, dy, cx - outer, cx + outer);
+        } else {
+            span(y, dy, cx - outer, cx - inner);
+            span(y, dy, cx + inner, cx + outer);
+        }
+    });
 }
 
 EllipseRows rowsOf(int xRadius, int yRadius) {
@@ -98,29 +183,28 @@ namespace graph {
 using namespace detail;
 
 void ellipse(int x, int y, int startAngle, int endAngle, int xRadius, int yRadius) {
-    if (drawable())
-        outline(x, y, rowsOf(xRadius, yRadius), arcOf(startAngle, endAngle), ink(kit().colour));
+    Kit& k = kit();
+    if (drawable(k))
+        outline(k, x, y, rowsOf(xRadius, yRadius), arcOf(startAngle, endAngle), ink(k, k.colour));
 }
 
 void fillEllipse(int x, int y, int xRadius, int yRadius) {
-    if (!drawable()) return;
-    EllipseRows e = rowsOf(xRadius, yRadius);
-    std::int64_t cx = x, cy = y;
-    std::int64_t top = std::max<std::int64_t>(cy - e.ry, 0);
-    std::int64_t bottom = std::min<std::int64_t>(cy + e.ry, kit().info.height - 1);
-    for (std::int64_t row = top; row <= bottom; ++row) {
-        std::int64_t w = e.halfWidth(row > cy ? row - cy : cy - row);
-        fillSpan(row, cx - w, cx + w);
-    }
-    outline(cx, cy, e, Arc{}, ink(kit().colour));
+    Kit& k = kit();
+    if (!drawable(k)) return;
+    const EllipseRows e = rowsOf(xRadius, yRadius);
+    eachScreenRow(k, y, e, [&](std::int64_t row, std::int64_t, std::int64_t width, std::int64_t) {
+        fillSpan(k, row, std::int64_t(x) - width, std::int64_t(x) + width);
+    });
+    outline(k, x, y, e, Arc{}, ink(k, k.colour));
 }
 
 void circle(int x, int y, int radius) {
-    if (!drawable()) return;
+    Kit& k = kit();
+    if (!drawable(k)) return;
     // Round on the screen: the vertical radius in rows of the mode's pixel shape.
-    std::int64_t r = std::llabs(std::int64_t(radius));
-    std::int64_t ry = mulDivRound(r, kit().info.xasp, aspectBase);
-    outline(x, y, EllipseRows{r, ry}, Arc{}, ink(kit().colour));
+    const std::int64_t r = std::llabs(std::int64_t(radius));
+    const std::int64_t ry = mulDivRound(r, k.info.xasp, aspectBase);
+    outline(k, x, y, EllipseRows{r, ry}, Arc{}, ink(k, k.colour));
 }
 
 }  // namespace graph

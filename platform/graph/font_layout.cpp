@@ -7,6 +7,8 @@
 #include <cstdint>
 
 #include "platform/graph/font_bitmap.h"
+#include "platform/graph/font_format.h"
+#include "platform/graph/raster.h"
 
 namespace graph::detail {
 
@@ -23,33 +25,111 @@ int clampCoordinate(std::int64_t v) {
     return int(std::clamp(v, -coordinateLimit, coordinateLimit));
 }
 
-// floor(a / b + 1/2) for b > 0: halves round up, so a shifted text keeps its shape.
-std::int64_t roundDiv(std::int64_t a, std::int64_t b) {
-    const std::int64_t n = 2 * a + b, d = 2 * b;
-    return n >= 0 ? n / d : -((-n + d - 1) / d);
-}
-
-std::int64_t advanceOf(int width, const CharScale& s) {
-    return s.divX > 0 ? std::int64_t(width) * s.multX / s.divX : 0;
+// table[i] = floor((start + i * step) / den) for every i (den > 0, step >= 0): one
+// division, then a quotient and remainder carried along.
+void floorSteps(std::array<std::int64_t, 256>& table, std::int64_t start, std::int64_t step,
+                std::int64_t den) {
+    std::int64_t q = start / den, r = start % den;
+    if (r < 0) {
+        r += den;
+        --q;
+    }
+    const std::int64_t stepQ = step / den, stepR = step % den;
+    for (auto& entry : table) {
+        entry = q;
+        q += stepQ;
+        r += stepR;
+        if (r >= den) {
+            r -= den;
+            ++q;
+        }
+    }
 }
 
 // Places points of the horizontal layout, turned a quarter for vertical text so that it
-// reads from bottom to top inside the same top-left corner.
+// reads from bottom to top inside the same top-left corner; every line is clipped.
 struct Placer {
+    Kit& k;
     int x, y;
     std::int64_t width;
     bool vertical;
-    TextSink& sink;
+    std::uint8_t value;
+    int mode;
 
     void line(std::int64_t u1, std::int64_t v1, std::int64_t u2, std::int64_t v2) const {
         if (vertical)
-            sink.line(clampCoordinate(x + v1), clampCoordinate(y + width - u1),
-                      clampCoordinate(x + v2), clampCoordinate(y + width - u2));
+            lineRaw(k, clampCoordinate(x + v1), clampCoordinate(y + width - u1),
+                    clampCoordinate(x + v2), clampCoordinate(y + width - u2), value, mode);
         else
-            sink.line(clampCoordinate(x + u1), clampCoordinate(y + v1),
-                      clampCoordinate(x + u2), clampCoordinate(y + v2));
+            lineRaw(k, clampCoordinate(x + u1), clampCoordinate(y + v1),
+                    clampCoordinate(x + u2), clampCoordinate(y + v2), value, mode);
     }
 };
+
+// The strokes of one glyph whose every point is known to be on the screen, from the
+// cell's corner (x, y).
+template <class Put>
+void glyphInside(Kit& k, const ScaledFont& s, std::span<const StrokeFont::Packed> strokes,
+                 int x, int y, Put put) {
+    std::uint8_t* pixels = k.pixels.data();
+    const int width = k.info.width;
+    bool penDown = false;
+    int lastX = 0, lastY = 0;
+    for (const auto v : strokes) {
+        if (v.x == fontformat::penUp) {
+            penDown = false;
+            continue;
+        }
+        const int px = x + int(s.x[std::size_t(v.x + 128)]);
+        const int py = y + int(s.y[std::size_t(v.y + 128)]);
+        if (penDown) lineInside(pixels, width, lastX, lastY, px, py, put);
+        penDown = true;
+        lastX = px;
+        lastY = py;
+    }
+}
+
+// Any glyph, through the clipped lines.
+void glyphClipped(const ScaledFont& s, std::span<const StrokeFont::Packed> strokes,
+                  std::int64_t cellX, const Placer& place) {
+    bool penDown = false;
+    std::int64_t lastU = 0, lastV = 0;
+    for (const auto v : strokes) {
+        if (v.x == fontformat::penUp) {
+            penDown = false;
+            continue;
+        }
+        const std::int64_t u = cellX + s.x[std::size_t(v.x + 128)];
+        const std::int64_t w = s.y[std::size_t(v.y + 128)];
+        if (penDown) place.line(lastU, lastV, u, w);
+        penDown = true;
+        lastU = u;
+        lastV = w;
+    }
+}
+
+template <class Put>
+void strokeTextAs(Kit& k, const ScaledFont& s, std::string_view text, int x, int y,
+                  bool vertical, Put put, int mode) {
+    const Placer place{k, x, y, vertical ? strokeTextBox(s, text).width : 0, vertical,
+                       put.value, mode};
+    // Horizontal text whose rows are on the screen is drawn glyph by glyph without clipping
+    // wherever the glyph's whole reach is on the screen too.
+    const bool rowsInside =
+        !vertical && y + s.minY >= 0 && y + s.maxY < std::int64_t(k.info.height);
+    std::int64_t cellX = 0;
+    for (char c : text) {
+        const auto code = std::uint8_t(c);
+        const auto strokes = s.font->strokes(code);
+        const std::int64_t left = x + cellX;
+        if (rowsInside && left + s.minX >= 0 && left + s.maxX < std::int64_t(k.info.width))
+            glyphInside(k, s, strokes, int(left), y, put);
+        else
+            glyphClipped(s, strokes, cellX, place);
+        cellX += s.advance[s.font->advance(code)];
+        if (cellX > coordinateLimit) break;  // the rest is far off any screen
+    }
+}
 
 }  // namespace
 
@@ -58,49 +138,43 @@ CharScale sizeScale(int charSize) {
     return {n, sizeQuarters, n, sizeQuarters};
 }
 
-int scaledAdvance(int width, const CharScale& scale) {
-    return clampCoordinate(advanceOf(width, scale));
+void scaleFont(ScaledFont& out, const StrokeFont& font, const CharScale& scale) {
+    if (out.font == &font && out.scale == scale) return;
+    out.font = &font;
+    out.scale = scale;
+    // Unit u lands at floor(u num / den + 1/2): halves round up, so a shifted text keeps
+    // its shape. Units run from -128 (table index 0).
+    auto axis = [](std::array<std::int64_t, 256>& table, Ratio design, int mult, int div) {
+        const std::int64_t num = std::int64_t(design.num) * mult;
+        const std::int64_t den = std::int64_t(design.den) * div;
+        floorSteps(table, 2 * -128 * num + den, 2 * num, 2 * den);
+    };
+    axis(out.x, font.scaleX(), scale.multX, scale.divX);
+    axis(out.y, font.scaleY(), scale.multY, scale.divY);
+    // A character's advance: its width times multX/divX, rounded down.
+    floorSteps(out.advance, 0, scale.multX, scale.divX);
+    const auto b = font.bounds();
+    // The tables only grow, so the font's extreme units give its reach.
+    out.minX = out.x[std::size_t(b.minX + 128)];
+    out.maxX = out.x[std::size_t(b.maxX + 128)];
+    out.minY = out.y[std::size_t(b.minY + 128)];
+    out.maxY = out.y[std::size_t(b.maxY + 128)];
 }
 
-TextBox strokeTextBox(const StrokeFont& font, std::string_view text, const CharScale& scale) {
+TextBox strokeTextBox(const ScaledFont& s, std::string_view text) {
     std::int64_t width = 0;
-    for (char c : text) width += advanceOf(font.advance(std::uint8_t(c)), scale);
+    for (char c : text) width += s.advance[s.font->advance(std::uint8_t(c))];
     const std::int64_t height =
-        scale.divY > 0 ? std::int64_t(font.cellHeight()) * scale.multY / scale.divY : 0;
+        std::int64_t(s.font->cellHeight()) * s.scale.multY / s.scale.divY;
     return {clampCoordinate(width), clampCoordinate(height)};
 }
 
-void strokeText(const StrokeFont& font, std::string_view text, int x, int y,
-                const CharScale& scale, bool vertical, TextSink& sink) {
-    if (scale.divX <= 0 || scale.divY <= 0) return;
-    const std::int64_t numX = std::int64_t(font.scaleX().num) * scale.multX;
-    const std::int64_t denX = std::int64_t(font.scaleX().den) * scale.divX;
-    const std::int64_t numY = std::int64_t(font.scaleY().num) * scale.multY;
-    const std::int64_t denY = std::int64_t(font.scaleY().den) * scale.divY;
-    const Placer place{x, y, vertical ? strokeTextBox(font, text, scale).width : 0, vertical, sink};
-
-    std::int64_t cellX = 0;
-    for (char c : text) {
-        const auto code = std::uint8_t(c);
-        const std::size_t count = font.vertexCount(code);
-        bool penDown = false;
-        std::int64_t lastU = 0, lastV = 0;
-        for (std::size_t i = 0; i < count; ++i) {
-            const auto v = font.vertex(code, i);
-            if (v.penUp) {
-                penDown = false;
-                continue;
-            }
-            const std::int64_t u = cellX + roundDiv(v.x * numX, denX);
-            const std::int64_t w = roundDiv(v.y * numY, denY);
-            if (penDown) place.line(lastU, lastV, u, w);
-            penDown = true;
-            lastU = u;
-            lastV = w;
-        }
-        cellX += advanceOf(font.advance(code), scale);
-        if (cellX > coordinateLimit) break;  // the rest is far off any screen
-    }
+void strokeText(Kit& k, const ScaledFont& s, std::string_view text, int x, int y,
+                bool vertical, std::uint8_t value, int mode) {
+    if (mode == xorPut)
+        strokeTextAs(k, s, text, x, y, vertical, XorPixel{value}, mode);
+    else
+        strokeTextAs(k, s, text, x, y, vertical, CopyPixel{value}, mode);
 }
 
 TextBox bitmapTextBox(std::string_view text, int size) {
@@ -108,11 +182,13 @@ TextBox bitmapTextBox(std::string_view text, int size) {
     return {clampCoordinate(cell * std::int64_t(text.size())), clampCoordinate(cell)};
 }
 
-void bitmapText(std::string_view text, int x, int y, int size, bool vertical, TextSink& sink) {
+void bitmapText(Kit& k, std::string_view text, int x, int y, int size, bool vertical,
+                std::uint8_t value, int mode) {
     const auto glyphs = bitmapFont();
     const std::int64_t n = std::max(size, 1);
     const std::int64_t cell = std::int64_t(fontformat::bitmapGlyphBytes) * n;
-    const Placer place{x, y, vertical ? bitmapTextBox(text, size).width - 1 : 0, vertical, sink};
+    const Placer place{k, x, y, vertical ? bitmapTextBox(text, size).width - 1 : 0, vertical,
+                       value, mode};
     std::int64_t cellX = 0;
     for (char c : text) {
         const auto rows = glyphs.subspan(std::uint8_t(c) * fontformat::bitmapGlyphBytes,

@@ -6,10 +6,7 @@
 
 namespace graph::detail {
 
-Kit& kit() {
-    static Kit state;
-    return state;
-}
+constinit Kit kitState;
 
 void setResult(int code) { kit().result = code; }
 
@@ -18,8 +15,9 @@ void setResult(int code) { kit().result = code; }
 namespace graph {
 
 int graphResult() {
-    int r = detail::kit().result;
-    detail::kit().result = grOk;
+    auto& k = detail::kit();
+    int r = k.result;
+    k.result = grOk;
     return r;
 }
 
@@ -30,8 +28,6 @@ void resetKit() {
         platform::setCurrentSurface(nullptr);
     }
     k = detail::Kit{};
-    detail::resetText();
-    detail::forgetFonts();
 }
 
 }  // namespace graph

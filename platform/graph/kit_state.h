@@ -8,11 +8,15 @@
 #include <optional>
 #include <vector>
 
+#include "platform/graph/font_layout.h"
+#include "platform/graph/font_stroke.h"
 #include "platform/graph/graph.h"
 #include "platform/graph/modes.h"
 #include "platform/host/host.h"
 
 namespace graph::detail {
+
+constexpr int strokedFonts = 3;  // triplex, small, sans serif: 1..3
 
 struct Kit {
     // Drivers known to initGraph, by driver number (1..10): their mode tables.
@@ -36,8 +40,18 @@ struct Kit {
     int cpX = 0, cpY = 0;
 
     std::vector<std::int64_t> crossings;  // scratch of fillPoly, kept to avoid reallocating
+
+    // Text: the registered stroked fonts by number (0 unused), the style, the user size of
+    // stroked fonts at size 0, and the current font worked out at the current size.
+    std::array<std::optional<StrokeFont>, strokedFonts + 1> fonts{};
+    TextSettings textSettings{};
+    CharScale userSize{};
+    ScaledFont scaled{};
 };
 
-Kit& kit();
+// The one state. A plain global (constant-initialised, so usable before main and without a
+// guard on every access from the raster's inner paths).
+extern constinit Kit kitState;
+inline Kit& kit() { return kitState; }
 
 }  // namespace graph::detail
