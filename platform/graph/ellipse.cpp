@@ -5,6 +5,7 @@
 #include <algorithm>
 #include <cmath>
 #include <cstdlib>
+#include <cstring>
 
 #include "platform/graph/raster.h"
 
@@ -87,6 +88,14 @@ void eachScreenRow(const Kit& k, std::int64_t cy, const EllipseRows& e, Rows row
     });
 }
 
+// Most runs of an outline are a pixel or two.
+inline void fillRun(std::uint8_t* p, std::int64_t n, std::uint8_t value) {
+    if (n == 1)
+        *p = value;
+    else
+        std::memset(p, value, std::size_t(n));
+}
+
 // A direction in the plane, in units of 2^-30.
 struct Direction {
     std::int64_t x, y;
@@ -133,40 +142,57 @@ Arc arcOf(int startAngle, int endAngle) {
     return {false, sweep, directionOf(start), directionOf((start + sweep) % 360)};
 }
 
-// The pixels x1..x2 of row y that belong to the arc; dy is the row's offset from the
-// centre (down positive).
-void arcSpan(Kit& k, const EllipseRows& e, const Arc& arc, std::int64_t cx, std::int64_t y,
-             std::int64_t dy, std::int64_t x1, std::int64_t x2, std::uint8_t value) {
-    x1 = std::max<std::int64_t>(x1, 0);
-    x2 = std::min<std::int64_t>(x2, k.info.width - 1);
-    std::uint8_t* row = rowOf(k, y);
+// The pixels x1..x2 (on the screen) of `row` that belong to the arc; dy is the row's offset
+// from the centre, down positive. Along a row both cross products are linear in x, so a
+// run whose ends agree on both signs is all in or all out; only a run that an end of the
+// arc passes through is tested pixel by pixel.
+template <class T>
+void arcRun(std::uint8_t* row, const EllipseRows& e, const Arc& arc, std::int64_t cx,
+            std::int64_t dy, std::int64_t x1, std::int64_t x2, std::uint8_t value) {
     const bool flat = e.rx == 0 || e.ry == 0;
-    const std::int64_t mx = flat ? 1 : e.ry, my = flat ? 1 : e.rx;
-    for (std::int64_t x = x1; x <= x2; ++x) {
-        const std::int64_t dx = x - cx;
-        const bool in = e.narrow() ? arc.contains(dx * mx, -dy * my)
-                                   : arc.contains(Wide(dx) * mx, Wide(-dy) * my);
-        if (in) row[x] = value;
+    const T mx = flat ? 1 : e.ry, py = T(-dy) * (flat ? 1 : e.rx);
+    auto in = [&](std::int64_t x) { return arc.contains(T(x - cx) * mx, py); };
+    if (!flat && arc.sweep != 0) {
+        auto signs = [&](std::int64_t x) {
+            const T px = T(x - cx) * mx;
+            const T fromStart = T(arc.start.x) * py - T(arc.start.y) * px;
+            const T toEnd = px * T(arc.end.y) - py * T(arc.end.x);
+            return int(fromStart >= 0) | int(toEnd >= 0) << 1;
+        };
+        if (signs(x1) == signs(x2)) {
+            if (in(x1)) fillRun(row + x1, x2 - x1 + 1, value);
+            return;
+        }
     }
+    for (std::int64_t x = x1; x <= x2; ++x)
+        if (in(x)) row[x] = value;
 }
 
 void outline(Kit& k, std::int64_t cx, std::int64_t cy, const EllipseRows& e, const Arc& arc,
              std::uint8_t value) {
-    auto span = [&](std::int64_t y, std::int64_t dy, std::int64_t x1, std::int64_t x2) {
+    std::uint8_t* pixels = k.pixels.data();
+    const std::int64_t width = k.info.width;
+    auto run = [&](std::int64_t y, std::int64_t dy, std::int64_t x1, std::int64_t x2) {
+        x1 = std::max<std::int64_t>(x1, 0);
+        x2 = std::min<std::int64_t>(x2, width - 1);
+        if (x1 > x2) return;
+        std::uint8_t* row = pixels + y * width;
         if (arc.whole)
-            spanRaw(k, y, x1, x2, value, copyPut);
+            fillRun(row + x1, x2 - x1 + 1, value);
+        else if (e.narrow())
+            arcRun<std::int64_t>(row, e, arc, cx, dy, x1, x2, value);
         else
-            arcSpan(k, e, arc, cx, y, dy, x1, x2, value);
+            arcRun<Wide>(row, e, arc, cx, dy, x1, x2, value);
     };
     eachScreenRow(k, cy, e, [&](std::int64_t y, std::int64_t dy, std::int64_t outer,
                                 std::int64_t next) {
         // The row's outline runs from where the next row out ends to this row's end.
         const std::int64_t inner = std::min(next + 1, outer);
         if (inner == 0) {
-            span(y, dy, cx - outer, cx + outer);
+            run(y, dy, cx - outer, cx + outer);
         } else {
-            span(y, dy, cx - outer, cx - inner);
-            span(y, dy, cx + inner, cx + outer);
+            run(y, dy, cx - outer, cx - inner);
+            run(y, dy, cx + inner, cx + outer);
         }
     });
 }

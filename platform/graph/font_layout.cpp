@@ -108,24 +108,62 @@ void glyphClipped(const ScaledFont& s, std::span<const StrokeFont::Packed> strok
     }
 }
 
-template <class Put>
-void strokeTextAs(Kit& k, const ScaledFont& s, std::string_view text, int x, int y,
-                  bool vertical, Put put, int mode) {
-    const Placer place{k, x, y, vertical ? strokeTextBox(s, text).width : 0, vertical,
-                       put.value, mode};
-    // Horizontal text whose rows are on the screen is drawn glyph by glyph without clipping
-    // wherever the glyph's whole reach is on the screen too.
+// The pixels of a glyph drawn whole with its corner at `corner`, made on the screen itself
+// by the same walk that draws strokes, so they are the pixels the strokes put.
+const ScaledFont::Pixels& glyphPixels(Kit& k, ScaledFont& s, std::uint8_t code,
+                                      std::uint8_t* corner, int x, int y) {
+    ScaledFont::Pixels& g = s.glyphs[code];
+    if (g.made) return g;
+    std::vector<std::int32_t> covered;
+    glyphInside(k, s, s.font->strokes(code), x, y, [&](std::uint8_t& p) {
+        covered.push_back(std::int32_t(&p - corner));
+    });
+    std::sort(covered.begin(), covered.end());
+    std::vector<std::int32_t> odd;
+    g.first = std::uint32_t(s.offsets.size());
+    for (std::size_t i = 0, j = 0; i < covered.size(); i = j) {
+        while (j < covered.size() && covered[j] == covered[i]) ++j;
+        s.offsets.push_back(covered[i]);
+        if ((j - i) % 2 == 1) odd.push_back(covered[i]);
+    }
+    g.copied = std::uint32_t(s.offsets.size() - g.first);
+    g.flipped = std::uint32_t(odd.size());
+    s.offsets.insert(s.offsets.end(), odd.begin(), odd.end());
+    g.made = true;
+    return g;
+}
+
+void strokeTextAs(Kit& k, ScaledFont& s, std::string_view text, int x, int y, bool vertical,
+                  std::uint8_t value, int mode) {
+    const Placer place{k, x, y, vertical ? strokeTextBox(s, text).width : 0, vertical, value,
+                       mode};
+    if (s.rowWidth != k.info.width) {
+        s.rowWidth = k.info.width;
+        s.glyphs = {};
+        s.offsets.clear();
+    }
+    // Horizontal text whose rows are on the screen is drawn glyph by glyph from the glyphs'
+    // pixels wherever the glyph's whole reach is on the screen too.
     const bool rowsInside =
         !vertical && y + s.minY >= 0 && y + s.maxY < std::int64_t(k.info.height);
+    std::uint8_t* const rowStart = k.pixels.data() + std::ptrdiff_t(y) * k.info.width;
     std::int64_t cellX = 0;
     for (char c : text) {
         const auto code = std::uint8_t(c);
-        const auto strokes = s.font->strokes(code);
         const std::int64_t left = x + cellX;
-        if (rowsInside && left + s.minX >= 0 && left + s.maxX < std::int64_t(k.info.width))
-            glyphInside(k, s, strokes, int(left), y, put);
-        else
-            glyphClipped(s, strokes, cellX, place);
+        if (rowsInside && left + s.minX >= 0 && left + s.maxX < std::int64_t(k.info.width)) {
+            std::uint8_t* corner = rowStart + left;
+            const auto& g = glyphPixels(k, s, code, corner, int(left), y);
+            const std::int32_t* o = s.offsets.data() + g.first;
+            if (mode == xorPut) {
+                for (const std::int32_t* p = o + g.copied; p != o + g.copied + g.flipped; ++p)
+                    corner[*p] ^= value;
+            } else {
+                for (const std::int32_t* p = o; p != o + g.copied; ++p) corner[*p] = value;
+            }
+        } else {
+            glyphClipped(s, s.font->strokes(code), cellX, place);
+        }
         cellX += s.advance[s.font->advance(code)];
         if (cellX > coordinateLimit) break;  // the rest is far off any screen
     }
@@ -138,10 +176,14 @@ CharScale sizeScale(int charSize) {
     return {n, sizeQuarters, n, sizeQuarters};
 }
 
-void scaleFont(ScaledFont& out, const StrokeFont& font, const CharScale& scale) {
-    if (out.font == &font && out.scale == scale) return;
+ScaledFont& scaleFont(ScaledFonts& cache, const StrokeFont& font, const CharScale& scale) {
+    for (auto& s : cache.sizes)
+        if (s.font == &font && s.scale == scale) return s;
+    ScaledFont& out = cache.sizes[cache.next];
+    cache.next = (cache.next + 1) % cache.sizes.size();
     out.font = &font;
     out.scale = scale;
+    out.rowWidth = 0;  // no glyph pixels yet
     // Unit u lands at floor(u num / den + 1/2): halves round up, so a shifted text keeps
     // its shape. Units run from -128 (table index 0).
     auto axis = [](std::array<std::int64_t, 256>& table, Ratio design, int mult, int div) {
@@ -159,6 +201,11 @@ void scaleFont(ScaledFont& out, const StrokeFont& font, const CharScale& scale) 
     out.maxX = out.x[std::size_t(b.maxX + 128)];
     out.minY = out.y[std::size_t(b.minY + 128)];
     out.maxY = out.y[std::size_t(b.maxY + 128)];
+    return out;
+}
+
+void forget(ScaledFonts& cache) {
+    for (auto& s : cache.sizes) s.font = nullptr;
 }
 
 TextBox strokeTextBox(const ScaledFont& s, std::string_view text) {
@@ -169,12 +216,9 @@ TextBox strokeTextBox(const ScaledFont& s, std::string_view text) {
     return {clampCoordinate(width), clampCoordinate(height)};
 }
 
-void strokeText(Kit& k, const ScaledFont& s, std::string_view text, int x, int y,
-                bool vertical, std::uint8_t value, int mode) {
-    if (mode == xorPut)
-        strokeTextAs(k, s, text, x, y, vertical, XorPixel{value}, mode);
-    else
-        strokeTextAs(k, s, text, x, y, vertical, CopyPixel{value}, mode);
+void strokeText(Kit& k, ScaledFont& s, std::string_view text, int x, int y, bool vertical,
+                std::uint8_t value, int mode) {
+    strokeTextAs(k, s, text, x, y, vertical, value, mode);
 }
 
 TextBox bitmapTextBox(std::string_view text, int size) {

@@ -6,6 +6,7 @@
 #include <array>
 #include <cstdint>
 #include <string_view>
+#include <vector>
 
 #include "platform/graph/font_stroke.h"
 
@@ -29,7 +30,8 @@ constexpr int maxCharSize = 10;
 CharScale sizeScale(int charSize);
 
 // A stroked font worked out at one size: where each font unit lands along each axis and
-// how far each advance width moves, so that drawing a string divides nothing.
+// how far each advance width moves, so that drawing a string divides nothing; and, made
+// the first time a glyph is drawn whole on a screen, its pixels.
 struct ScaledFont {
     const StrokeFont* font = nullptr;  // what it was worked out for; nothing yet
     CharScale scale{};
@@ -37,12 +39,30 @@ struct ScaledFont {
     std::array<std::int64_t, 256> advance{};  // pixels, by design-size width
     // How far any stroke of the font reaches from its cell's corner, in pixels.
     std::int64_t minX = 0, maxX = 0, minY = 0, maxY = 0;
+
+    // A glyph's pixels, as offsets from its cell's corner on a screen rowWidth wide, in
+    // `offsets`: the `copied` ones its strokes cover, then the `flipped` ones they cover an
+    // odd number of times (what XOR changes).
+    struct Pixels {
+        std::uint32_t first = 0, copied = 0, flipped = 0;
+        bool made = false;
+    };
+    int rowWidth = 0;
+    std::array<Pixels, 256> glyphs{};
+    std::vector<std::int32_t> offsets;
 };
 
-// Works `font` out at `scale` into `out`, unless `out` already holds just that. A font
-// registered again must be worked out again: forget() it then.
-void scaleFont(ScaledFont& out, const StrokeFont& font, const CharScale& scale);
-inline void forget(ScaledFont& s) { s.font = nullptr; }
+// The fonts worked out at the last few sizes used: the show keeps coming back to a handful
+// of styles.
+struct ScaledFonts {
+    std::array<ScaledFont, 8> sizes{};
+    std::size_t next = 0;  // the one to replace next
+};
+
+// `font` worked out at `scale`, from `cache` or made there. A font registered again must
+// be worked out again: forget() the cache then.
+ScaledFont& scaleFont(ScaledFonts& cache, const StrokeFont& font, const CharScale& scale);
+void forget(ScaledFonts& cache);
 
 struct TextBox {
     int width = 0;
@@ -51,7 +71,7 @@ struct TextBox {
 
 // Stroked text with its cell's top-left at (x, y), in `value` with write mode `mode`.
 TextBox strokeTextBox(const ScaledFont& font, std::string_view text);
-void strokeText(Kit& k, const ScaledFont& font, std::string_view text, int x, int y,
+void strokeText(Kit& k, ScaledFont& font, std::string_view text, int x, int y,
                 bool vertical, std::uint8_t value, int mode);
 
 // The 8x8 bitmap font at `size` times its pixels, drawn as horizontal runs.

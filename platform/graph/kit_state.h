@@ -42,11 +42,11 @@ struct Kit {
     std::vector<std::int64_t> crossings;  // scratch of fillPoly, kept to avoid reallocating
 
     // Text: the registered stroked fonts by number (0 unused), the style, the user size of
-    // stroked fonts at size 0, and the current font worked out at the current size.
+    // stroked fonts at size 0, and the fonts worked out at the sizes used lately.
     std::array<std::optional<StrokeFont>, strokedFonts + 1> fonts{};
     TextSettings textSettings{};
     CharScale userSize{};
-    ScaledFont scaled{};
+    ScaledFonts scaled{};
 };
 
 // The one state. A plain global (constant-initialised, so usable before main and without a

@@ -17,16 +17,20 @@ using namespace detail;
 
 constexpr int highestFontNumber = 10;  // the kit's numbering; only 0..3 exist here
 
-// The stroked font of the current style, worked out at its size; nothing for the bitmap
-// font.
-const ScaledFont* currentStrokeFont(Kit& k) {
+// The stroked font of the current style; nothing for the bitmap font.
+const StrokeFont* currentFont(const Kit& k) {
     const int number = k.textSettings.font;
     if (number < 1 || number > strokedFonts) return nullptr;
     const auto& font = k.fonts[std::size_t(number)];
+    return font ? &*font : nullptr;
+}
+
+// The same, worked out at the style's size.
+ScaledFont* currentStrokeFont(Kit& k) {
+    const StrokeFont* font = currentFont(k);
     if (!font) return nullptr;
     const int size = k.textSettings.charSize;
-    scaleFont(k.scaled, *font, size == 0 ? k.userSize : sizeScale(size));
-    return &k.scaled;
+    return &scaleFont(k.scaled, *font, size == 0 ? k.userSize : sizeScale(size));
 }
 
 TextBox currentBox(Kit& k, std::string_view cp437) {
@@ -38,7 +42,7 @@ void drawText(Kit& k, int x, int y, std::string_view cp437) {
     if (!drawable(k)) return;
     const bool vertical = k.textSettings.direction == vertDir;
     const std::uint8_t value = ink(k, k.colour);
-    if (const auto* font = currentStrokeFont(k))
+    if (auto* font = currentStrokeFont(k))
         strokeText(k, *font, cp437, x, y, vertical, value, k.writeMode);
     else
         bitmapText(k, cp437, x, y, k.textSettings.charSize, vertical, value, k.writeMode);
@@ -71,7 +75,7 @@ void setTextStyle(int font, int direction, int charSize) {
     s.direction = direction == vertDir ? vertDir : horizDir;
     s.charSize = charSize < 0 ? 1 : std::min(charSize, maxCharSize);
     s.font = font;
-    if (font != defaultFont && !currentStrokeFont(k)) {
+    if (font != defaultFont && !currentFont(k)) {
         // Not a font we have: reported, and the text still shows, in the bitmap font.
         const bool numbered = font > defaultFont && font <= highestFontNumber;
         setResult(numbered ? grFontNotFound : grInvalidFontNum);
