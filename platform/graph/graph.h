@@ -77,6 +77,9 @@ std::span<const std::uint8_t> triplexFont();
 int registerBgiDriver(std::span<const std::uint8_t> image);
 int registerBgiFont(std::span<const std::uint8_t> image);
 
+// The adapter that detection finds, a driver number (another value: none). The machine's
+// setting, handed over at start; VGA until then.
+void setAdapter(int driver);
 void detectGraph(int& driver, int& mode);
 void initGraph(int& driver, int& mode, std::string_view driverPath);
 int graphResult();                 // the last result, reset to grOk
