@@ -18,8 +18,6 @@
 #include "platform/console/console.h"
 #include "platform/graph/graph.h"
 #include "platform/host/host.h"
-#include "platform/host/program_exit.h"
-#include "platform/host/settings.h"
 #include "platform/speaker/speaker.h"
 #include "talven/shell/shell.h"
 #include <SDL.h>
@@ -90,18 +88,15 @@ int main(int argc, char** argv) {
             repeats = std::max(1, std::atoi(argv[i]));
     }
 
-    platform::Settings settings;
-    settings.adapter = graph::vga;
-    platform::setSettings(settings);
     if (window) {
-        platform::setHost(platform::makeWindowHost(settings));
+        platform::setHost(platform::makeWindowHost("talven", console::screen()));
     } else {
         platform::setHost(std::make_unique<ClockOnlyHost>());
     }
 
     try {
         console::start(3);
-        speaker::start();
+        speaker::start(std::nullopt);
         talven::registerGraphics();
         talven::startGraphics();
         talven::setColourRoles();

@@ -5,6 +5,8 @@
 #include <string>
 #include <string_view>
 
+#include "platform/host/host.h"
+
 // The graphics kit. Coordinates are device pixels; every primitive clips to the screen.
 namespace graph {
 
@@ -123,6 +125,9 @@ int textHeight(std::string_view cp437);
 unsigned imageSize(int x1, int y1, int x2, int y2);
 void getImage(int x1, int y1, int x2, int y2, std::span<std::uint8_t> buffer);
 void putImage(int x, int y, std::span<const std::uint8_t> buffer, int op);
+
+// The picture the kit shows, nullptr in text mode (for pictures of it taken outside a host).
+const platform::Surface* screenSurface();
 
 // Back to the state of a program that has not called initGraph (for tests).
 void resetKit();

@@ -96,6 +96,8 @@ void closeGraph() {
     console::textMode(k.textModeBefore);
 }
 
+const platform::Surface* screenSurface() { return kit().open ? &kit().surface : nullptr; }
+
 int getMaxX() { return std::max(kit().info.width - 1, 0); }
 int getMaxY() { return std::max(kit().info.height - 1, 0); }
 int getMaxColor() { return std::max(kit().info.colours - 1, 0); }

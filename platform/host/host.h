@@ -147,8 +147,9 @@ public:
     virtual void finish(int exitCode) { (void)exitCode; }
 };
 
-// The machine's host, which the modules reach it through; set by whoever starts the machine
-// (the runner, a test). There is none until then.
+// The machine's host, through which the modules reach this machine; set by whoever starts
+// the machine (the runner, a test). Until then a stand-in takes the notifications and
+// refuses every wait with std::logic_error.
 Host& host();
 void setHost(std::unique_ptr<Host> h);
 KeyQueue& keyQueue();

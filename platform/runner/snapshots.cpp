@@ -1,14 +1,11 @@
-#include "platform/host/snapshots.h"
+#include "platform/runner/snapshots.h"
 
 #include <cstdio>
 #include <fstream>
 #include <stdexcept>
 
-#include "platform/console/console.h"
-#include "platform/console/cp437.h"
-#include "platform/host/host.h"
-#include "platform/host/png_writer.h"
-#include "platform/host/settings.h"
+#include "platform/runner/png_writer.h"
+#include "platform/runner/settings.h"
 
 namespace platform {
 
@@ -40,39 +37,80 @@ std::string textSnapshot(const TextScreen& s) {
     return out;
 }
 
-Snapshots::Snapshots(std::optional<std::filesystem::path> folder) : folder_(std::move(folder)) {
-    if (!folder_) return;
-    std::error_code ec;
-    std::filesystem::create_directories(*folder_, ec);
-    if (!std::filesystem::is_directory(*folder_, ec))
-        throw std::runtime_error("LUMENTA_SNAPSHOTS: cannot make the folder " +
-                                 folder_->string());
-}
+namespace {
 
-std::string Snapshots::number(int n) {
-    char buf[16];
-    std::snprintf(buf, sizeof buf, "%04d", n);
-    return buf;
-}
+class SnapshotHost final : public Host {
+public:
+    SnapshotHost(std::unique_ptr<Host> host, std::filesystem::path folder, const TextScreen& page)
+        : host_(std::move(host)), folder_(std::move(folder)), page_(page) {}
 
-void Snapshots::write(const std::string& name) const {
-    if (!folder_) return;
-    const Surface* surface = currentSurface();
-    const auto file = *folder_ / (name + (surface ? ".png" : ".txt"));
-    // A snapshot of the other kind left by an earlier run would contradict this one.
-    std::error_code ec;
-    std::filesystem::remove(*folder_ / (name + (surface ? ".txt" : ".png")), ec);
-    try {
-        if (surface) {
-            writeIndexedPng(file, *surface);
-            return;
-        }
-        std::ofstream f(file, std::ios::binary | std::ios::trunc);
-        f << textSnapshot(console::screen());
-        if (!f.flush()) throw std::runtime_error("cannot write " + file.string());
-    } catch (const std::exception& e) {
-        throw std::runtime_error(std::string("LUMENTA_SNAPSHOTS: ") + e.what());
+    Clock& clock() override { return host_->clock(); }
+    void poll() override { host_->poll(); }
+    void waitInput() override { host_->waitInput(); }
+    void waitUntil(Millis t) override { host_->waitUntil(t); }
+
+    void keyRead() override {
+        host_->keyRead();
+        char number[16];
+        std::snprintf(number, sizeof number, "%04d", ++keysRead_);
+        write(number);
     }
+
+    bool openGraphics(const Surface& surface) override {
+        surface_ = host_->openGraphics(surface) ? &surface : nullptr;
+        return surface_ != nullptr;
+    }
+    void closeGraphics() override {
+        surface_ = nullptr;
+        host_->closeGraphics();
+    }
+
+    void consoleOutput(std::string_view cp437) override { host_->consoleOutput(cp437); }
+    void screenChanged() override { host_->screenChanged(); }
+
+    // The final snapshot before the host puts its screen away; the host is finished even
+    // when the snapshot cannot be written.
+    void finish(int exitCode) override {
+        try {
+            write("final");
+        } catch (...) {
+            host_->finish(exitCode);
+            throw;
+        }
+        host_->finish(exitCode);
+    }
+
+private:
+    void write(const std::string& name) const {
+        const auto file = folder_ / (name + (surface_ ? ".png" : ".txt"));
+        // A snapshot of the other kind left by an earlier run would contradict this one.
+        std::error_code ec;
+        std::filesystem::remove(folder_ / (name + (surface_ ? ".txt" : ".png")), ec);
+        try {
+            if (surface_) {
+                writeIndexedPng(file, *surface_);
+                return;
+            }
+            std::ofstream f(file, std::ios::binary | std::ios::trunc);
+            f << textSnapshot(page_);
+            if (!f.flush()) throw std::runtime_error("cannot write " + file.string());
+        } catch (const std::exception& e) {
+            throw std::runtime_error(std::string("LUMENTA_SNAPSHOTS: ") + e.what());
+        }
+    }
+
+    std::unique_ptr<Host> host_;
+    std::filesystem::path folder_;
+    const TextScreen& page_;
+    const Surface* surface_ = nullptr;  // while graphics are open
+    int keysRead_ = 0;
+};
+
+}  // namespace
+
+std::unique_ptr<Host> withSnapshots(std::unique_ptr<Host> host, std::filesystem::path folder,
+                                    const TextScreen& page) {
+    return std::make_unique<SnapshotHost>(std::move(host), std::move(folder), page);
 }
 
 }  // namespace platform

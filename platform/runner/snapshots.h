@@ -1,10 +1,10 @@
 #pragma once
 
 #include <filesystem>
-#include <optional>
+#include <memory>
 #include <string>
 
-#include "platform/console/text_screen.h"
+#include "platform/host/host.h"
 
 namespace platform {
 
@@ -13,23 +13,10 @@ namespace platform {
 // the rows of attributes, two hexadecimal digits to a cell.
 std::string textSnapshot(const TextScreen& screen);
 
-// The snapshots of a run, for any host: one at every key the program reads, numbered from
-// 0001, and `final` at exit; a PNG of the graphics surface in graphics mode, else the text.
-// Without a folder nothing is written.
-class Snapshots {
-public:
-    explicit Snapshots(std::optional<std::filesystem::path> folder);
-
-    void keyRead() { write(number(++count_)); }
-    void finish() { write("final"); }
-    int count() const { return count_; }
-
-private:
-    static std::string number(int n);
-    void write(const std::string& name) const;
-
-    std::optional<std::filesystem::path> folder_;
-    int count_ = 0;
-};
+// `host` with the snapshots of a run in `folder`: one at every key the program reads,
+// numbered from 0001, and `final` at exit; a PNG of the graphics surface while one is open,
+// else the text of `page`. The same for every host, since it stands in front of them.
+std::unique_ptr<Host> withSnapshots(std::unique_ptr<Host> host, std::filesystem::path folder,
+                                    const TextScreen& page);
 
 }  // namespace platform
