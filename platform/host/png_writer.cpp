@@ -47,7 +47,7 @@ bool writeRaw(std::FILE* f, const RawImage& img) {
 void writeIndexedPng(const std::filesystem::path& file, const Surface& surface) {
     const std::size_t cells = std::size_t(surface.width) * std::size_t(surface.height);
     if (surface.width <= 0 || surface.height <= 0 || surface.pixels.size() < cells)
-        throw std::runtime_error("snapshot: the graphics surface has no picture");
+        throw std::runtime_error("the graphics surface has no picture");
     // Every colour number used needs an entry; those the surface does not name are black.
     const int used = *std::max_element(surface.pixels.begin(), surface.pixels.begin() + cells) + 1;
     const int size = std::clamp(std::max<int>(int(surface.palette.size()), used), 1, 256);
@@ -58,9 +58,12 @@ void writeIndexedPng(const std::filesystem::path& file, const Surface& surface) 
     }
     const std::unique_ptr<std::FILE, int (*)(std::FILE*)> f(std::fopen(file.c_str(), "wb"),
                                                             &std::fclose);
-    if (!f || !writeRaw(f.get(), {surface.width, surface.height, surface.pixels.data(),
-                                  palette.data(), size}))
-        throw std::runtime_error("snapshot: cannot write " + file.string());
+    // The flush reports what the buffer still held: a disk that filled up at the last block.
+    if (!f ||
+        !writeRaw(f.get(),
+                  {surface.width, surface.height, surface.pixels.data(), palette.data(), size}) ||
+        std::fflush(f.get()) != 0)
+        throw std::runtime_error("cannot write " + file.string());
 }
 
 }  // namespace platform

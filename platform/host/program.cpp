@@ -25,22 +25,26 @@ std::unique_ptr<Host> makeHost(Program program, const Settings& s) {
 
 const char* environment(const char* name) { return std::getenv(name); }
 
-// Runs one step of the ending; a failure there must not stop the steps after it.
+// Runs one step of the ending; a failure there must not stop the steps after it. False when
+// the step failed.
 template <typename F>
-void closing(F&& step) {
+bool closing(F&& step) {
     try {
-        step();
+        return step();
     } catch (const std::exception& e) {
         std::cerr << e.what() << '\n';
     } catch (...) {
     }
+    return false;
 }
 
 }  // namespace
 
 int runProgram(Program program, const std::function<void()>& body) {
     try {
-        setSettings(readSettings(&environment));
+        Settings s = readSettings(&environment);
+        checkOutputs(s);
+        setSettings(std::move(s));
     } catch (const SettingsError& e) {
         std::cerr << e.what() << '\n';
         return 2;
@@ -62,8 +66,13 @@ int runProgram(Program program, const std::function<void()>& body) {
         std::cerr << e.what() << '\n';
         code = 1;
     }
-    closing([] { speaker::finish(host().clock().now()); });
-    closing([code] { host().finish(code); });
+    // An output that could not be written fails a run that would have ended well.
+    bool written = closing([] { return speaker::finish(host().clock().now()); });
+    written = closing([code] {
+        host().finish(code);
+        return true;
+    }) && written;
+    if (!written && code == 0) code = 1;
     // Closing the host here, not at process exit: the window and the terminal are put back
     // before main returns.
     setHost(nullptr);

@@ -1,7 +1,13 @@
 #include "platform/host/settings.h"
 
+#include <fcntl.h>
+#include <sys/stat.h>
+#include <unistd.h>
+
 #include <array>
+#include <cerrno>
 #include <charconv>
+#include <cstring>
 #include <string>
 
 #include "platform/console/keys.h"
@@ -168,10 +174,11 @@ std::vector<ScriptKey> parseKeyScript(std::string_view script) {
         }
         std::size_t end = i;
         while (end < script.size() && !isBlank(script[end])) ++end;
-        if (script[i] == '"') {
-            // Several characters, each standing for itself, up to the closing quote.
+        if (script[i] == '"' && end > i + 1) {
+            // Several characters, each standing for itself, up to the closing quote; a text
+            // of none is no key at all.
             const std::size_t close = script.find('"', i + 1);
-            if (close == std::string_view::npos ||
+            if (close == std::string_view::npos || close == i + 1 ||
                 (close + 1 < script.size() && !isBlank(script[close + 1])))
                 bad("LUMENTA_KEYS", "token", script.substr(i, end - i), keysTakes);
             for (char c : script.substr(i + 1, close - i - 1)) {
@@ -236,6 +243,54 @@ Settings readSettings(const char* (*lookup)(const char*)) {
     if (auto v = get("LUMENTA_TEXT_MODE"))
         s.textMode = choose("LUMENTA_TEXT_MODE", *v, textModeChoices);
     return s;
+}
+
+namespace {
+
+[[noreturn]] void unusable(std::string_view variable, const std::filesystem::path& path,
+                           std::string_view why, std::string_view takes) {
+    throw SettingsError(std::string(variable) + ": cannot use \"" + printable(path.string()) +
+                        "\" (" + std::string(why) + "); it takes " + std::string(takes));
+}
+
+// The folder exists (made if need be) and this user may make files in it.
+void checkSnapshotFolder(const std::filesystem::path& folder) {
+    static constexpr std::string_view variable = "LUMENTA_SNAPSHOTS";
+    static constexpr std::string_view takes = "a folder that can be written";
+    std::error_code ec;
+    std::filesystem::create_directories(folder, ec);
+    if (ec) unusable(variable, folder, ec.message(), takes);
+    const int fd = ::open(folder.c_str(), O_RDONLY | O_DIRECTORY | O_CLOEXEC);
+    if (fd < 0) unusable(variable, folder, std::strerror(errno), takes);
+    const bool writable = ::faccessat(fd, ".", W_OK | X_OK, AT_EACCESS) == 0;
+    const int error = errno;
+    ::close(fd);
+    if (!writable) unusable(variable, folder, std::strerror(error), takes);
+}
+
+// The file can be opened for writing and is a regular file (made empty if it was not there).
+// The open does not wait: a FIFO with no reader fails at once instead of hanging.
+void checkSoundFile(const std::filesystem::path& file) {
+    static constexpr std::string_view variable = "LUMENTA_SOUND_FILE";
+    static constexpr std::string_view takes = "the path of a regular file that can be written";
+    const int fd =
+        ::open(file.c_str(), O_WRONLY | O_CREAT | O_NONBLOCK | O_NOCTTY | O_CLOEXEC, 0666);
+    if (fd < 0) {
+        const int error = errno;
+        unusable(variable, file, error == ENXIO ? "not a regular file" : std::strerror(error),
+                 takes);
+    }
+    struct stat st {};
+    const bool regular = ::fstat(fd, &st) == 0 && S_ISREG(st.st_mode);
+    ::close(fd);
+    if (!regular) unusable(variable, file, "not a regular file", takes);
+}
+
+}  // namespace
+
+void checkOutputs(const Settings& s) {
+    if (s.snapshots) checkSnapshotFolder(*s.snapshots);
+    if (s.soundFile) checkSoundFile(*s.soundFile);
 }
 
 const Settings& settings() { return state().current; }

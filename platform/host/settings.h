@@ -46,6 +46,9 @@ struct SettingsError : std::runtime_error {
 // `lookup` returns the variable's value or nullptr. Throws SettingsError.
 Settings readSettings(const char* (*lookup)(const char*));
 std::vector<ScriptKey> parseKeyScript(std::string_view script);  // throws SettingsError
+// The outputs can be written: the snapshot folder (made if missing) and the sound file (made
+// empty if missing, a regular file). Throws SettingsError naming the variable.
+void checkOutputs(const Settings& s);
 
 // The LUMENTA_TEXT_MODE token of a console text mode: "3", "7", "1", "3x50" (others by number).
 std::string textModeToken(int mode);

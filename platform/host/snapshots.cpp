@@ -44,7 +44,7 @@ Snapshots::Snapshots(std::optional<std::filesystem::path> folder) : folder_(std:
     if (!folder_) return;
     std::error_code ec;
     std::filesystem::create_directories(*folder_, ec);
-    if (!std::filesystem::is_directory(*folder_))
+    if (!std::filesystem::is_directory(*folder_, ec))
         throw std::runtime_error("LUMENTA_SNAPSHOTS: cannot make the folder " +
                                  folder_->string());
 }
@@ -62,13 +62,17 @@ void Snapshots::write(const std::string& name) const {
     // A snapshot of the other kind left by an earlier run would contradict this one.
     std::error_code ec;
     std::filesystem::remove(*folder_ / (name + (surface ? ".txt" : ".png")), ec);
-    if (surface) {
-        writeIndexedPng(file, *surface);
-        return;
+    try {
+        if (surface) {
+            writeIndexedPng(file, *surface);
+            return;
+        }
+        std::ofstream f(file, std::ios::binary | std::ios::trunc);
+        f << textSnapshot(console::screen());
+        if (!f.flush()) throw std::runtime_error("cannot write " + file.string());
+    } catch (const std::exception& e) {
+        throw std::runtime_error(std::string("LUMENTA_SNAPSHOTS: ") + e.what());
     }
-    std::ofstream f(file, std::ios::binary | std::ios::trunc);
-    f << textSnapshot(console::screen());
-    if (!f.flush()) throw std::runtime_error("snapshot: cannot write " + file.string());
 }
 
 }  // namespace platform

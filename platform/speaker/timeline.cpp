@@ -59,7 +59,7 @@ bool finish(platform::Millis end) {
     std::string error;
     // Only the program's thread adds tones, and it is the one finishing: no lock needed.
     if (writeWav(*path, s.tones, sampleAt(end), error)) return true;
-    std::fprintf(stderr, "cannot write the sound file %s\n", error.c_str());
+    std::fprintf(stderr, "LUMENTA_SOUND_FILE: cannot write %s\n", error.c_str());
     return false;
 }
 

@@ -1,7 +1,10 @@
 // The program runner: settings first, then the host, the console, the body and the ending.
 #include <gtest/gtest.h>
 
+#include <sys/stat.h>
+
 #include <cstdlib>
+#include <fstream>
 #include <filesystem>
 #include <functional>
 #include <map>
@@ -87,6 +90,85 @@ TEST_F(Program, EveryEndingClosesTheHostAndReturnsItsCode) {
         EXPECT_TRUE(fs::exists(dir / "0001.txt"));
         EXPECT_TRUE(fs::exists(dir / "final.txt"));  // written by the ending
         EXPECT_FALSE(fs::exists(dir / "0002.txt"));
+    }
+}
+
+// Outputs are checked before anything runs: whatever makes one unusable, exit 2 and one line
+// that names the variable. A FIFO with no reader must not hang the check.
+TEST_F(Program, AnUnusableOutputEndsWithCode2) {
+    fs::create_directories(dir / "folder");
+    std::ofstream(dir / "file") << "x";
+    ASSERT_EQ(::mkfifo((dir / "fifo").c_str(), 0600), 0);
+    const std::string longName(300, 'n');
+    struct Case {
+        const char* variable;
+        fs::path value;
+    } cases[] = {
+        {"LUMENTA_SOUND_FILE", dir / "folder"},
+        {"LUMENTA_SOUND_FILE", dir / "fifo"},
+        {"LUMENTA_SOUND_FILE", "/dev/null"},
+        {"LUMENTA_SOUND_FILE", dir / "file" / "a.wav"},
+        {"LUMENTA_SOUND_FILE", dir / "missing" / "a.wav"},
+        {"LUMENTA_SOUND_FILE", dir / (longName + ".wav")},
+        {"LUMENTA_SNAPSHOTS", dir / "file"},
+        {"LUMENTA_SNAPSHOTS", dir / "fifo"},
+        {"LUMENTA_SNAPSHOTS", dir / "file" / "shots"},
+        {"LUMENTA_SNAPSHOTS", dir / longName},
+        {"LUMENTA_SNAPSHOTS", dir / longName / "shots"},
+    };
+    for (const auto& c : cases) {
+        SCOPED_TRACE(c.value.string());
+        const Outcome r = run({{"LUMENTA_HOST", "headless"}, {c.variable, c.value.string()}}, [] {});
+        EXPECT_EQ(r.code, 2);
+        EXPECT_FALSE(r.bodyRan);
+        EXPECT_EQ(r.err.rfind(std::string(c.variable) + ": ", 0), 0u) << r.err;
+        EXPECT_EQ(std::count(r.err.begin(), r.err.end(), '\n'), 1) << r.err;
+    }
+    EXPECT_FALSE(fs::exists(dir / "missing"));
+}
+
+// An output that becomes unusable during the run: the run ends non-zero and says which.
+TEST_F(Program, AnOutputThatFailsLaterEndsNonZero) {
+    const fs::path shots = dir / "shots", sound = dir / "sound.wav";
+    struct Case {
+        const char* name;
+        std::function<void()> spoil;
+        const char* err;
+    } cases[] = {
+        {"snapshot folder replaced by a file",
+         [&] {
+             fs::remove_all(shots);
+             std::ofstream(shots) << "x";
+         },
+         "LUMENTA_SNAPSHOTS: "},
+        {"sound file replaced by a folder",
+         [&] {
+             fs::remove(sound);
+             fs::create_directory(sound);
+         },
+         "LUMENTA_SOUND_FILE: "},
+        {"sound file replaced by a FIFO",
+         [&] {
+             fs::remove(sound);
+             ::mkfifo(sound.c_str(), 0600);
+         },
+         "LUMENTA_SOUND_FILE: "},
+    };
+    for (const auto& c : cases) {
+        SCOPED_TRACE(c.name);
+        fs::remove_all(dir);
+        fs::create_directories(dir);
+        const Outcome r = run({{"LUMENTA_HOST", "headless"},
+                               {"LUMENTA_KEYS", "a"},
+                               {"LUMENTA_SNAPSHOTS", shots.string()},
+                               {"LUMENTA_SOUND_FILE", sound.string()}},
+                              [&] {
+                                  c.spoil();
+                                  console::readKey();
+                              });
+        EXPECT_TRUE(r.bodyRan);
+        EXPECT_NE(r.code, 0);
+        EXPECT_NE(r.err.find(c.err), std::string::npos) << r.err;
     }
 }
 

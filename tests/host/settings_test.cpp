@@ -57,7 +57,8 @@ TEST(KeyScript, Tokens) {
                             {0, false, 's'}, {0, false, '\\'}, {0, false, 'n'}, {0, false, 'e'},
                             {0, false, 'w'}}},
         {"\"a b\"", {{0, false, 'a'}, {0, false, ' '}, {0, false, 'b'}}},
-        {"\"\"", {}},
+        {"\"", {{0, false, '"'}}},  // a lone quote is the key itself
+        {"a \" b", {{0, false, 'a'}, {0, false, '"'}, {0, false, 'b'}}},
         // +MS belongs to the next key only, also to a text's first character
         {"+500 a b", {{500, false, 'a'}, {0, false, 'b'}}},
         {"a +0 b +20 \"xy\"", {{0, false, 'a'}, {0, false, 'b'}, {20, false, 'x'}, {0, false, 'y'}}},
@@ -78,6 +79,7 @@ TEST(KeyScript, BadTokensAreNamedInOneLine) {
         {"alt-", "\"alt-\""},     {"+-5", "\"+-5\""},
         {"+1.5", "\"+1.5\""},     {"+x", "\"+x\""},             {"\"open", "\"\"open\""},
         {"\"ab\"c", "\"\"ab\"c\""}, {"\xc3\xa9", "\"\xc3\xa9\""},     {"+9999999999", "\"+9999999999\""},
+        {"\"\"", "\"\"\"\""},     {"a \"\" b", "\"\"\"\""},
     };
     for (const auto& c : cases) {
         try {

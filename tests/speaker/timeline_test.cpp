@@ -121,25 +121,38 @@ TEST_F(SpeakerTimeline, NextSoundSkipsSilencesAndWhatWasPlayed) {
 // The audio thread renders while the program adds tones (and the timeline reallocates).
 TEST_F(SpeakerTimeline, RenderingOnAnotherThreadWhileTonesArrive) {
     std::atomic<bool> done{false};
+    std::atomic<int> blocks{0};
+    bool finite = true;
     std::int64_t rendered = 0;
     std::thread audio([&] {
         Voice voice;
         std::vector<float> block(480);
         while (!done) {
             renderPlayed(voice, block);
-            for (float x : block) ASSERT_TRUE(std::isfinite(x));
+            for (float x : block) finite = finite && std::isfinite(x);
+            ++blocks;
+            blocks.notify_all();
         }
         rendered = voice.position;
     });
+    // The virtual clock lets the tones arrive at once, so the audio thread is waited for,
+    // at the start, half-way and at the end, to be sure it renders while they arrive.
+    const auto renderedOnceMore = [&] {
+        const int seen = blocks;
+        for (int now = seen; now == seen; now = blocks) blocks.wait(now);
+    };
     for (int i = 0; i < 20000; ++i) {
+        if (i % 10000 == 0) renderedOnceMore();
         sound(1300 + i % 700);
         wait(2);
     }
     noSound();
+    renderedOnceMore();
     done = true;
     audio.join();
     EXPECT_EQ(timeline().size(), 20001u);
     EXPECT_GT(rendered, 0);
+    EXPECT_TRUE(finite);
 }
 
 }  // namespace
