@@ -10,6 +10,7 @@
 #include "platform/graph/graph.h"
 #include "platform/runner/png_writer.h"
 #include "platform/runner/runner.h"
+#include "tools/offscreen/offscreen_host.h"
 #include "tools/testsheet/sheet.h"
 
 namespace {
@@ -23,17 +24,6 @@ int drawSheet() {
     return 1;
 }
 
-// Holds the picture and shows it nowhere: the sheet drawn straight into a file.
-struct PictureHost final : platform::Host {
-    platform::VirtualClock virtualClock;
-    platform::Clock& clock() override { return virtualClock; }
-    void poll() override {}
-    void waitInput() override { throw platform::ProgramExit{3}; }
-    void waitUntil(platform::Millis t) override { virtualClock.waitUntil(t); }
-    bool openGraphics(const platform::Surface&) override { return true; }
-    void closeGraphics() override {}
-};
-
 }  // namespace
 
 int main(int argc, char** argv) {
@@ -46,7 +36,7 @@ int main(int argc, char** argv) {
             if (const int code = drawSheet()) throw platform::ProgramExit{code};
             console::waitForKey();
         });
-    platform::setHost(std::make_unique<PictureHost>());
+    platform::setHost(std::make_unique<tools::OffscreenHost>());
     if (int code = drawSheet()) return code;
     try {
         platform::writeIndexedPng(argv[1], *graph::screenSurface());
