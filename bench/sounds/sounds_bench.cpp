@@ -23,22 +23,12 @@
 #include <SDL.h>
 
 #include "platform/host/window/window_host.h"
+#include "tools/offscreen/offscreen_host.h"
 
 namespace {
 
 // The real clock without any device: holds sleep to their deadlines, nothing is played.
-class ClockOnlyHost final : public platform::Host {
-public:
-    platform::Clock& clock() override { return clock_; }
-    void poll() override {}
-    void waitInput() override { throw platform::ProgramExit{3}; }
-    void waitUntil(platform::Millis t) override { clock_.waitUntil(t); }
-    bool openGraphics(const platform::Surface&) override { return true; }
-    void closeGraphics() override {}
-
-private:
-    platform::RealClock clock_;
-};
+using ClockOnlyHost = tools::OffscreenHost<platform::RealClock>;
 
 double wallMs() {
     return std::chrono::duration<double, std::milli>(std::chrono::steady_clock::now().time_since_epoch()).count();

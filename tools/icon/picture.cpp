@@ -17,7 +17,7 @@ struct PictureDrawn {};
 
 // Stops the routine at its key wait: by then the picture is complete, and nothing has erased
 // it yet.
-class PictureHost final : public tools::OffscreenHost {
+class PictureHost final : public tools::OffscreenHost<> {
 public:
     void waitInput() override { throw PictureDrawn{}; }
 };

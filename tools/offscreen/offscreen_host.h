@@ -6,8 +6,9 @@
 
 namespace tools {
 
-// Shows nothing and takes no keys: time passes at once, a key wait ends the program (code 3),
-// and the kit's surface is there to be read.
+// Shows nothing and takes no keys: a key wait ends the program (code 3), and the kit's
+// surface is there to be read. Time passes at once, or as it does on the wall with RealClock.
+template <typename TimeSource = platform::VirtualClock>
 class OffscreenHost : public platform::Host {
 public:
     platform::Clock& clock() override { return clock_; }
@@ -18,7 +19,7 @@ public:
     void closeGraphics() override {}
 
 private:
-    platform::VirtualClock clock_;
+    TimeSource clock_;
 };
 
 }  // namespace tools
