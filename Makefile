@@ -2,10 +2,11 @@
 BUILD      ?= build
 ASAN_BUILD ?= build-asan
 FUZZ_BUILD ?= build-fuzz
+DEB_BUILD  ?= build-deb
 FUZZ_SECONDS ?= 60
 JOBS       ?= $(shell nproc)
 
-.PHONY: all deps configure build run test test-normal test-asan test-fuzz disk bench clean
+.PHONY: all deps configure build run test test-normal test-asan test-fuzz test-deb deb disk bench clean
 
 all: build
 
@@ -43,6 +44,14 @@ test-fuzz: deps $(FUZZ_BUILD)/CMakeCache.txt
 	cmake --build $(FUZZ_BUILD) -j $(JOBS) --target dos_path_fuzz
 	cd $(FUZZ_BUILD) && ctest --output-on-failure -R dos_path_fuzz
 
+# The Debian package, built from a clean copy of the tracked sources: $(DEB_BUILD)/lumenta_*.deb.
+deb: deps
+	JOBS=$(JOBS) scripts/build-deb $(DEB_BUILD)
+
+# The package's checks: lintian, the validators, and its programs run from an unpacked copy.
+test-deb: deb
+	scripts/check-deb $(DEB_BUILD)
+
 disk: build
 	cmake --build $(BUILD) --target disk
 
@@ -50,4 +59,4 @@ bench: build
 	cmake --build $(BUILD) --target benchmarks
 
 clean:
-	rm -rf $(BUILD) $(ASAN_BUILD) $(FUZZ_BUILD)
+	rm -rf $(BUILD) $(ASAN_BUILD) $(FUZZ_BUILD) $(DEB_BUILD)
