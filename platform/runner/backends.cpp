@@ -3,6 +3,7 @@
 #include "platform/host/headless/headless_host.h"
 #include "platform/host/terminal/terminal_host.h"
 #include "platform/host/window/window_host.h"
+#include "platform/speaker/speaker.h"
 
 namespace platform {
 
@@ -15,7 +16,7 @@ std::unique_ptr<Host> makeBackend(const Settings& settings, const ProgramNeeds& 
         // A text program has the terminal to itself; a graphics one gets a window, and its
         // text phases go to the terminal it was started from.
         if (needs.screen == ProgramNeeds::Screen::text) return makeTerminalHost(page);
-        return makeWindowHost(needs.title, page);
+        return makeWindowHost(needs.title, page, speaker::playback());
     }
     return nullptr;
 }
