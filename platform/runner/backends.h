@@ -6,7 +6,7 @@
 
 #include "platform/host/host.h"
 #include "platform/runner/runner.h"
-#include "platform/runner/settings.h"
+#include "platform/runner/runner_testing.h"
 
 namespace platform {
 

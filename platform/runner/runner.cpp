@@ -7,8 +7,7 @@
 #include "platform/console/console.h"
 #include "platform/graph/graph.h"
 #include "platform/runner/backends.h"
-#include "platform/runner/settings.h"
-#include "platform/runner/snapshots.h"
+#include "platform/runner/runner_testing.h"
 #include "platform/speaker/speaker.h"
 
 namespace platform {

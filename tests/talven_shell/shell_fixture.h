@@ -15,7 +15,7 @@
 #include "platform/console/console.h"
 #include "platform/host/host.h"
 #include "platform/graph/graph.h"
-#include "platform/runner/settings.h"
+#include "platform/runner/runner_testing.h"
 #include "platform/speaker/speaker.h"
 #include "talven/shell/random.h"
 #include "talven/shell/shell.h"
