@@ -7,7 +7,7 @@
 #include <optional>
 
 #include "platform/clock/clock.h"
-#include "platform/host/terminal/stream_presenter.h"
+#include "platform/host/window/stream_presenter.h"
 #include "platform/host/window/audio_out.h"
 #include "platform/host/window/display.h"
 #include "platform/host/window/key_map.h"

@@ -2,7 +2,7 @@
 
 #include <string_view>
 
-#include "platform/host/terminal/colour_map.h"
+#include "platform/host/tty/colour_map.h"
 
 struct screen;  // ncurses' SCREEN
 
