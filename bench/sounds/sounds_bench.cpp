@@ -19,7 +19,7 @@
 #include "platform/graph/graph.h"
 #include "platform/host/host.h"
 #include "platform/speaker/speaker.h"
-#include "talven/shell/shell.h"
+#include "talven/shell/shell_testing.h"
 #include <SDL.h>
 
 #include "platform/host/window/window_host.h"
