@@ -1,7 +1,11 @@
 #include "platform/host/host.h"
 
+#ifdef __EMSCRIPTEN__
+#include "platform/host/web/web_host.h"
+#else
 #include "platform/host/headless/headless_host.h"
 #include "platform/host/settings.h"
+#endif
 
 namespace platform {
 
@@ -22,7 +26,11 @@ Registry& registry() {
 Host& host() {
     Registry& r = registry();
     // Until a program sets its host, a headless one serves, so modules run without set-up.
+#ifdef __EMSCRIPTEN__
+    if (!r.host) r.host = makeWebHost();
+#else
     if (!r.host) r.host = makeHeadlessHost(settings());
+#endif
     return *r.host;
 }
 
