@@ -3,11 +3,12 @@ BUILD      ?= build
 ASAN_BUILD ?= build-asan
 FUZZ_BUILD ?= build-fuzz
 WEB_BUILD  ?= build-web
+DEB_BUILD  ?= build-deb
 FUZZ_SECONDS ?= 60
 JOBS       ?= $(shell nproc)
 
-.PHONY: all deps configure build run test test-normal test-asan test-fuzz test-web disk bench \
-  bench-web web serve-web clean
+.PHONY: all deps configure build run test test-normal test-asan test-fuzz test-web test-deb deb \
+  disk bench bench-web web serve-web clean
 
 all: build
 
@@ -67,6 +68,14 @@ test-web: build web node_modules/.package-lock.json
 bench-web: web node_modules/.package-lock.json
 	LUMENTA_WEB_BUILD=$(abspath $(WEB_BUILD)) node bench/web/page.js
 
+# The Debian package, built from a clean copy of the tracked sources: $(DEB_BUILD)/lumenta_*.deb.
+deb: deps
+	JOBS=$(JOBS) scripts/build-deb $(DEB_BUILD)
+
+# The package's checks: lintian, the validators, and its programs run from an unpacked copy.
+test-deb: deb
+	scripts/check-deb $(DEB_BUILD)
+
 disk: build
 	cmake --build $(BUILD) --target disk
 
@@ -74,4 +83,4 @@ bench: build
 	cmake --build $(BUILD) --target benchmarks
 
 clean:
-	rm -rf $(BUILD) $(ASAN_BUILD) $(FUZZ_BUILD) $(WEB_BUILD)
+	rm -rf $(BUILD) $(ASAN_BUILD) $(FUZZ_BUILD) $(WEB_BUILD) $(DEB_BUILD)

@@ -6,7 +6,6 @@
 #include <vector>
 
 #include "platform/host/host.h"
-#include "platform/host/settings.h"
 #include "platform/speaker/speaker.h"
 #include "platform/speaker/synth.h"
 #include "platform/speaker/wav.h"
@@ -41,11 +40,11 @@ void noSound() { append(0); }
 
 std::span<const Tone> timeline() { return state().tones; }
 
-void start() {
+void start(std::optional<std::filesystem::path> soundFile) {
     SpeakerState& s = state();
     std::lock_guard guard(s.lock);
     s.tones.clear();
-    s.soundFile = platform::settings().soundFile;
+    s.soundFile = std::move(soundFile);
 }
 
 bool finish(platform::Millis end) {
@@ -59,7 +58,7 @@ bool finish(platform::Millis end) {
     std::string error;
     // Only the program's thread adds tones, and it is the one finishing: no lock needed.
     if (writeWav(*path, s.tones, sampleAt(end), error)) return true;
-    std::fprintf(stderr, "cannot write the sound file %s\n", error.c_str());
+    std::fprintf(stderr, "LUMENTA_SOUND_FILE: cannot write %s\n", error.c_str());
     return false;
 }
 

@@ -2,8 +2,7 @@
 
 #include <array>
 
-#include "platform/console/cp437.h"
-#include "platform/console/keys.h"
+#include "platform/host/host.h"
 
 namespace platform::web {
 namespace {

@@ -12,6 +12,8 @@ extern "C" {
 // key read reports, the samples handed to the audio worklet kept for the test.
 int lumenta_page_testing();
 
+// The page's title: the program's name.
+void lumenta_page_title(const char* utf8);
 // The Unicode character of each code page 437 byte, for the text panel.
 void lumenta_page_charset(const std::uint32_t* unicode);
 // Shows the canvas at width x height (open) or the text panel (closed).

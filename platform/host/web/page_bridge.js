@@ -2,6 +2,7 @@
 // module's memory are made at each call: a grown memory replaces the buffer.
 mergeInto(LibraryManager.library, {
   lumenta_page_testing: function () { return Module.page.testing ? 1 : 0; },
+  lumenta_page_title: function (utf8) { document.title = UTF8ToString(utf8); },
   lumenta_page_charset: function (table) {
     Module.page.charset(HEAPU32.slice(table >> 2, (table >> 2) + 256));
   },

@@ -4,9 +4,6 @@
 #include <array>
 #include <vector>
 
-#include "platform/console/console.h"
-#include "platform/console/cp437.h"
-#include "platform/console/keys.h"
 #include "platform/host/web/audio_feed.h"
 #include "platform/host/web/key_map.h"
 #include "platform/host/web/page_bridge.h"
@@ -20,7 +17,9 @@ constexpr Millis audioSliceMs = 10;
 
 class WebHost final : public Host {
 public:
-    WebHost() : testing_(lumenta_page_testing() != 0) {
+    WebHost(const std::string& title, const TextScreen& page)
+        : testing_(lumenta_page_testing() != 0), page_(page) {
+        lumenta_page_title(title.c_str());
         std::array<std::uint32_t, 256> charset{};
         for (int c = 0; c < 256; ++c) charset[std::size_t(c)] = cp437::toUnicode(std::uint8_t(c));
         lumenta_page_charset(charset.data());
@@ -123,8 +122,7 @@ private:
     void handText() {
         if (!textChanged_ || surface_) return;
         textChanged_ = false;
-        const TextScreen& s = console::screen();
-        lumenta_page_text(s.page.data(), s.columns, s.rows);
+        lumenta_page_text(page_.page.data(), page_.columns, page_.rows);
     }
 
     void takeKeys() {
@@ -147,6 +145,7 @@ private:
     }
 
     const bool testing_;
+    const TextScreen& page_;
     RealClock real_;
     web::StepClock step_;
     web::AudioFeed audio_;
@@ -160,7 +159,9 @@ private:
 
 }  // namespace
 
-std::unique_ptr<Host> makeWebHost() { return std::make_unique<WebHost>(); }
+std::unique_ptr<Host> makeWebHost(std::string title, const TextScreen& page) {
+    return std::make_unique<WebHost>(title, page);
+}
 
 void webProgramEnded(int code) { lumenta_page_finish(code); }
 
