@@ -58,23 +58,4 @@ struct State {
 
 State& state();
 
-struct DriveSetup {
-    char letter;
-    std::filesystem::path folder;
-};
-
-struct StartSetup {
-    std::vector<DriveSetup> drives;
-    Version version;
-    std::filesystem::path workingFolder;  // the host's current folder
-    std::filesystem::path programFile;
-};
-
-// Closes every handle, builds the drive table and picks the current drive and directories.
-// The seams are kept (a test sets them after or before, as it likes).
-void startWith(const StartSetup& setup);
-
-// The default table: A: and B: the program's own folder, C: the home folder.
-std::vector<DriveSetup> defaultDrives(const std::filesystem::path& programFile, const char* home);
-
 }  // namespace dos

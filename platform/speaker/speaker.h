@@ -1,6 +1,7 @@
 #pragma once
 
 #include <cstdint>
+#include <filesystem>
 #include <optional>
 #include <span>
 
@@ -21,10 +22,10 @@ void noSound();
 // by the next tone; the audio thread goes through renderPlayed().
 std::span<const Tone> timeline();
 
-// Program start and end: the sound file of the settings receives the whole timeline.
+// Program start and end: `soundFile` receives the whole timeline at the end.
 // start() also empties the timeline. finish() returns false when the file could not be
 // written (the reason is on standard error); without a sound file it writes nothing.
-void start();
+void start(std::optional<std::filesystem::path> soundFile);
 bool finish(platform::Millis end);
 
 void reset();                 // empty timeline, no sound file (tests)

@@ -6,7 +6,6 @@
 #include <vector>
 
 #include "platform/host/host.h"
-#include "platform/host/settings.h"
 #include "platform/speaker/speaker.h"
 #include "platform/speaker/synth.h"
 #include "platform/speaker/wav.h"
@@ -41,11 +40,11 @@ void noSound() { append(0); }
 
 std::span<const Tone> timeline() { return state().tones; }
 
-void start() {
+void start(std::optional<std::filesystem::path> soundFile) {
     SpeakerState& s = state();
     std::lock_guard guard(s.lock);
     s.tones.clear();
-    s.soundFile = platform::settings().soundFile;
+    s.soundFile = std::move(soundFile);
 }
 
 bool finish(platform::Millis end) {

@@ -4,7 +4,7 @@
 
 #include "platform/console/console.h"
 #include "platform/graph/graph.h"
-#include "platform/host/program_exit.h"
+#include "platform/runner/runner.h"
 #include "talven/shell/shell.h"
 
 namespace talven {

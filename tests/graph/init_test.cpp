@@ -122,7 +122,7 @@ TEST_F(KitSetup, EveryModeOpensAtItsResolution) {
         EXPECT_EQ(host->opened.height, c.height);
         EXPECT_EQ(host->opened.pixels.size(), std::size_t(c.width * c.height));
         EXPECT_EQ(host->opened.palette.size(), std::size_t(c.maxColor + 1));
-        EXPECT_EQ(platform::currentSurface()->pixels.data(), host->opened.pixels.data());
+        EXPECT_EQ(graph::screenSurface()->pixels.data(), host->opened.pixels.data());
         closeGraph();
     }
 }
@@ -192,7 +192,7 @@ TEST_F(KitSetup, FailuresOfInitGraph) {
         initGraph(driver, mode, "");
         EXPECT_EQ(graphResult(), c.result);
         EXPECT_EQ(driver, c.result);
-        EXPECT_EQ(platform::currentSurface(), nullptr);
+        EXPECT_EQ(graph::screenSurface(), nullptr);
         line(0, 0, 10, 10);  // nothing to draw on: no effect, no crash
         EXPECT_EQ(graphResult(), grNoInitGraph);
     }
@@ -271,7 +271,7 @@ TEST_F(KitSetup, CloseGraphGoesBackToTheTextModeInForceBefore) {
     console::textMode(platform::textmode::c40);  // what happens meanwhile does not count
     closeGraph();
     EXPECT_EQ(console::lastMode(), platform::textmode::mono);
-    EXPECT_EQ(platform::currentSurface(), nullptr);
+    EXPECT_EQ(graph::screenSurface(), nullptr);
     EXPECT_EQ(host->closes, 1);
     open(cga, cgaHi);  // and graphics opens again afterwards
     EXPECT_EQ(host->opens, 2);

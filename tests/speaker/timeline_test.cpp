@@ -11,7 +11,6 @@
 
 #include "platform/host/headless/headless_host.h"
 #include "platform/host/host.h"
-#include "platform/host/settings.h"
 #include "platform/speaker/synth.h"
 
 namespace speaker {
@@ -24,21 +23,16 @@ protected:
 
     void SetUp() override {
         std::filesystem::create_directories(dir);
-        platform::setSettings({});
-        platform::setHost(platform::makeHeadlessHost(platform::settings()));
+        platform::setHost(platform::makeHeadlessHost({}));
         reset();
     }
     void TearDown() override {
         reset();
-        platform::setSettings({});
         std::filesystem::remove_all(dir);
     }
     void wait(platform::Millis ms) { platform::host().clock().delay(ms); }
     void useSoundFile(const std::filesystem::path& path) {
-        platform::Settings s;
-        s.soundFile = path;
-        platform::setSettings(s);
-        start();
+        start(path);
     }
 };
 
@@ -76,7 +70,7 @@ TEST_F(SpeakerTimeline, FinishWritesTheSoundFileOnceUpToTheEnd) {
 }
 
 TEST_F(SpeakerTimeline, WithoutSoundFileNothingIsWritten) {
-    start();
+    start(std::nullopt);
     sound(1000);
     EXPECT_TRUE(finish(10));
     EXPECT_TRUE(std::filesystem::is_empty(dir));

@@ -13,11 +13,9 @@
 
 #include "platform/clock/clock.h"
 #include "platform/console/console.h"
-#include "platform/console/keys.h"
-#include "platform/graph/graph.h"
 #include "platform/host/host.h"
-#include "platform/host/program_exit.h"
-#include "platform/host/settings.h"
+#include "platform/graph/graph.h"
+#include "platform/runner/settings.h"
 #include "platform/speaker/speaker.h"
 #include "talven/shell/random.h"
 #include "talven/shell/shell.h"
@@ -77,11 +75,7 @@ public:
 private:
     void deliverBy(platform::Millis t) {
         while (next_ < keys.size() && keys[next_].at <= t) {
-            const auto& k = keys[next_++].key;
-            if (k.extended)
-                platform::keyQueue().pushExtended(k.code);
-            else
-                platform::keyQueue().pushChar(k.code);
+            platform::keyQueue().push(keys[next_++].key);
         }
     }
 
@@ -103,15 +97,12 @@ protected:
     }
 
     void freshMachine(int adapter) {
-        platform::Settings s;
-        s.host = platform::HostKind::headless;
-        s.adapter = adapter;
-        platform::setSettings(s);
         auto h = std::make_unique<TestHost>();
         host = h.get();
         platform::setHost(std::move(h));
         platform::keyQueue().clear();
         graph::resetKit();
+        graph::setAdapter(adapter);
         console::start(platform::textmode::c80);
         speaker::reset();
         talven::randomSeed = talven::initialRandomSeed;

@@ -5,7 +5,7 @@
 #include <string>
 #include <vector>
 
-#include "platform/console/keys.h"
+#include "platform/host/host.h"
 
 namespace {
 

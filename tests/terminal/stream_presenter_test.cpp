@@ -15,7 +15,6 @@
 #include <vector>
 
 #include "platform/console/console.h"
-#include "platform/console/cp437.h"
 #include "platform/host/host.h"
 #include "platform/host/terminal/colour_map.h"
 
@@ -26,7 +25,7 @@ using platform::StreamPresenter;
 // A host whose text goes through a presenter, as the window host's text phases do.
 class PresentingHost final : public platform::Host {
 public:
-    explicit PresentingHost(int fd) : presenter(fd) {}
+    explicit PresentingHost(int fd) : presenter(console::screen(), fd) {}
     platform::Clock& clock() override { return clock_; }
     void poll() override {}
     void waitInput() override {}

@@ -12,8 +12,8 @@
 #include <optional>
 #include <vector>
 
-#include "platform/console/keys.h"
-#include "platform/host/program_exit.h"
+#include "platform/console/console.h"
+#include "platform/host/host.h"
 #include "platform/speaker/speaker.h"
 #include "platform/speaker/synth.h"
 #include "palette.h"
@@ -82,7 +82,7 @@ protected:
         ASSERT_TRUE(x->connected());
         keyQueue().clear();
         speaker::reset();
-        setHost(makeWindowHost(Settings{}));
+        setHost(makeWindowHost("talven", console::screen()));
     }
     void TearDown() override {
         host().finish(0);
@@ -230,7 +230,7 @@ TEST_F(WindowHostTest, TonesPlayForExactlyTheirStampedLength) {
     ::setenv("SDL_AUDIODRIVER", "disk", 1);
     ::setenv("SDL_DISKAUDIOFILE", file.c_str(), 1);
     ::setenv("SDL_DISKAUDIODELAY", "10", 1);
-    setHost(makeWindowHost(Settings{}));  // the audio starts from these settings
+    setHost(makeWindowHost("talven", console::screen()));  // the audio starts from these settings
     openWindow();
     speaker::sound(1000);
     run(100);

@@ -5,31 +5,21 @@
 #include <utility>
 
 #include "platform/graph/graph.h"
-#include "platform/host/headless/headless_host.h"
-#include "platform/host/host.h"
-#include "platform/host/settings.h"
 #include "talven/shell/shell.h"
 #include "talven/slides/slides.h"
 #include "tools/icon/icon.h"
+#include "tools/offscreen/offscreen_host.h"
 
 namespace icon {
 namespace {
 
 struct PictureDrawn {};
 
-// A headless host that stops the routine at its key wait: by then the picture is complete,
-// and nothing has erased it yet.
-class PictureHost final : public platform::Host {
+// Stops the routine at its key wait: by then the picture is complete, and nothing has erased
+// it yet.
+class PictureHost final : public tools::OffscreenHost<> {
 public:
-    platform::Clock& clock() override { return inner_->clock(); }
-    void poll() override { inner_->poll(); }
     void waitInput() override { throw PictureDrawn{}; }
-    void waitUntil(platform::Millis t) override { inner_->waitUntil(t); }
-    bool openGraphics(const platform::Surface& s) override { return inner_->openGraphics(s); }
-    void closeGraphics() override { inner_->closeGraphics(); }
-
-private:
-    std::unique_ptr<platform::Host> inner_ = platform::makeHeadlessHost(platform::settings());
 };
 
 // The background that can be reached from the page's edge without crossing a drawn pixel.
@@ -65,7 +55,7 @@ Picture drawBanknote() {
         throw std::runtime_error("the banknote routine did not wait for a key");
     } catch (const PictureDrawn&) {
     }
-    const platform::Surface& s = *platform::currentSurface();
+    const platform::Surface& s = *graph::screenSurface();
     const std::vector<bool> background = outside(s);
 
     int left = s.width, top = s.height, right = -1, bottom = -1;

@@ -4,8 +4,7 @@
 #include <optional>
 #include <utility>
 
-#include "platform/console/cp437.h"
-#include "platform/console/keys.h"
+#include "platform/host/host.h"
 
 namespace platform::terminal {
 namespace {

@@ -6,8 +6,6 @@
 #include <algorithm>
 #include <cerrno>
 
-#include "platform/console/console.h"
-#include "platform/console/cp437.h"
 #include "platform/host/terminal/colour_map.h"
 #include "platform/host/terminal/curses_screen.h"
 
@@ -39,7 +37,8 @@ std::string glyph(std::uint8_t ch) {
 
 }  // namespace
 
-StreamPresenter::StreamPresenter(int fd) : fd_(fd), tty_(isatty(fd) != 0) {
+StreamPresenter::StreamPresenter(const TextScreen& page, int fd)
+    : page_(page), fd_(fd), tty_(isatty(fd) != 0) {
     if (tty_) colours_ = terminal::terminfoColours(fd);
 }
 
@@ -78,7 +77,7 @@ void StreamPresenter::finish() {
         case Phase::done: break;
         case Phase::paintInPlace: {
             paintChanges();
-            const TextScreen& s = console::screen();
+            const TextScreen& s = page_;
             send("\x1b[0m" + cursorTo(s.cursorY, s.cursorX));
             break;
         }
@@ -88,7 +87,7 @@ void StreamPresenter::finish() {
 }
 
 void StreamPresenter::remember() {
-    const TextScreen& s = console::screen();
+    const TextScreen& s = page_;
     Seen now{s.mode, s.columns, s.rows, {s.winLeft, s.winTop, s.winRight, s.winBottom}, {}};
     now.page.assign(s.page.begin(), s.page.begin() + s.columns * s.rows * 2);
     seen_ = std::move(now);
@@ -97,7 +96,7 @@ void StreamPresenter::remember() {
 // From now on the terminal shows the whole page: painted in place when it has room for it,
 // else (and on plain output) written out at the end, row after row.
 void StreamPresenter::startPage() {
-    const TextScreen& s = console::screen();
+    const TextScreen& s = page_;
     winsize ws{};
     const bool room = tty_ && ioctl(fd_, TIOCGWINSZ, &ws) == 0 && ws.ws_col >= s.columns &&
                       ws.ws_row >= s.rows;
@@ -112,7 +111,7 @@ void StreamPresenter::startPage() {
 }
 
 void StreamPresenter::paintChanges() {
-    const TextScreen& s = console::screen();
+    const TextScreen& s = page_;
     const std::size_t cells = std::size_t(s.columns * s.rows);
     if (shown_.size() != cells || shownColumns_ != s.columns) {
         shown_.assign(cells, notShown);
@@ -144,7 +143,7 @@ void StreamPresenter::paintChanges() {
 // The page's rows up to the cursor's, so that the prompt follows on the cursor's row. Plain
 // output has no cursor to place: it gets every row up to the last one with something on it.
 void StreamPresenter::paintRows(bool plain) {
-    const TextScreen& s = console::screen();
+    const TextScreen& s = page_;
     auto blankRow = [&](int y) {
         for (int x = 0; x < s.columns; ++x)
             if (s.charAt(x, y) != ' ' && s.charAt(x, y) != 0) return false;

@@ -7,13 +7,16 @@
 #include <string_view>
 #include <vector>
 
+#include "platform/host/host.h"
+
 namespace platform {
 
 // Shows the text console's output straight on the terminal, not on an alternate screen, so
 // what is there at exit stays visible with the shell prompt after it (the lesson's text phases).
 class StreamPresenter {
 public:
-    explicit StreamPresenter(int fd = 1);
+    // `page` is the console's, which stays where it is for the presenter's life.
+    explicit StreamPresenter(const TextScreen& page, int fd = 1);
     void consoleOutput(std::string_view cp437);
     void screenChanged();
     void finish();
@@ -35,6 +38,7 @@ private:
     void paintRows(bool plain);
     void send(std::string_view bytes) const;
 
+    const TextScreen& page_;
     int fd_;
     bool tty_;
     int colours_ = 8;

@@ -12,11 +12,6 @@
 #include <string>
 #include <vector>
 
-#include "platform/console/console.h"
-#include "platform/console/cp437.h"
-#include "platform/console/keys.h"
-#include "platform/host/program_exit.h"
-#include "platform/host/snapshots.h"
 #include "platform/host/terminal/colour_map.h"
 #include "platform/host/terminal/curses_screen.h"
 #include "platform/host/terminal/key_decoder.h"
@@ -53,13 +48,12 @@ struct Shadow {
 
 class TerminalHost final : public Host {
 public:
-    explicit TerminalHost(const Settings& settings) : snapshots_(settings.snapshots) {}
+    explicit TerminalHost(const TextScreen& page) : page_(page) {}
     ~TerminalHost() override { close(); }
 
     bool open() const { return curses_.open(); }
 
     Clock& clock() override { return clock_; }
-    void keyRead() override { snapshots_.keyRead(); }
 
     void poll() override {
         showPage();
@@ -89,10 +83,7 @@ public:
     void closeGraphics() override {}
 
     // Nothing is presented here: leaving the alternate screen takes it away at once.
-    void finish(int) override {
-        snapshots_.finish();
-        close();
-    }
+    void finish(int) override { close(); }
 
 private:
     void close() {
@@ -110,7 +101,7 @@ private:
     }
 
     bool present() {
-        const TextScreen& s = console::screen();
+        const TextScreen& s = page_;
         const PageLayout l =
             terminal::layoutPage(curses_.columns(), curses_.rows(), s.columns, s.rows, s.cursorY);
         if (!l.fits) {
@@ -210,17 +201,17 @@ private:
     bool requestShown_ = false;
     Shadow shadow_;
     std::string exitMessage_;
-    Snapshots snapshots_;
+    const TextScreen& page_;
 };
 
 }  // namespace
 
-std::unique_ptr<Host> makeTerminalHost(const Settings& settings) {
+std::unique_ptr<Host> makeTerminalHost(const TextScreen& page) {
     if (!isatty(outputFd))
         throw std::runtime_error(programName() +
                                  ": standard output is not a terminal (LUMENTA_HOST=headless "
                                  "runs without one)");
-    auto host = std::make_unique<TerminalHost>(settings);
+    auto host = std::make_unique<TerminalHost>(page);
     if (!host->open()) {
         const char* term = std::getenv("TERM");
         throw std::runtime_error(programName() + ": cannot use the terminal type \"" +

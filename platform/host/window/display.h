@@ -4,6 +4,7 @@
 
 #include <cstdint>
 #include <memory>
+#include <string>
 #include <vector>
 
 #include "platform/host/host.h"
@@ -20,9 +21,10 @@ class Display {
     struct Private {};
 
 public:
-    // Opens a window for `surface`; nullptr when there is no display to open it on.
-    static std::unique_ptr<Display> open(const Surface& surface);
-    Display(Private, const Surface& surface);
+    // Opens a window titled `title` for `surface`; nullptr when there is no display to open
+    // it on.
+    static std::unique_ptr<Display> open(const Surface& surface, const std::string& title);
+    Display(Private, const Surface& surface, const std::string& title);
     ~Display();
     Display(const Display&) = delete;
     Display& operator=(const Display&) = delete;

@@ -4,8 +4,8 @@
 #include <map>
 #include <string>
 
-#include "platform/console/text_screen.h"
-#include "platform/host/settings.h"
+#include "platform/host/host.h"
+#include "platform/runner/settings.h"
 
 namespace {
 
@@ -183,15 +183,6 @@ TEST(Settings, ABadValueIsOneLineNamingTheVariableAndWhatItTakes) {
             EXPECT_EQ(m.find('\n'), std::string::npos) << m;
         }
     }
-}
-
-TEST(Settings, TheSettingsInForceAreReplacedWhole) {
-    platform::Settings s;
-    s.adapter = 3;
-    platform::setSettings(s);
-    EXPECT_EQ(platform::settings().adapter, 3);
-    platform::setSettings({});
-    EXPECT_EQ(platform::settings().adapter, 9);
 }
 
 }  // namespace

@@ -1,26 +1,25 @@
-#include "platform/host/program.h"
+#include "platform/runner/runner.h"
 
 #include <cstdlib>
 #include <exception>
 #include <iostream>
 
 #include "platform/console/console.h"
-#include "platform/host/headless/headless_host.h"
-#include "platform/host/host.h"
-#include "platform/host/program_exit.h"
-#include "platform/host/settings.h"
-#include "platform/host/terminal/terminal_host.h"
-#include "platform/host/window/window_host.h"
+#include "platform/graph/graph.h"
+#include "platform/runner/backends.h"
+#include "platform/runner/settings.h"
+#include "platform/runner/snapshots.h"
 #include "platform/speaker/speaker.h"
 
 namespace platform {
 
 namespace {
 
-std::unique_ptr<Host> makeHost(Program program, const Settings& s) {
-    if (s.host == HostKind::headless) return makeHeadlessHost(s);
-    // The installer is a text program: the terminal; the lesson needs a window.
-    return program == Program::installer ? makeTerminalHost(s) : makeWindowHost(s);
+// The backend, with what every host has in front of it.
+std::unique_ptr<Host> makeHost(const ProgramNeeds& needs, const Settings& s) {
+    std::unique_ptr<Host> host = makeBackend(s, needs, console::screen());
+    if (s.snapshots) host = withSnapshots(std::move(host), *s.snapshots, console::screen());
+    return host;
 }
 
 const char* environment(const char* name) { return std::getenv(name); }
@@ -40,25 +39,27 @@ bool closing(F&& step) {
 
 }  // namespace
 
-int runProgram(Program program, const std::function<void()>& body) {
+int runProgram(const ProgramNeeds& needs, const std::function<void()>& body) {
+    Settings settings;
     try {
-        Settings s = readSettings(&environment);
-        checkOutputs(s);
-        setSettings(std::move(s));
+        settings = readSettings(&environment);
+        checkOutputs(settings);
     } catch (const SettingsError& e) {
         std::cerr << e.what() << '\n';
         return 2;
     }
     try {
-        setHost(makeHost(program, settings()));
+        setHost(makeHost(needs, settings));
     } catch (const std::exception& e) {
         std::cerr << e.what() << '\n';
         return 1;
     }
     int code = 0;
     try {
-        console::start(settings().textMode);
-        speaker::start();
+        console::start(settings.textMode);
+        speaker::start(settings.soundFile);
+        graph::setAdapter(settings.adapter);
+        if (needs.disks) startDos(settings);
         body();
     } catch (const ProgramExit& e) {
         code = e.code;

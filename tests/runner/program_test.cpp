@@ -11,8 +11,8 @@
 #include <stdexcept>
 
 #include "platform/console/console.h"
-#include "platform/host/program.h"
-#include "platform/host/program_exit.h"
+#include "platform/runner/runner.h"
+#include "platform/host/host.h"
 
 namespace {
 
@@ -33,7 +33,7 @@ Outcome run(const std::map<std::string, std::string>& env, const std::function<v
     for (const auto& [k, v] : env) ::setenv(k.c_str(), v.c_str(), 1);
     bool ran = false;
     ::testing::internal::CaptureStderr();
-    const int code = platform::runProgram(platform::Program::installer, [&] {
+    const int code = platform::runProgram({platform::ProgramNeeds::Screen::text, "install"}, [&] {
         ran = true;
         body();
     });

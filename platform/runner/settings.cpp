@@ -1,4 +1,4 @@
-#include "platform/host/settings.h"
+#include "platform/runner/settings.h"
 
 #include <fcntl.h>
 #include <sys/stat.h>
@@ -10,8 +10,6 @@
 #include <cstring>
 #include <string>
 
-#include "platform/console/keys.h"
-#include "platform/console/text_screen.h"
 
 namespace platform {
 
@@ -114,11 +112,11 @@ bool wholeNumber(std::string_view s, T max, T& out) {
 
 constexpr Millis maxWait = 999'999'999;
 
-std::vector<DriveMapping> parseDrives(std::string_view value) {
+std::vector<dos::DriveSetup> parseDrives(std::string_view value) {
     static constexpr std::string_view takes =
         "a drive table such as A=/path;C=/other/path (letters A to Z, each once, each with a "
         "folder)";
-    std::vector<DriveMapping> drives;
+    std::vector<dos::DriveSetup> drives;
     std::size_t pos = 0;
     while (pos <= value.size()) {
         const std::size_t semi = std::min(value.find(';', pos), value.size());
@@ -146,15 +144,6 @@ void parseDosVersion(std::string_view value, Settings& s) {
             "a version major.minor such as 5.0 or 3.30 (major 0 to 255, minor 0 to 99)");
     s.dosMajor = major;
     s.dosMinor = minor;
-}
-
-struct SettingsState {
-    Settings current;
-};
-
-SettingsState& state() {
-    static SettingsState s;
-    return s;
 }
 
 }  // namespace
@@ -292,8 +281,5 @@ void checkOutputs(const Settings& s) {
     if (s.snapshots) checkSnapshotFolder(*s.snapshots);
     if (s.soundFile) checkSoundFile(*s.soundFile);
 }
-
-const Settings& settings() { return state().current; }
-void setSettings(Settings s) { state().current = std::move(s); }
 
 }  // namespace platform

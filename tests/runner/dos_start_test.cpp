@@ -1,29 +1,23 @@
-// start(): the drive table and version from the machine settings, or the default table.
+// The DOS services started from the machine settings: their drive table and version, or the
+// default table.
 #include <cstdlib>
 
-#include "dos_fixture.h"
-#include "platform/host/settings.h"
+#include "tests/dos/dos_fixture.h"
+#include "platform/runner/settings.h"
 
 namespace {
 
 using dostest::DosTest;
 
-class DosSettingsStart : public DosTest {
-protected:
-    void TearDown() override {
-        platform::setSettings({});
-        DosTest::TearDown();
-    }
-};
+using DosSettingsStart = DosTest;
 
 TEST_F(DosSettingsStart, TakesTheConfiguredTableAndVersion) {
     tree.file("a/README.TXT", "text");
     platform::Settings s;
-    s.drives = std::vector<platform::DriveMapping>{{'A', tree / "a"}, {'D', tree.dir("d")}};
+    s.drives = std::vector<dos::DriveSetup>{{'A', tree / "a"}, {'D', tree.dir("d")}};
     s.dosMajor = 3;
     s.dosMinor = 30;
-    platform::setSettings(s);
-    dos::start();
+    platform::startDos(s);
     EXPECT_EQ(dos::getVersion().major, 3);
     EXPECT_EQ(dos::getVersion().minor, 30);
     EXPECT_EQ(dos::getCurrentDrive(), 0);  // no C: in the table: the first drive
@@ -38,8 +32,7 @@ TEST_F(DosSettingsStart, DefaultsToTheProgramsFolderTwiceAndHome) {
     std::string saved = oldHome ? oldHome : "";
     ::setenv("HOME", tree.dir("home").c_str(), 1);
     tree.file("home/NOTES.TXT");
-    platform::setSettings({});
-    dos::start();
+    platform::startDos({});
     if (oldHome) ::setenv("HOME", saved.c_str(), 1); else ::unsetenv("HOME");
 
     auto program = dostest::fs::read_symlink("/proc/self/exe");

@@ -8,21 +8,11 @@
 #include <string_view>
 #include <vector>
 
-#include "platform/clock/clock.h"
+#include "platform/dos/dos.h"
+#include "platform/host/host.h"
 
+// The runner's inside, for its tests: the machine settings and the snapshots.
 namespace platform {
-
-// One key of LUMENTA_KEYS: it arrives `after` ms of program time after the previous key was read.
-struct ScriptKey {
-    Millis after = 0;
-    bool extended = false;   // true: 0 then `code` (a scan code)
-    std::uint8_t code = 0;
-};
-
-struct DriveMapping {
-    char letter;             // 'A'..'Z'
-    std::filesystem::path folder;
-};
 
 enum class HostKind { desktop, headless };
 
@@ -33,7 +23,7 @@ struct Settings {
     std::vector<ScriptKey> keys;
     std::optional<std::filesystem::path> snapshots;
     std::optional<std::filesystem::path> soundFile;
-    std::optional<std::vector<DriveMapping>> drives;  // unset: the default table
+    std::optional<std::vector<dos::DriveSetup>> drives;  // unset: the default table
     int dosMajor = 5, dosMinor = 0;
     int textMode = 3;                        // a console text mode (textmode::c80 | tall for 3x50)
 };
@@ -53,8 +43,8 @@ void checkOutputs(const Settings& s);
 // The LUMENTA_TEXT_MODE token of a console text mode: "3", "7", "1", "3x50" (others by number).
 std::string textModeToken(int mode);
 
-// The settings in force (defaults until a program has loaded them).
-const Settings& settings();
-void setSettings(Settings s);
+// Starts the DOS services with the drive table and version of `s`; without a drive table,
+// the default one beside the running program.
+void startDos(const Settings& s);
 
 }  // namespace platform

@@ -1,4 +1,4 @@
-#include "platform/host/png_writer.h"
+#include "platform/runner/png_writer.h"
 
 #include <png.h>
 

@@ -1,18 +1,33 @@
-// Snapshot files of a headless run: their names, their number and their exact format.
+// Snapshot files of a run: their names, their number and their exact format.
+#include <gtest/gtest.h>
 #include <png.h>
+#include <unistd.h>
 
 #include <array>
 #include <fstream>
 #include <sstream>
 #include <vector>
 
-#include "headless_fixture.h"
 #include "palette.h"
-#include "platform/host/snapshots.h"
+#include "platform/console/console.h"
+#include "platform/host/headless/headless_host.h"
+#include "platform/runner/settings.h"
+#include "platform/runner/snapshots.h"
 
 namespace {
 
 namespace fs = std::filesystem;
+
+// A headless host with the key script, and the snapshots in `folder` when there is one.
+void startHeadless(std::string_view keys, std::optional<fs::path> folder = std::nullopt) {
+    auto host = platform::makeHeadlessHost(platform::parseKeyScript(keys));
+    if (folder) {
+        fs::create_directories(*folder);
+        host = platform::withSnapshots(std::move(host), *folder, console::screen());
+    }
+    platform::setHost(std::move(host));
+    console::start(platform::textmode::c80);
+}
 
 struct Snapshots : ::testing::Test {
     fs::path dir;
@@ -23,7 +38,6 @@ struct Snapshots : ::testing::Test {
         fs::remove_all(dir);
     }
     void TearDown() override {
-        platform::setCurrentSurface(nullptr);
         platform::setHost(nullptr);
         fs::remove_all(dir);
     }
@@ -140,9 +154,9 @@ TEST_F(Snapshots, GraphicsModeGivesAnIndexedPngOfTheColourNumbers) {
     startHeadless("a b", dir);
     const std::array<std::uint8_t, 6> pixels = {0, 1, 15, 12, 7, 0};
     const platform::Surface surface{3, 2, pixels, testsupport::palette};
-    platform::setCurrentSurface(&surface);
+    ASSERT_TRUE(platform::host().openGraphics(surface));
     console::readKey();
-    platform::setCurrentSurface(nullptr);  // back in text mode
+    platform::host().closeGraphics();  // back in text mode
     console::readKey();
     platform::host().finish(0);
     EXPECT_EQ(files(), (std::vector<std::string>{"0001.png", "0002.txt", "final.txt"}));

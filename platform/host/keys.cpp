@@ -1,4 +1,4 @@
-#include "platform/console/keys.h"
+#include "platform/host/host.h"
 
 #include <array>
 
