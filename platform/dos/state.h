@@ -13,6 +13,7 @@
 
 #include "platform/dos/dos.h"
 #include "platform/dos/names.h"
+#include "platform/dos/replacement.h"
 #include "platform/dos/unique_fd.h"
 
 // The process-wide state of the DOS services: the drive table, the handles, the version, and
@@ -37,11 +38,12 @@ struct OpenFile {
     ino_t inode = 0;
     std::uint8_t access = 0;     // 0 read, 1 write, 2 both, as opened
     bool writeProtected = false; // opened for writing on a read-only medium: writes fail with 150
+    Replacement replacing;       // made by create: the name it takes at close
 };
 
 struct HostSeams {
     std::function<ssize_t(int fd, const void* data, std::size_t size)> write;
-    std::function<int(const char* path, struct statvfs* out)> statvfs;
+    std::function<int(int fd, struct statvfs* out)> statvfs;
     std::function<timespec()> now;  // the wall clock (local time is taken from it)
 };
 
