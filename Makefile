@@ -28,7 +28,7 @@ run: build
 	@if [ -x $(BUILD)/talven/talven ]; then cd $(BUILD)/talven && ./talven; \
 	else echo "talven is not built yet"; fi
 
-test: test-normal test-asan test-fuzz test-web
+test: test-normal test-asan test-fuzz test-web test-deb
 
 test-normal: build
 	cd $(BUILD) && ctest --output-on-failure -j $(JOBS)
