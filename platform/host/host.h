@@ -172,6 +172,10 @@ public:
     virtual void consoleOutput(std::string_view cp437) { (void)cp437; }
     virtual void screenChanged() {}
 
+    // Graphics text: every string the kit draws, in drawing order, for a host that has a
+    // reader for it (a web page's screen reader region).
+    virtual void textDrawn(std::string_view cp437) { (void)cp437; }
+
     // Program end: present the last state, put the terminal back.
     virtual void finish(int exitCode) { (void)exitCode; }
 };

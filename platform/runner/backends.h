@@ -15,4 +15,8 @@ namespace platform {
 std::unique_ptr<Host> makeBackend(const Settings& settings, const ProgramNeeds& needs,
                                   const TextScreen& page);
 
+// The end of the program, after its host is closed or when none opened (a bad setting): for a
+// backend whose surroundings outlive the program.
+void programEnded(int code);
+
 }  // namespace platform
