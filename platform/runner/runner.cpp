@@ -7,8 +7,7 @@
 #include "platform/console/console.h"
 #include "platform/graph/graph.h"
 #include "platform/runner/backends.h"
-#include "platform/runner/settings.h"
-#include "platform/runner/snapshots.h"
+#include "platform/runner/runner_testing.h"
 #include "platform/speaker/speaker.h"
 
 namespace platform {
@@ -18,7 +17,10 @@ namespace {
 // The backend, with what every host has in front of it.
 std::unique_ptr<Host> makeHost(const ProgramNeeds& needs, const Settings& s) {
     std::unique_ptr<Host> host = makeBackend(s, needs, console::screen());
+#ifndef __EMSCRIPTEN__
+    // A web page has no folder for them: its test harness reads the canvas instead.
     if (s.snapshots) host = withSnapshots(std::move(host), *s.snapshots, console::screen());
+#endif
     return host;
 }
 
@@ -39,7 +41,9 @@ bool closing(F&& step) {
 
 }  // namespace
 
-int runProgram(const ProgramNeeds& needs, const std::function<void()>& body) {
+namespace {
+
+int runOnHost(const ProgramNeeds& needs, const std::function<void()>& body) {
     Settings settings;
     try {
         settings = readSettings(&environment);
@@ -59,7 +63,9 @@ int runProgram(const ProgramNeeds& needs, const std::function<void()>& body) {
         console::start(settings.textMode);
         speaker::start(settings.soundFile);
         graph::setAdapter(settings.adapter);
-        if (needs.disks) startDos(settings);
+#ifndef __EMSCRIPTEN__
+        if (needs.disks) startDos(settings);  // in a web page there is nothing to install
+#endif
         body();
     } catch (const ProgramExit& e) {
         code = e.code;
@@ -77,6 +83,14 @@ int runProgram(const ProgramNeeds& needs, const std::function<void()>& body) {
     // Closing the host here, not at process exit: the window and the terminal are put back
     // before main returns.
     setHost(nullptr);
+    return code;
+}
+
+}  // namespace
+
+int runProgram(const ProgramNeeds& needs, const std::function<void()>& body) {
+    const int code = runOnHost(needs, body);
+    programEnded(code);
     return code;
 }
 

@@ -1,4 +1,4 @@
-#include "platform/runner/settings.h"
+#include "platform/runner/runner_testing.h"
 
 #include <fcntl.h>
 #include <sys/stat.h>

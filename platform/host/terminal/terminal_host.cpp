@@ -12,11 +12,11 @@
 #include <string>
 #include <vector>
 
-#include "platform/host/terminal/colour_map.h"
-#include "platform/host/terminal/curses_screen.h"
-#include "platform/host/terminal/key_decoder.h"
+#include "platform/host/tty/colour_map.h"
+#include "platform/host/tty/curses_screen.h"
+#include "platform/host/tty/key_decoder.h"
 #include "platform/host/terminal/page_layout.h"
-#include "platform/host/terminal/terminal_restore.h"
+#include "platform/host/tty/terminal_restore.h"
 
 namespace platform {
 namespace {

@@ -1,4 +1,4 @@
-#include "platform/host/terminal/curses_screen.h"
+#include "platform/host/tty/curses_screen.h"
 
 #include <langinfo.h>
 #include <termios.h>
@@ -8,7 +8,7 @@
 #include <cstring>
 #include <string>
 
-#include "platform/host/terminal/terminal_restore.h"
+#include "platform/host/tty/terminal_restore.h"
 
 // Last, without its function macros, and without the terminfo names we use ourselves.
 #define NCURSES_NOMACROS

@@ -3,7 +3,7 @@
 #include <string>
 #include <string_view>
 
-#include "platform/host/terminal/colour_map.h"
+#include "platform/host/tty/colour_map.h"
 
 struct screen;  // ncurses' SCREEN
 
