@@ -25,10 +25,7 @@ int graphResult() {
 
 void resetKit() {
     auto& k = detail::kit();
-    if (k.open) {
-        platform::host().closeGraphics();
-        platform::setCurrentSurface(nullptr);
-    }
+    if (k.open) platform::host().closeGraphics();
     k = detail::Kit{};
     detail::resetText();
     detail::forgetFonts();

@@ -10,6 +10,7 @@
 #include "platform/graph/font_layout.h"
 #include "platform/graph/font_stroke.h"
 #include "platform/graph/graph.h"
+#include "platform/host/host.h"
 
 namespace graph {
 
@@ -66,6 +67,7 @@ void drawText(int x, int y, std::string_view cp437) {
         detail::setResult(grNoInitGraph);
         return;
     }
+    platform::host().textDrawn(cp437);
     KitSink sink(detail::currentColor());
     const bool vertical = text().settings.direction == vertDir;
     if (const auto* font = currentStrokeFont())
