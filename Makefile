@@ -2,10 +2,13 @@
 BUILD      ?= build
 ASAN_BUILD ?= build-asan
 FUZZ_BUILD ?= build-fuzz
+WEB_BUILD  ?= build-web
+DEB_BUILD  ?= build-deb
 FUZZ_SECONDS ?= 60
 JOBS       ?= $(shell nproc)
 
-.PHONY: all deps configure build run test test-normal test-asan test-fuzz disk bench clean
+.PHONY: all deps configure build run test test-normal test-asan test-fuzz test-web test-deb deb \
+  disk bench bench-web web serve-web clean
 
 all: build
 
@@ -25,7 +28,7 @@ run: build
 	@if [ -x $(BUILD)/talven/talven ]; then cd $(BUILD)/talven && ./talven; \
 	else echo "talven is not built yet"; fi
 
-test: test-normal test-asan test-fuzz
+test: test-normal test-asan test-fuzz test-web test-deb
 
 test-normal: build
 	cd $(BUILD) && ctest --output-on-failure -j $(JOBS)
@@ -43,6 +46,36 @@ test-fuzz: deps $(FUZZ_BUILD)/CMakeCache.txt
 	cmake --build $(FUZZ_BUILD) -j $(JOBS) --target dos_path_fuzz
 	cd $(FUZZ_BUILD) && ctest --output-on-failure -R dos_path_fuzz
 
+# The lesson for a web browser, with Debian's emscripten; the font build step runs natively.
+# The optimizer finds Debian's acorn through NODE_PATH.
+web: deps $(BUILD)/CMakeCache.txt
+	cmake --build $(BUILD) -j $(JOBS) --target fontbuild
+	@[ -f $(WEB_BUILD)/CMakeCache.txt ] || NODE_PATH=/usr/share/nodejs emcmake cmake -S . -B $(WEB_BUILD) \
+	  -DCMAKE_BUILD_TYPE=Release -DLUMENTA_FONTBUILD=$(abspath $(BUILD))/platform/fonts/fontbuild
+	NODE_PATH=/usr/share/nodejs cmake --build $(WEB_BUILD) -j $(JOBS)
+
+serve-web: web
+	scripts/serve-web $(WEB_BUILD) 8000
+
+# The browser tests' driver, from the committed lockfile.
+node_modules/.package-lock.json: package.json package-lock.json | deps
+	npm ci --no-audit --no-fund
+
+test-web: build web node_modules/.package-lock.json
+	LUMENTA_TALVEN=$(abspath $(BUILD))/talven/talven LUMENTA_WEB_BUILD=$(abspath $(WEB_BUILD)) \
+	  node --test tests/web/
+
+bench-web: web node_modules/.package-lock.json
+	LUMENTA_WEB_BUILD=$(abspath $(WEB_BUILD)) node bench/web/page.js
+
+# The Debian package, built from a clean copy of the tracked sources: $(DEB_BUILD)/lumenta_*.deb.
+deb: deps
+	JOBS=$(JOBS) scripts/build-deb $(DEB_BUILD)
+
+# The package's checks: lintian, the validators, and its programs run from an unpacked copy.
+test-deb: deb
+	scripts/check-deb $(DEB_BUILD)
+
 disk: build
 	cmake --build $(BUILD) --target disk
 
@@ -50,4 +83,4 @@ bench: build
 	cmake --build $(BUILD) --target benchmarks
 
 clean:
-	rm -rf $(BUILD) $(ASAN_BUILD) $(FUZZ_BUILD)
+	rm -rf $(BUILD) $(ASAN_BUILD) $(FUZZ_BUILD) $(WEB_BUILD) $(DEB_BUILD)

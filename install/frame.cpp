@@ -4,9 +4,9 @@
 
 #include "install/installer.h"
 #include "platform/console/console.h"
-#include "platform/console/text_screen.h"
+#include "platform/host/host.h"
 #include "platform/dos/dos.h"
-#include "platform/host/program_exit.h"
+#include "platform/runner/runner.h"
 
 namespace install {
 

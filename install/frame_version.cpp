@@ -4,7 +4,7 @@
 #include "install/installer.h"
 #include "platform/console/console.h"
 #include "platform/dos/dos.h"
-#include "platform/host/program_exit.h"
+#include "platform/runner/runner.h"
 
 namespace install {
 

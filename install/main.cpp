@@ -1,10 +1,6 @@
 #include "install/installer.h"
-#include "platform/dos/dos.h"
-#include "platform/host/program.h"
+#include "platform/runner/runner.h"
 
 int main() {
-    return platform::runProgram(platform::Program::installer, [] {
-        dos::start();  // the drive table and the DOS version of the machine settings
-        install::main();
-    });
+    return platform::runProgram({platform::ProgramNeeds::Screen::text, "install", true}, install::main);
 }

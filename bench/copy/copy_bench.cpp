@@ -16,8 +16,8 @@
 #include "platform/console/console.h"
 #include "platform/dos/dos.h"
 #include "platform/host/headless/headless_host.h"
-#include "platform/host/program_exit.h"
-#include "platform/host/settings.h"
+#include "platform/host/host.h"
+#include "platform/runner/runner_testing.h"
 
 extern char** environ;
 
@@ -30,13 +30,10 @@ const fs::path disk = LUMENTA_DISK_DIR;
 
 double copyStep(const fs::path& dest) {
     platform::Settings s;
-    s.host = platform::HostKind::headless;
-    s.drives = std::vector<platform::DriveMapping>{{'A', disk}, {'C', dest}};
-    s.keys = platform::parseKeyScript("x x");
-    platform::setSettings(s);
-    platform::setHost(platform::makeHeadlessHost(platform::settings()));
+    s.drives = std::vector<dos::DriveSetup>{{'A', disk}, {'C', dest}};
+    platform::setHost(platform::makeHeadlessHost(platform::parseKeyScript("x x")));
     console::start(platform::textmode::c80);
-    dos::start();
+    platform::startDos(s);
     install::state = {};
     const auto start = Clock::now();
     try {

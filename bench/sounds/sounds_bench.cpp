@@ -18,29 +18,17 @@
 #include "platform/console/console.h"
 #include "platform/graph/graph.h"
 #include "platform/host/host.h"
-#include "platform/host/program_exit.h"
-#include "platform/host/settings.h"
 #include "platform/speaker/speaker.h"
-#include "talven/shell/shell.h"
+#include "talven/shell/shell_testing.h"
 #include <SDL.h>
 
 #include "platform/host/window/window_host.h"
+#include "tools/offscreen/offscreen_host.h"
 
 namespace {
 
 // The real clock without any device: holds sleep to their deadlines, nothing is played.
-class ClockOnlyHost final : public platform::Host {
-public:
-    platform::Clock& clock() override { return clock_; }
-    void poll() override {}
-    void waitInput() override { throw platform::ProgramExit{3}; }
-    void waitUntil(platform::Millis t) override { clock_.waitUntil(t); }
-    bool openGraphics(const platform::Surface&) override { return true; }
-    void closeGraphics() override {}
-
-private:
-    platform::RealClock clock_;
-};
+using ClockOnlyHost = tools::OffscreenHost<platform::RealClock>;
 
 double wallMs() {
     return std::chrono::duration<double, std::milli>(std::chrono::steady_clock::now().time_since_epoch()).count();
@@ -90,18 +78,15 @@ int main(int argc, char** argv) {
             repeats = std::max(1, std::atoi(argv[i]));
     }
 
-    platform::Settings settings;
-    settings.adapter = graph::vga;
-    platform::setSettings(settings);
     if (window) {
-        platform::setHost(platform::makeWindowHost(settings));
+        platform::setHost(platform::makeWindowHost("talven", console::screen(), speaker::playback()));
     } else {
         platform::setHost(std::make_unique<ClockOnlyHost>());
     }
 
     try {
         console::start(3);
-        speaker::start();
+        speaker::start(std::nullopt);
         talven::registerGraphics();
         talven::startGraphics();
         talven::setColourRoles();

@@ -21,7 +21,7 @@
 #include <thread>
 #include <vector>
 
-#include "platform/console/keys.h"
+#include "platform/console/console.h"
 #include "platform/host/host.h"
 #include "platform/host/window/display.h"
 #include "platform/host/window/window_host.h"
@@ -106,7 +106,7 @@ void inChild(void (*body)(double), double secs) {
 
 void presents(double secs) {
     Picture picture;
-    auto display = platform::window::Display::open(picture.surface);
+    auto display = platform::window::Display::open(picture.surface, "talven");
     if (!display) {
         std::printf("presents: no display\n");
         return;
@@ -158,7 +158,7 @@ void keyWait(double secs, const char* what) {
 
 void waiting(double secs) {
     Picture picture;
-    platform::setHost(platform::makeWindowHost(platform::Settings{}));
+    platform::setHost(platform::makeWindowHost("talven", console::screen(), speaker::playback()));
     if (!platform::host().openGraphics(picture.surface)) {
         std::printf("key wait: no display\n");
         return;
@@ -179,7 +179,7 @@ void waiting(double secs) {
 void memory(double) {
     const double t0 = seconds();
     Picture picture;
-    platform::setHost(platform::makeWindowHost(platform::Settings{}));
+    platform::setHost(platform::makeWindowHost("talven", console::screen(), speaker::playback()));
     platform::Host& host = platform::host();
     if (!host.openGraphics(picture.surface)) {
         std::printf("memory: no display\n");

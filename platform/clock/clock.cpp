@@ -3,6 +3,10 @@
 #include <cerrno>
 #include <ctime>
 
+#ifdef __EMSCRIPTEN__
+#include <emscripten.h>
+#endif
+
 namespace platform {
 
 namespace {
@@ -39,6 +43,12 @@ Millis RealClock::deadlineAfter(Millis ms) {
 }
 
 void RealClock::waitUntil(Millis t) {
+#ifdef __EMSCRIPTEN__
+    // In a web page a sleep would block the page: the wait yields to the browser instead,
+    // and the program resumes from its timer.
+    const Millis left = t - realNow();
+    if (left > 0) emscripten_sleep(static_cast<unsigned>(left));
+#else
     const std::int64_t target = startNs_ + t * nsPerMs;
     timespec ts{};
     ts.tv_sec = target / 1'000'000'000;
@@ -46,6 +56,7 @@ void RealClock::waitUntil(Millis t) {
     // An absolute deadline: a signal that interrupts the sleep does not lengthen it.
     while (clock_nanosleep(CLOCK_MONOTONIC, TIMER_ABSTIME, &ts, nullptr) == EINTR) {
     }
+#endif
 }
 
 }  // namespace platform

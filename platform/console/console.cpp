@@ -3,19 +3,20 @@
 #include <algorithm>
 #include <string>
 
-#include "platform/console/console_state.h"
-#include "platform/host/host.h"
 
 namespace console {
 
-namespace detail {
+namespace {
+
+// The console's process-wide state: what start() puts back.
+struct State {
+    platform::TextScreen screen;
+};
+
 State& state() {
     static State s;
     return s;
 }
-}  // namespace detail
-
-namespace {
 
 using platform::TextScreen;
 namespace textmode = platform::textmode;
@@ -26,7 +27,7 @@ constexpr std::uint8_t startAttr = 0x07;
 // The installer saves and restores this many bytes of the page in every mode.
 constexpr std::size_t savedPageBytes = 4000;
 
-TextScreen& scr() { return detail::state().screen; }
+TextScreen& scr() { return state().screen; }
 
 // A graphics mode (or anything else that is not a text mode) falls back to 80x25 colour.
 int textModeOrDefault(int mode) {
@@ -101,7 +102,8 @@ void changed() { platform::host().screenChanged(); }
 }  // namespace
 
 void start(int mode, const TextScreen* initial) {
-    detail::state() = detail::State{};
+    state() = State{};
+    platform::keyQueue().clear();
     TextScreen& s = scr();
     setGeometry(s, textModeOrDefault(mode));
     if (initial) {
@@ -220,4 +222,3 @@ TextScreen& screen() { return scr(); }
 
 }  // namespace console
 
-platform::KeyQueue& platform::keyQueue() { return console::detail::state().keys; }

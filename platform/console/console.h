@@ -4,7 +4,7 @@
 #include <span>
 #include <string_view>
 
-#include "platform/console/text_screen.h"
+#include "platform/host/host.h"
 
 // The PC text console. Columns and rows are 1-based; positions are relative to the window.
 namespace console {

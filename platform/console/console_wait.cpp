@@ -1,5 +1,4 @@
 #include "platform/console/console.h"
-#include "platform/console/keys.h"
 #include "platform/host/host.h"
 
 // The console's waits: each goes through the host, which presents and takes input there.

@@ -11,22 +11,27 @@
 
 namespace dos {
 
-bool onReadOnlyMedium(const std::string& hostPath) {
+bool onReadOnlyMedium(int fd) {
     struct statvfs fs {};
-    return state().host.statvfs(hostPath.c_str(), &fs) == 0 && (fs.f_flag & ST_RDONLY) != 0;
+    return state().host.statvfs(fd, &fs) == 0 && (fs.f_flag & ST_RDONLY) != 0;
 }
 
-bool hasReadOnlyAttribute(const std::string& hostPath, const struct stat& st) {
-    if (S_ISDIR(st.st_mode) || onReadOnlyMedium(hostPath)) return false;
-    if ((st.st_mode & S_IWUSR) == 0) return true;
-    return ::faccessat(AT_FDCWD, hostPath.c_str(), W_OK, AT_EACCESS) != 0 && errno == EACCES;
+Writability writability(int dirFd, const std::string& name, const struct stat& st) {
+    if (S_ISDIR(st.st_mode)) return Writability::writable;
+    if (onReadOnlyMedium(dirFd)) return Writability::protectedMedium;
+    if ((st.st_mode & S_IWUSR) == 0) return Writability::readOnly;
+    if (::faccessat(dirFd, name.c_str(), W_OK, AT_EACCESS | AT_SYMLINK_NOFOLLOW) == 0)
+        return Writability::writable;
+    if (errno == EROFS) return Writability::protectedMedium;
+    if (errno != EACCES) return Writability::writable;  // the open will tell
+    return st.st_uid == ::geteuid() ? Writability::readOnly : Writability::protectedMedium;
 }
 
-std::uint8_t attributesOf(const std::string& hostPath, const struct stat& st) {
+std::uint8_t attributesOf(int dirFd, const std::string& name, const struct stat& st) {
     if (S_ISDIR(st.st_mode)) return attrDirectory;
     // Every file counts as changed since the last backup, as a fresh copy would.
     std::uint8_t attr = attrArchive;
-    if (hasReadOnlyAttribute(hostPath, st)) attr |= attrReadOnly;
+    if (writability(dirFd, name, st) == Writability::readOnly) attr |= attrReadOnly;
     return attr;
 }
 

@@ -17,19 +17,13 @@ namespace {
 // Attributes that an entry may carry only when the search asks for them.
 constexpr std::uint8_t searchedAttributes = attrHidden | attrSystem | attrDirectory;
 
-bool isDirectoryPath(const std::string& path) {
-    struct stat st {};
-    return ::stat(path.c_str(), &st) == 0 && S_ISDIR(st.st_mode);
-}
-
 // The entry as find-first reports it, or nullopt when the search does not show it.
 std::optional<FindData> searched(const HostPath& where, const DirEntry& entry, std::uint8_t attrMask) {
-    std::string child = where.dir + (where.dir.back() == '/' ? "" : "/") + entry.hostName;
-    auto real = realPath(child);
-    if (!real || !isInside(*real, where.root)) return std::nullopt;  // links out stay unseen
-    struct stat st {};
-    if (::stat(real->c_str(), &st) != 0 || !(S_ISREG(st.st_mode) || S_ISDIR(st.st_mode))) return std::nullopt;
-    std::uint8_t attr = attributesOf(*real, st);
+    Target t;
+    if (follow(where.dir, entry.hostName, t) != Follow::found) return std::nullopt;  // links out stay unseen
+    const struct stat& st = t.st;
+    if (!(S_ISREG(st.st_mode) || S_ISDIR(st.st_mode))) return std::nullopt;
+    std::uint8_t attr = attributesOf(t.dir.fd(), t.name, st);
     if ((attr & searchedAttributes & ~attrMask) != 0) return std::nullopt;
     // A directory's entry has no size; a file's is 32 bits.
     auto size = S_ISDIR(st.st_mode) ? 0 : static_cast<std::uint64_t>(st.st_size);
@@ -44,12 +38,12 @@ std::uint16_t findFirst(std::string_view path, std::uint8_t attrMask, FindData& 
     if (auto rc = resolve(path, true, where); rc != ok) return rc;
     // No volume labels here: a search for the label alone finds nothing.
     if (attrMask == attrVolume || where.leaf == LeafState::none) return noMoreFiles;
-    auto entries = listEntries(where.dir);
+    auto entries = listEntries(where.dir.fd());
     if (!entries) return fromErrno(errno, Missing::path);
 
     if (where.leaf != LeafState::pattern) {
         // A plain name finds the entry that opening the name would find.
-        auto host = findEntry(where.dir, where.dos.leaf);
+        auto host = findEntry(where.dir.fd(), where.dos.leaf);
         if (!host) return noMoreFiles;
         auto it = std::find_if(entries->begin(), entries->end(), [&](const DirEntry& e) { return e.hostName == *host; });
         if (it == entries->end()) return noMoreFiles;
@@ -76,8 +70,8 @@ std::uint16_t makeDirectory(std::string_view path) {
     auto dirs = target.dos.dirs;
     dirs.push_back(target.dos.leaf);
     if (joinDirs(dirs).size() > maxDirectoryLength) return pathNotFound;
-    if (onReadOnlyMedium(target.dir)) return writeProtected;
-    if (::mkdir(target.leafPath.c_str(), 0777) != 0) return fromErrno(errno, Missing::path);
+    if (onReadOnlyMedium(target.dir.fd())) return writeProtected;
+    if (::mkdirat(target.dir.fd(), target.entry.c_str(), 0777) != 0) return fromErrno(errno, Missing::path);
     return ok;
 }
 
@@ -86,7 +80,7 @@ std::uint16_t changeDirectory(std::string_view path) {
     if (auto rc = resolve(path, false, target); rc != ok) return rc;
     auto dirs = target.dos.dirs;
     if (target.leaf != LeafState::none) {
-        if (target.leaf != LeafState::found || !isDirectoryPath(target.leafPath)) return pathNotFound;
+        if (target.leaf != LeafState::found || !S_ISDIR(target.target.st.st_mode)) return pathNotFound;
         dirs.push_back(target.dos.leaf);
         if (joinDirs(dirs).size() > maxDirectoryLength) return pathNotFound;
     }

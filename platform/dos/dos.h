@@ -2,9 +2,11 @@
 
 #include <cstddef>
 #include <cstdint>
+#include <filesystem>
 #include <span>
 #include <string>
 #include <string_view>
+#include <vector>
 
 // DOS services over host folders, one function per service. Drives are numbered 0 = A where
 // DOS numbers them so (19h, 0Eh) and 0 = default, 1 = A where it does (47h, 4408h, 36h).
@@ -60,9 +62,25 @@ struct FindData {
     std::string name;  // 8.3, upper case
 };
 
-// Builds the drive table from the settings (LUMENTA_DRIVES or the default) and sets the
-// current drive and directories from the host's working folder. Tests call it again.
-void start();
+// A drive letter ('A'..'Z') and the host folder that is its root.
+struct DriveSetup {
+    char letter;
+    std::filesystem::path folder;
+};
+
+struct StartSetup {
+    std::vector<DriveSetup> drives;
+    Version version;
+    std::filesystem::path workingFolder;  // the host's current folder
+    std::filesystem::path programFile;
+};
+
+// Closes every handle, builds the drive table and picks the current drive and directories.
+// The seams are kept (a test sets them after or before, as it likes).
+void startWith(const StartSetup& setup);
+
+// The default table: A: and B: the program's own folder, C: the home folder.
+std::vector<DriveSetup> defaultDrives(const std::filesystem::path& programFile, const char* home);
 
 std::uint8_t getCurrentDrive();                 // 19h: 0 = A
 std::uint8_t selectDisk(std::uint8_t drive);    // 0Eh: 0 = A; returns the number of drives

@@ -12,6 +12,8 @@
 #include "platform/dos/errors.h"
 #include "platform/dos/handles.h"
 #include "platform/dos/host_path.h"
+#include "platform/dos/replacement.h"
+#include "platform/dos/state.h"
 
 namespace dos {
 namespace {
@@ -26,18 +28,41 @@ constexpr mode_t fileMode = 0666, programMode = 0777;  // both narrowed by the u
 bool diskFullError(int error) { return error == ENOSPC || error == EDQUOT || error == EFBIG; }
 
 // A file just opened, taken into the handle table.
-Handle keep(Handle slot, UniqueFd fd, const struct stat& st, std::uint8_t access, bool writeProtected) {
-    state().handles[slot] = OpenFile{std::move(fd), st.st_dev, st.st_ino, access, writeProtected};
+Handle keep(Handle slot, UniqueFd fd, const struct stat& st, std::uint8_t access, bool writeProtected,
+            Replacement replacing = {}) {
+    state().handles[slot] =
+        OpenFile{std::move(fd), st.st_dev, st.st_ino, access, writeProtected, std::move(replacing)};
     return slot;
 }
 
-// 0 when the existing file may be replaced by an empty one.
-std::uint16_t mayReplace(const std::string& path) {
-    struct stat st {};
-    if (::stat(path.c_str(), &st) != 0) return fromErrno(errno, Missing::path);
-    if (!S_ISREG(st.st_mode) || hasReadOnlyAttribute(path, st)) return accessDenied;
-    // Truncating an open file would destroy it under its reader (a copy onto itself).
-    if (isOpen(st.st_dev, st.st_ino)) return accessDenied;
+// 0 when what the name holds now may be replaced by a new file; `keepMode` then has the
+// permissions the new file keeps (those of a file the name held itself).
+std::uint16_t mayReplace(const HostPath& target, mode_t& keepMode) {
+    const Target& t = target.target;
+    if (!S_ISREG(t.st.st_mode)) return accessDenied;
+    switch (writability(t.dir.fd(), t.name, t.st)) {
+    case Writability::readOnly: return accessDenied;
+    case Writability::protectedMedium: return writeProtected;
+    case Writability::writable: break;
+    }
+    // A file open now stays as its reader sees it (a copy onto itself).
+    if (isOpen(t.st.st_dev, t.st.st_ino)) return accessDenied;
+    struct stat own {};
+    if (::fstatat(target.dir.fd(), target.entry.c_str(), &own, AT_SYMLINK_NOFOLLOW) != 0)
+        return fromErrno(errno);
+    if (S_ISREG(own.st_mode)) keepMode = own.st_mode & 0777;
+    return ok;
+}
+
+// Opens the entry for `flags` without following a link and without waiting (a FIFO swapped
+// in since the look); only a regular file is taken.
+std::uint16_t openRegular(const Target& t, int flags, UniqueFd& fd, struct stat& st) {
+    fd.reset(::openat(t.dir.fd(), t.name.c_str(), flags | O_NOFOLLOW | O_NONBLOCK | O_NOCTTY | O_CLOEXEC));
+    if (!fd) return fromErrno(errno);
+    if (::fstat(fd.get(), &st) != 0) return fromErrno(errno);
+    if (!S_ISREG(st.st_mode)) return accessDenied;
+    const int status = ::fcntl(fd.get(), F_GETFL);
+    if (status < 0 || ::fcntl(fd.get(), F_SETFL, status & ~O_NONBLOCK) != 0) return fromErrno(errno);
     return ok;
 }
 
@@ -50,27 +75,36 @@ std::uint16_t createFile(std::string_view path, std::uint8_t attr, Handle& handl
     if (target.leaf != LeafState::found && target.leaf != LeafState::missing) return accessDenied;
     auto slot = freeHandle();
     if (!slot) return tooManyOpenFiles;
-    if (onReadOnlyMedium(target.dir)) return writeProtected;
+    const int dir = target.dir.fd();
+    if (onReadOnlyMedium(dir)) return writeProtected;
 
-    bool exists = target.leaf == LeafState::found;
-    if (exists) {
-        if (auto rc = mayReplace(target.leafPath); rc != ok) return rc;
+    struct stat dirSt {};
+    if (::fstat(dir, &dirSt) != 0) return fromErrno(errno, Missing::path);
+    // A file being made under the name counts as open.
+    if (isBeingMade(dirSt.st_dev, dirSt.st_ino, target.entry)) return accessDenied;
+    const bool program = names::isExecutableName(target.dos.leaf);
+    mode_t keepMode = 0;
+    if (target.leaf == LeafState::found) {
+        if (auto rc = mayReplace(target, keepMode); rc != ok) return rc;
     }
-    bool program = names::isExecutableName(target.dos.leaf);
-    int flags = O_RDWR | O_CREAT | O_NOFOLLOW | O_CLOEXEC | (exists ? 0 : O_EXCL);
-    UniqueFd fd(::open(target.leafPath.c_str(), flags, program ? programMode : fileMode));
-    if (!fd) return fromErrno(errno, Missing::path);
+
+    UniqueFd fd;
+    Replacement replacing;
+    UniqueFd dirCopy(::fcntl(dir, F_DUPFD_CLOEXEC, 0));
+    if (!dirCopy) return fromErrno(errno);
+    if (auto rc = Replacement::make(std::move(dirCopy), target.entry, program ? programMode : fileMode, fd,
+                                    replacing);
+        rc != ok)
+        return rc;
 
     struct stat st {};
     if (::fstat(fd.get(), &st) != 0) return fromErrno(errno);
-    if (isOpen(st.st_dev, st.st_ino)) return accessDenied;  // it changed under us
-    if (::ftruncate(fd.get(), 0) != 0) return fromErrno(errno);
-    mode_t mode = st.st_mode & 07777;
+    mode_t mode = keepMode ? keepMode : st.st_mode & 0777;
     if (program) mode |= (mode & 0444) >> 2;  // executable wherever readable
     if (attr & attrReadOnly) mode &= ~mode_t{0222};
     if (mode != (st.st_mode & 07777) && ::fchmod(fd.get(), mode) != 0) return fromErrno(errno);
 
-    handle = keep(*slot, std::move(fd), st, 2, false);
+    handle = keep(*slot, std::move(fd), st, 2, false, std::move(replacing));
     return ok;
 }
 
@@ -83,27 +117,32 @@ std::uint16_t openFile(std::string_view path, std::uint8_t access, Handle& handl
     if (auto rc = resolve(path, false, target); rc != ok) return rc;
     if (target.leaf == LeafState::escaped) return accessDenied;
     if (target.leaf != LeafState::found) return fileNotFound;
-    struct stat st {};
-    if (::stat(target.leafPath.c_str(), &st) != 0) return fromErrno(errno);
+    const Target& t = target.target;
     // Directories, and host devices and pipes, which DOS would not know as files.
-    if (!S_ISREG(st.st_mode)) return accessDenied;
+    if (!S_ISREG(t.st.st_mode)) return accessDenied;
     auto slot = freeHandle();
     if (!slot) return tooManyOpenFiles;
 
-    bool writing = mode != 0;
-    // On a write-protected disk the file opens all the same; its writes fail.
-    bool writeProtected = writing && onReadOnlyMedium(target.leafPath);
-    if (writing && !writeProtected && hasReadOnlyAttribute(target.leafPath, st)) return accessDenied;
-    int flags = O_NOFOLLOW | O_CLOEXEC;
-    UniqueFd fd(::open(target.leafPath.c_str(), flags | (writeProtected ? O_RDONLY : hostAccess[mode])));
-    if (!fd && errno == EROFS && writing) {
-        writeProtected = true;
-        fd.reset(::open(target.leafPath.c_str(), flags | O_RDONLY));
+    const bool writing = mode != 0;
+    bool onProtected = false;
+    if (writing) {
+        switch (writability(t.dir.fd(), t.name, t.st)) {
+        case Writability::readOnly: return accessDenied;
+        // On a write-protected disk the file opens all the same; its writes fail.
+        case Writability::protectedMedium: onProtected = true; break;
+        case Writability::writable: break;
+        }
     }
-    if (!fd) return fromErrno(errno);
-    if (::fstat(fd.get(), &st) != 0) return fromErrno(errno);
+    UniqueFd fd;
+    struct stat st {};
+    auto rc = openRegular(t, onProtected ? O_RDONLY : hostAccess[mode], fd, st);
+    if (rc == writeProtected && writing && !onProtected) {
+        onProtected = true;
+        rc = openRegular(t, O_RDONLY, fd, st);
+    }
+    if (rc != ok) return rc;
 
-    handle = keep(*slot, std::move(fd), st, mode, writeProtected);
+    handle = keep(*slot, std::move(fd), st, mode, onProtected);
     return ok;
 }
 
@@ -155,11 +194,13 @@ std::uint16_t writeFile(Handle handle, std::span<const std::uint8_t> buffer, std
 std::uint16_t closeFile(Handle handle) {
     OpenFile* file = openedFile(handle);
     if (!file) return invalidHandle;
+    // A created file takes its name now; failing that, the name keeps what it had.
+    const std::uint16_t placed = file->replacing.commit(file->fd.get());
     int fd = file->fd.release();
     state().handles[handle].reset();
     // Linux frees the descriptor even when close reports an error; EINTR is no failure.
-    if (::close(fd) != 0 && errno != EINTR) return fromErrno(errno);
-    return ok;
+    if (::close(fd) != 0 && errno != EINTR && placed == ok) return fromErrno(errno);
+    return placed;
 }
 
 }  // namespace dos

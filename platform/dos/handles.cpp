@@ -21,6 +21,12 @@ bool isOpen(dev_t device, ino_t inode) {
     return false;
 }
 
+bool isBeingMade(dev_t dirDevice, ino_t dirInode, const std::string& name) {
+    for (const auto& file : state().handles)
+        if (file && file->replacing.takes(dirDevice, dirInode, name)) return true;
+    return false;
+}
+
 void closeAllHandles() {
     for (auto& file : state().handles) file.reset();
 }

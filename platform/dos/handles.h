@@ -3,6 +3,7 @@
 #include <sys/types.h>
 
 #include <optional>
+#include <string>
 
 #include "platform/dos/dos.h"
 #include "platform/dos/state.h"
@@ -13,6 +14,8 @@ namespace dos {
 std::optional<Handle> freeHandle();
 OpenFile* openedFile(Handle handle);  // nullptr: not a handle of an open file
 bool isOpen(dev_t device, ino_t inode);
+// True when a file made by create, not closed yet, is to take `name` in the directory.
+bool isBeingMade(dev_t dirDevice, ino_t dirInode, const std::string& name);
 void closeAllHandles();
 
 }  // namespace dos

@@ -11,7 +11,7 @@ namespace dos {
 HostSeams realHostSeams() {
     return HostSeams{
         [](int fd, const void* data, std::size_t size) { return ::write(fd, data, size); },
-        [](const char* path, struct statvfs* out) { return ::statvfs(path, out); },
+        [](int fd, struct statvfs* out) { return ::fstatvfs(fd, out); },
         [] {
             timespec now{};
             ::clock_gettime(CLOCK_REALTIME, &now);

@@ -13,6 +13,7 @@
 
 #include "platform/dos/dos.h"
 #include "platform/dos/names.h"
+#include "platform/dos/replacement.h"
 #include "platform/dos/unique_fd.h"
 
 // The process-wide state of the DOS services: the drive table, the handles, the version, and
@@ -37,11 +38,12 @@ struct OpenFile {
     ino_t inode = 0;
     std::uint8_t access = 0;     // 0 read, 1 write, 2 both, as opened
     bool writeProtected = false; // opened for writing on a read-only medium: writes fail with 150
+    Replacement replacing;       // made by create: the name it takes at close
 };
 
 struct HostSeams {
     std::function<ssize_t(int fd, const void* data, std::size_t size)> write;
-    std::function<int(const char* path, struct statvfs* out)> statvfs;
+    std::function<int(int fd, struct statvfs* out)> statvfs;
     std::function<timespec()> now;  // the wall clock (local time is taken from it)
 };
 
@@ -57,24 +59,5 @@ struct State {
 };
 
 State& state();
-
-struct DriveSetup {
-    char letter;
-    std::filesystem::path folder;
-};
-
-struct StartSetup {
-    std::vector<DriveSetup> drives;
-    Version version;
-    std::filesystem::path workingFolder;  // the host's current folder
-    std::filesystem::path programFile;
-};
-
-// Closes every handle, builds the drive table and picks the current drive and directories.
-// The seams are kept (a test sets them after or before, as it likes).
-void startWith(const StartSetup& setup);
-
-// The default table: A: and B: the program's own folder, C: the home folder.
-std::vector<DriveSetup> defaultDrives(const std::filesystem::path& programFile, const char* home);
 
 }  // namespace dos

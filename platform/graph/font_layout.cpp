@@ -5,6 +5,7 @@
 #include <algorithm>
 #include <array>
 #include <cstdint>
+#include <utility>
 
 #include "platform/graph/font_bitmap.h"
 #include "platform/graph/font_format.h"
@@ -44,6 +45,49 @@ void floorSteps(std::array<std::int64_t, 256>& table, std::int64_t start, std::i
             ++q;
         }
     }
+}
+
+// floor(a / b + 1/2) for b > 0: halves round up, so a shifted text keeps its shape.
+std::int64_t roundDiv(std::int64_t a, std::int64_t b) {
+    const std::int64_t n = 2 * a + b, d = 2 * b;
+    return n >= 0 ? n / d : -((-n + d - 1) / d);
+}
+
+// Rows of a glyph's font units: in proportion to the size; below the font's smallest
+// height (but at least half of it), at that height, standing on the baseline that the size
+// asked for puts. Lower still, the glyphs scale as asked: nothing of them survives there,
+// and twice their size they would overrun the text's place.
+struct VerticalPlacement {
+    std::int64_t num, den;  // pixels per font unit
+    std::int64_t baseline = 0, baselineRow = 0;
+};
+
+// a/b < c/d for non-negative numerators and positive denominators, without products that
+// could overflow: the integer parts first, then the reciprocals of what remains.
+bool lessRatio(std::int64_t a, std::int64_t b, std::int64_t c, std::int64_t d) {
+    for (bool flipped = false;; flipped = !flipped) {
+        const std::int64_t i = a / b, j = c / d;
+        if (i != j) return (i < j) != flipped;
+        a %= b;
+        c %= d;
+        if (a == 0 || c == 0) {
+            if (a == c) return false;  // equal
+            return (a == 0) != flipped;
+        }
+        std::swap(a, b);
+        std::swap(c, d);
+    }
+}
+
+VerticalPlacement verticalPlacement(const StrokeFont& font, std::int64_t numY, std::int64_t denY) {
+    const Ratio least = font.smallestHeight();
+    const std::int64_t leastNum = std::int64_t(font.scaleY().num) * least.num;
+    const std::int64_t leastDen = std::int64_t(font.scaleY().den) * least.den;
+    if (leastNum == 0 || !lessRatio(numY, denY, leastNum, leastDen) ||
+        lessRatio(2 * numY, denY, leastNum, leastDen))
+        return {numY, denY};
+    const std::int64_t baseline = font.baseline();
+    return {leastNum, leastDen, baseline, roundDiv(baseline * numY, denY)};
 }
 
 // Places points of the horizontal layout, turned a quarter for vertical text so that it
@@ -184,15 +228,19 @@ ScaledFont& scaleFont(ScaledFonts& cache, const StrokeFont& font, const CharScal
     out.font = &font;
     out.scale = scale;
     out.rowWidth = 0;  // no glyph pixels yet
-    // Unit u lands at floor(u num / den + 1/2): halves round up, so a shifted text keeps
-    // its shape. Units run from -128 (table index 0).
-    auto axis = [](std::array<std::int64_t, 256>& table, Ratio design, int mult, int div) {
-        const std::int64_t num = std::int64_t(design.num) * mult;
-        const std::int64_t den = std::int64_t(design.den) * div;
-        floorSteps(table, 2 * -128 * num + den, 2 * num, 2 * den);
+    // Unit u lands at roundDiv(u num, den) (on x) and at that from the baseline's row (on
+    // y). Units run from -128 (table index 0).
+    auto axis = [](std::array<std::int64_t, 256>& table, std::int64_t num, std::int64_t den,
+                   std::int64_t from, std::int64_t fromRow) {
+        floorSteps(table, 2 * (-128 - from) * num + den, 2 * num, 2 * den);
+        for (auto& v : table) v += fromRow;
     };
-    axis(out.x, font.scaleX(), scale.multX, scale.divX);
-    axis(out.y, font.scaleY(), scale.multY, scale.divY);
+    axis(out.x, std::int64_t(font.scaleX().num) * scale.multX,
+         std::int64_t(font.scaleX().den) * scale.divX, 0, 0);
+    const VerticalPlacement rows =
+        verticalPlacement(font, std::int64_t(font.scaleY().num) * scale.multY,
+                          std::int64_t(font.scaleY().den) * scale.divY);
+    axis(out.y, rows.num, rows.den, rows.baseline, rows.baselineRow);
     // A character's advance: its width times multX/divX, rounded down.
     floorSteps(out.advance, 0, scale.multX, scale.divX);
     const auto b = font.bounds();

@@ -5,6 +5,8 @@
 #include <string>
 #include <string_view>
 
+#include "platform/host/host.h"
+
 // The graphics kit. Coordinates are device pixels; every primitive clips to the screen.
 namespace graph {
 
@@ -77,6 +79,9 @@ std::span<const std::uint8_t> triplexFont();
 int registerBgiDriver(std::span<const std::uint8_t> image);
 int registerBgiFont(std::span<const std::uint8_t> image);
 
+// The adapter that detection finds, a driver number (another value: none). The machine's
+// setting, handed over at start; VGA until then.
+void setAdapter(int driver);
 void detectGraph(int& driver, int& mode);
 void initGraph(int& driver, int& mode, std::string_view driverPath);
 int graphResult();                 // the last result, reset to grOk
@@ -120,6 +125,9 @@ int textHeight(std::string_view cp437);
 unsigned imageSize(int x1, int y1, int x2, int y2);
 void getImage(int x1, int y1, int x2, int y2, std::span<std::uint8_t> buffer);
 void putImage(int x, int y, std::span<const std::uint8_t> buffer, int op);
+
+// The picture the kit shows, nullptr in text mode (for pictures of it taken outside a host).
+const platform::Surface* screenSurface();
 
 // Back to the state of a program that has not called initGraph (for tests).
 void resetKit();

@@ -6,7 +6,7 @@
 #include "platform/graph/detail.h"
 #include "platform/graph/kit_state.h"
 #include "platform/graph/registry.h"
-#include "platform/host/settings.h"
+#include "platform/host/host.h"
 
 namespace graph {
 
@@ -15,7 +15,7 @@ using namespace detail;
 namespace {
 
 int adapterPresent() {
-    int a = platform::settings().adapter;
+    int a = kit().adapter;
     return a >= cga && a <= maxDriver ? a : grNotDetected;
 }
 
@@ -37,6 +37,8 @@ void applyDefaults() {
 
 }  // namespace
 
+void setAdapter(int driver) { kit().adapter = driver; }
+
 void detectGraph(int& driver, int& mode) {
     driver = adapterPresent();
     if (driver < 0) {
@@ -48,6 +50,7 @@ void detectGraph(int& driver, int& mode) {
 }
 
 void initGraph(int& driver, int& mode, std::string_view driverPath) {
+    kit().noDisplay = false;
     if (driver == detect) {
         detectGraph(driver, mode);
         if (driver < 0) return failInit(driver, grNotDetected);
@@ -71,13 +74,12 @@ void initGraph(int& driver, int& mode, std::string_view driverPath) {
     k.pixels.assign(std::size_t(info->width) * std::size_t(info->height), 0);
     k.palette = paletteOf(*info);
     k.surface = {info->width, info->height, k.pixels, k.palette};
-    if (!platform::host().openGraphics(k.surface)) {
-        platform::setCurrentSurface(nullptr);
+    k.noDisplay = !platform::host().openGraphics(k.surface);
+    if (k.noDisplay) {
         k.info = {};
         k.pixels.clear();
         return failInit(driver, grNotDetected);
     }
-    platform::setCurrentSurface(&k.surface);
     k.open = true;
     k.driver = driver;
     k.mode = mode;
@@ -90,12 +92,13 @@ void closeGraph() {
     Kit& k = kit();
     if (!k.open) return;
     platform::host().closeGraphics();
-    platform::setCurrentSurface(nullptr);
     k.open = false;
     k.pixels.clear();
     k.info = {};
     console::textMode(k.textModeBefore);
 }
+
+const platform::Surface* screenSurface() { return kit().open ? &kit().surface : nullptr; }
 
 int getMaxX() { return std::max(kit().info.width - 1, 0); }
 int getMaxY() { return std::max(kit().info.height - 1, 0); }

@@ -23,10 +23,7 @@ int graphResult() {
 
 void resetKit() {
     auto& k = detail::kit();
-    if (k.open) {
-        platform::host().closeGraphics();
-        platform::setCurrentSurface(nullptr);
-    }
+    if (k.open) platform::host().closeGraphics();
     k = detail::Kit{};
 }
 

@@ -19,9 +19,11 @@ namespace graph::detail {
 constexpr int strokedFonts = 3;  // triplex, small, sans serif: 1..3
 
 struct Kit {
+    int adapter = vga;                    // what detection finds: the machine's adapter
     // Drivers known to initGraph, by driver number (1..10): their mode tables.
     std::array<std::optional<DriverModes>, maxDriver + 1> registered{};
     int result = grOk;
+    bool noDisplay = false;               // the last initGraph found no display to open
 
     bool open = false;
     int driver = 0;

@@ -1,12 +1,16 @@
 #include "platform/speaker/wav.h"
 
+#include <fcntl.h>
+#include <sys/stat.h>
+#include <unistd.h>
+
 #include <algorithm>
 #include <array>
 #include <cerrno>
 #include <cmath>
 #include <cstdio>
 #include <cstring>
-#include <memory>
+#include <utility>
 #include <vector>
 
 #include "platform/speaker/synth.h"
@@ -38,20 +42,47 @@ std::array<std::uint8_t, headerSize> header(std::uint32_t dataBytes) {
     return h;
 }
 
+// Writes all of `bytes` at `offset`, or as much as the file takes; the count written.
+std::size_t writeAt(int fd, std::span<const std::uint8_t> bytes, off_t offset) {
+    std::size_t done = 0;
+    while (done < bytes.size()) {
+        const ssize_t n = ::pwrite(fd, bytes.data() + done, bytes.size() - done,
+                                   offset + static_cast<off_t>(done));
+        if (n < 0 && errno == EINTR) continue;
+        if (n <= 0) break;
+        done += static_cast<std::size_t>(n);
+    }
+    return done;
+}
+
 // A WAV file being written: its header always describes the samples actually written, so
-// the file is complete however writing ends.
+// the file is complete however writing ends (a full disk keeps the samples that fitted).
 class WavFile {
 public:
-    explicit WavFile(const std::filesystem::path& path) : file_(std::fopen(path.c_str(), "wb")) {
-        if (!file_) return;
+    // Never waits on the open, and writes only a regular file: a FIFO or a device is refused.
+    explicit WavFile(const std::filesystem::path& path)
+        : fd_(::open(path.c_str(), O_WRONLY | O_CREAT | O_TRUNC | O_NONBLOCK | O_NOCTTY | O_CLOEXEC,
+                     0666)) {
+        if (fd_ < 0) {
+            fail(errno == ENXIO ? "not a regular file" : std::strerror(errno));
+            return;
+        }
+        struct stat st {};
+        if (::fstat(fd_, &st) != 0 || !S_ISREG(st.st_mode)) {
+            ::close(std::exchange(fd_, -1));
+            fail("not a regular file");
+            return;
+        }
         const auto h = header(0);
-        ok_ = std::fwrite(h.data(), 1, h.size(), file_.get()) == h.size();
+        if (writeAt(fd_, h, 0) != h.size()) fail(std::strerror(errno));
     }
     WavFile(const WavFile&) = delete;
     WavFile& operator=(const WavFile&) = delete;
     ~WavFile() { close(); }
 
-    bool ok() const { return file_ && ok_; }
+    bool ok() const { return error_.empty(); }
+    // Why writing failed (the first failure).
+    const std::string& error() const { return error_; }
 
     void write(std::span<const float> samples) {
         if (!ok()) return;
@@ -61,30 +92,31 @@ public:
             const auto v = static_cast<std::int16_t>(std::lround(x * 32767.0f));
             putLe(&bytes[2 * i], static_cast<std::uint16_t>(v), 2);
         }
-        if (std::fwrite(bytes.data(), 1, bytes.size(), file_.get()) != bytes.size()) {
-            ok_ = false;
-            return;
-        }
-        dataBytes_ += static_cast<std::uint32_t>(bytes.size());
+        const std::size_t n = writeAt(fd_, bytes, headerSize + off_t(dataBytes_));
+        // Whole samples only: half of one written at a full disk is cut off again.
+        dataBytes_ += static_cast<std::uint32_t>(n & ~std::size_t(1));
+        if (n == bytes.size()) return;
+        fail(std::strerror(errno));
+        if (::ftruncate(fd_, headerSize + off_t(dataBytes_)) != 0) fail(std::strerror(errno));
     }
 
-    // Patches the header and closes; false when anything failed.
+    // Patches the header (its blocks are there already, so this holds on a full disk too)
+    // and closes; false when anything failed.
     bool close() {
-        if (!file_) return false;
+        if (fd_ < 0) return ok();
         const auto h = header(dataBytes_);
-        if (std::fseek(file_.get(), 0, SEEK_SET) != 0 ||
-            std::fwrite(h.data(), 1, h.size(), file_.get()) != h.size())
-            ok_ = false;
-        if (std::fclose(file_.release()) != 0) ok_ = false;
-        return ok_;
+        if (writeAt(fd_, h, 0) != h.size()) fail(std::strerror(errno));
+        if (::close(std::exchange(fd_, -1)) != 0) fail(std::strerror(errno));
+        return ok();
     }
 
 private:
-    struct Closer {
-        void operator()(std::FILE* f) const { std::fclose(f); }
-    };
-    std::unique_ptr<std::FILE, Closer> file_;
-    bool ok_ = false;
+    void fail(const char* why) {
+        if (error_.empty()) error_ = why;
+    }
+
+    int fd_;
+    std::string error_;
     std::uint32_t dataBytes_ = 0;
 };
 
@@ -92,7 +124,6 @@ private:
 
 bool writeWav(const std::filesystem::path& path, std::span<const Tone> tones,
               std::int64_t sampleCount, std::string& error) {
-    errno = 0;
     WavFile file(path);
     Voice voice;
     std::vector<float> block(blockSamples);
@@ -104,7 +135,7 @@ bool writeWav(const std::filesystem::path& path, std::span<const Tone> tones,
         left -= static_cast<std::int64_t>(n);
     }
     if (file.close()) return true;
-    error = path.string() + ": " + (errno ? std::strerror(errno) : "write failed");
+    error = path.string() + ": " + file.error();
     return false;
 }
 

@@ -5,7 +5,6 @@
 #include <vector>
 
 #include "platform/console/console.h"
-#include "platform/console/keys.h"
 #include "platform/host/host.h"
 
 namespace {

@@ -1,6 +1,6 @@
 #include <gtest/gtest.h>
 
-#include "platform/console/keys.h"
+#include "platform/host/host.h"
 
 namespace {
 

@@ -113,7 +113,7 @@ TEST_F(DosTest, FreeSpaceOfARealFolder) {
 
 TEST_F(DosTest, FreeSpaceOfAHugeDiskIsCappedBelow2GB) {
     startDrives({{'C', tree.root()}});
-    dos::state().host.statvfs = [](const char*, struct statvfs* out) {
+    dos::state().host.statvfs = [](int, struct statvfs* out) {
         *out = {};
         out->f_frsize = 4096;
         out->f_blocks = 1ull << 32;  // 16 TB
@@ -132,7 +132,7 @@ TEST_F(DosTest, FreeSpaceOfNoDriveIsFFFF) {
     EXPECT_EQ(dos::getDiskFree(1).sectorsPerCluster, 0xFFFF);   // not ready
     EXPECT_EQ(dos::getDiskFree(2).sectorsPerCluster, 0xFFFF);   // not in the table
     EXPECT_EQ(dos::getDiskFree(27).sectorsPerCluster, 0xFFFF);  // beyond Z:
-    dos::state().host.statvfs = [](const char*, struct statvfs*) { return -1; };
+    dos::state().host.statvfs = [](int, struct statvfs*) { return -1; };
     EXPECT_EQ(dos::getDiskFree(3).sectorsPerCluster, 0xFFFF);   // the host cannot tell
 }
 

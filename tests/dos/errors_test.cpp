@@ -63,9 +63,9 @@ protected:
     // Marks the folder `ro` of drive A as a read-only filesystem.
     void readOnlyMedium(const path& a) {
         std::string prefix = (a / "ro").string();
-        state().host.statvfs = [prefix](const char* p, struct statvfs* out) {
-            int rc = ::statvfs(p, out);
-            if (rc == 0 && std::string_view(p).starts_with(prefix)) out->f_flag |= ST_RDONLY;
+        state().host.statvfs = [prefix](int fd, struct statvfs* out) {
+            int rc = ::fstatvfs(fd, out);
+            if (rc == 0 && dos::pathOfDescriptor(fd).value_or("").starts_with(prefix)) out->f_flag |= ST_RDONLY;
             return rc;
         };
     }

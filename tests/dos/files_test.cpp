@@ -62,6 +62,8 @@ TEST_F(DosFiles, CreateReplacesAnExistingFileFoundWithoutCase) {
 TEST_F(DosFiles, NewFilesTakeTheirCutUpperCaseName) {
     dos::Handle h = 0;
     ASSERT_EQ(dos::createFile("c:\\signup.document", 0, h), dos::ok);
+    EXPECT_FALSE(dostest::fs::exists(tree / "c/SIGNUP.DOC"));  // named when it is closed
+    ASSERT_EQ(dos::closeFile(h), dos::ok);
     EXPECT_TRUE(dostest::fs::exists(tree / "c/SIGNUP.DOC"));
 }
 
@@ -80,6 +82,7 @@ TEST_F(DosFiles, ProgramsAreMadeExecutable) {
     tree.file("c/KESTRI.EXE", "old", dostest::fs::perms(0644));
     dos::Handle h = 0;
     ASSERT_EQ(dos::createFile("C:\\KESTRI.EXE", 0, h), dos::ok);
+    ASSERT_EQ(dos::closeFile(h), dos::ok);
     struct stat st {};
     ASSERT_EQ(::stat((tree / "c/KESTRI.EXE").c_str(), &st), 0);
     EXPECT_EQ(st.st_mode & 0777, 0755u);
@@ -108,6 +111,7 @@ TEST_F(DosFiles, CopyOntoItselfNeverTruncatesTheSource) {
     EXPECT_EQ(slurp(tree / "a/first.exe"), "program bytes");
     ASSERT_EQ(dos::closeFile(in), dos::ok);
     EXPECT_EQ(dos::createFile("B:\\FIRST.EXE", 0, out), dos::ok);  // closed: it may be replaced
+    ASSERT_EQ(dos::closeFile(out), dos::ok);
     EXPECT_EQ(slurp(tree / "a/first.exe"), "");
 }
 

@@ -106,10 +106,14 @@ TEST_F(DosResolve, Table) {
         std::uint16_t code = dos::resolve(c.path, false, host);
         EXPECT_EQ(code, c.code);
         if (code != dos::ok || c.code != dos::ok) continue;
-        EXPECT_EQ(host.dir, (tree / c.hostDir).lexically_normal().string());
+        const std::string dir = dos::pathOfDescriptor(host.dir.fd()).value_or("");
+        EXPECT_EQ(dir, (tree / c.hostDir).lexically_normal().string());
         EXPECT_EQ(host.leaf, c.leaf);
-        if (c.leaf == LeafState::found || c.leaf == LeafState::missing) {
-            EXPECT_EQ(host.leafPath, (tree / c.leafPath).string());
+        if (c.leaf == LeafState::found) {
+            EXPECT_EQ(dos::pathOfDescriptor(host.target.dir.fd()).value_or("") + "/" + host.target.name,
+                      (tree / c.leafPath).string());
+        } else if (c.leaf == LeafState::missing) {
+            EXPECT_EQ(dir + "/" + host.entry, (tree / c.leafPath).string());
         }
     }
 }

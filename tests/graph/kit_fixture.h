@@ -12,7 +12,6 @@
 #include "platform/console/console.h"
 #include "platform/graph/graph.h"
 #include "platform/host/host.h"
-#include "platform/host/settings.h"
 
 namespace kittest {
 
@@ -59,14 +58,9 @@ protected:
     void TearDown() override {
         graph::resetKit();
         platform::setHost(nullptr);
-        platform::setSettings({});
     }
 
-    static void setAdapter(int adapter) {
-        platform::Settings s;
-        s.adapter = adapter;
-        platform::setSettings(s);
-    }
+    static void setAdapter(int adapter) { graph::setAdapter(adapter); }
 
     // Opens a mode; the test fails unless it opened.
     static void open(int driver, int mode) {
@@ -99,7 +93,7 @@ protected:
 
     // The whole framebuffer, for before/after comparisons.
     static std::vector<std::uint8_t> pixels() {
-        const platform::Surface* s = platform::currentSurface();
+        const platform::Surface* s = graph::screenSurface();
         return {s->pixels.begin(), s->pixels.end()};
     }
 

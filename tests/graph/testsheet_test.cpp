@@ -5,8 +5,8 @@
 #include <unistd.h>
 
 #include "platform/graph/graph.h"
-#include "platform/host/host.h"
-#include "platform/host/png_writer.h"
+#include "kit_fixture.h"
+#include "platform/png/png_writer.h"
 #include "png_read.h"
 #include "tools/testsheet/sheet.h"
 
@@ -14,9 +14,10 @@ namespace {
 
 TEST(TestSheet, MatchesTheGoldenImage) {
     graph::resetKit();
+    platform::setHost(std::make_unique<kittest::RecordingHost>());
     ASSERT_TRUE(testsheet::open());
     testsheet::draw();
-    const platform::Surface* s = platform::currentSurface();
+    const platform::Surface* s = graph::screenSurface();
     ASSERT_NE(s, nullptr);
 
     auto golden = testsupport::readIndexedPng(LUMENTA_GOLDEN_DIR "/testsheet.png");
@@ -38,6 +39,7 @@ TEST(TestSheet, MatchesTheGoldenImage) {
                       << firstY << "); the sheet as drawn now is " << actual;
     }
     graph::resetKit();
+    platform::setHost(nullptr);
 }
 
 }  // namespace

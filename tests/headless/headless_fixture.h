@@ -2,23 +2,16 @@
 
 #include <gtest/gtest.h>
 
-#include <string>
+#include <string_view>
 
 #include "platform/console/console.h"
 #include "platform/host/headless/headless_host.h"
 #include "platform/host/host.h"
-#include "platform/host/settings.h"
+#include "platform/runner/runner_testing.h"
 
-// A headless host with the given key script (and snapshot folder), the console started.
-inline void startHeadless(std::string_view keys,
-                          std::optional<std::filesystem::path> snapshots = std::nullopt) {
-    platform::Settings s;
-    s.host = platform::HostKind::headless;
-    s.keys = platform::parseKeyScript(keys);
-    s.snapshots = std::move(snapshots);
-    platform::setSettings(s);
-    platform::setCurrentSurface(nullptr);
-    platform::setHost(platform::makeHeadlessHost(s));
+// A headless host with the given key script, the console started.
+inline void startHeadless(std::string_view keys) {
+    platform::setHost(platform::makeHeadlessHost(platform::parseKeyScript(keys)));
     console::start(platform::textmode::c80);
 }
 

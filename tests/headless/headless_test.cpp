@@ -3,7 +3,7 @@
 #include <vector>
 
 #include "headless_fixture.h"
-#include "platform/host/program_exit.h"
+#include "platform/host/host.h"
 
 namespace {
 
@@ -111,14 +111,10 @@ TEST_F(Headless, AKeyTestWithAKeyStillQueuedDoesNotEnd) {
     EXPECT_EQ(now(), 1000);
 }
 
-TEST_F(Headless, TheDefaultHostIsHeadless) {
-    platform::setSettings({});
+TEST_F(Headless, WithoutAHostNothingWaitsOnAStandIn) {
     platform::setHost(nullptr);
     console::start(3);
-    console::delay(2);
-    console::delay(3);
-    EXPECT_EQ(now(), 5);
-    EXPECT_THROW(console::readKey(), platform::ProgramExit);
+    EXPECT_THROW(console::delay(2), std::logic_error);
 }
 
 }  // namespace

@@ -8,7 +8,7 @@
 #include <cstring>
 #include <fstream>
 
-#include "platform/console/cp437.h"
+#include "platform/host/host.h"
 #include "tests/install/fixture.h"
 
 extern char** environ;

@@ -14,10 +14,9 @@
 
 #include "install/installer.h"
 #include "platform/console/console.h"
-#include "platform/console/keys.h"
+#include "platform/host/host.h"
 #include "platform/dos/dos.h"
-#include "platform/host/program_exit.h"
-#include "platform/host/settings.h"
+#include "platform/runner/runner_testing.h"
 
 namespace installtest {
 
@@ -65,19 +64,17 @@ void InstallerTest::SetUp() {
 
 void InstallerTest::TearDown() { platform::setHost(nullptr); }
 
-void InstallerTest::startMachine(std::vector<platform::DriveMapping> drives, int dosMajor,
+void InstallerTest::startMachine(std::vector<dos::DriveSetup> drives, int dosMajor,
                                  int dosMinor) {
     platform::Settings s;
-    s.host = platform::HostKind::headless;
     s.drives = std::move(drives);
     s.dosMajor = dosMajor;
     s.dosMinor = dosMinor;
-    platform::setSettings(s);
     auto h = std::make_unique<TestHost>();
     host = h.get();
     platform::setHost(std::move(h));
     startConsole(platform::textmode::c80);
-    dos::start();
+    platform::startDos(s);
     install::state = {};
 }
 
@@ -91,12 +88,7 @@ void InstallerTest::startConsole(int mode, const platform::TextScreen* initial) 
 void InstallerTest::keys(std::string_view script) { keys(platform::parseKeyScript(script)); }
 
 void InstallerTest::keys(const std::vector<platform::ScriptKey>& script) {
-    for (const platform::ScriptKey& k : script) {
-        if (k.extended)
-            platform::keyQueue().pushExtended(k.code);
-        else
-            platform::keyQueue().pushChar(k.code);
-    }
+    for (const platform::ScriptKey& k : script) platform::keyQueue().push(k);
 }
 
 int InstallerTest::run(const std::function<void()>& routine) {

@@ -11,10 +11,9 @@
 #include <string_view>
 #include <vector>
 
-#include "platform/console/text_screen.h"
-#include "temp_folder.h"
 #include "platform/host/host.h"
-#include "platform/host/settings.h"
+#include "temp_folder.h"
+#include "platform/runner/runner_testing.h"
 
 namespace installtest {
 
@@ -74,7 +73,7 @@ protected:
     void TearDown() override;
 
     // Starts the stand-in PC again: a drive table, a DOS version, a text mode and a page.
-    void startMachine(std::vector<platform::DriveMapping> drives, int dosMajor = 5,
+    void startMachine(std::vector<dos::DriveSetup> drives, int dosMajor = 5,
                       int dosMinor = 0);
     void startConsole(int mode, const platform::TextScreen* initial = nullptr);
 

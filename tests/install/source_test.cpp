@@ -3,7 +3,7 @@
 
 #include "install/installer.h"
 #include "platform/console/console.h"
-#include "platform/console/keys.h"
+#include "platform/host/host.h"
 #include "platform/dos/dos.h"
 #include "tests/install/fixture.h"
 

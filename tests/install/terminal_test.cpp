@@ -2,9 +2,16 @@
 // and the pane is read back.
 #include <gtest/gtest.h>
 
+#include <poll.h>
+#include <sys/inotify.h>
 #include <unistd.h>
 
+#include <csignal>
+#include <fstream>
+#include <functional>
 #include <optional>
+#include <span>
+#include <vector>
 
 #include "tests/install/fixture.h"
 #include "tmux.h"
@@ -75,29 +82,141 @@ TEST_F(Terminal, CtrlCPutsTheTerminalBack) {
     EXPECT_EQ(after.find("░"), std::string::npos);
 }
 
-TEST_F(Terminal, WholeInstallation) {
-    struct Step {
-        const char* waitFor;
-        const char* keys;
-    };
-    for (const Step& s : {
-             Step{"WELCOME TO INSTALL", "x"},
-             Step{"Good luck, and enjoy LUMENTA (series)", "x"},
-             Step{"Source drive is:  A:", "Enter"},
-             Step{"Drive options found:  [A] [B] [C]", "c"},
-             Step{"Is this choice O.K. (Y/N)?", "y"},
-             Step{"Do you wish to:", "h"},
-             Step{"INSTALL will make the directory LUMENTA.", "y"},
-             Step{"Press any key...", "x"},
-             Step{"to run INSTALL again.", "x"},
-         }) {
-        ASSERT_TRUE(shows(s.waitFor)) << s.waitFor << "\n" << pane();
-        send(s.keys);
+// What the pane shows and the key that answers it, from the welcome to the copy into
+// C:\LUMENTA, then to the end.
+struct Step {
+    const char* waitFor;
+    const char* keys;
+};
+constexpr Step toTheCopy[] = {
+    {"WELCOME TO INSTALL", "x"},
+    {"Good luck, and enjoy LUMENTA (series)", "x"},
+    {"Source drive is:  A:", "Enter"},
+    {"Drive options found:  [A] [B] [C]", "c"},
+    {"Is this choice O.K. (Y/N)?", "y"},
+    {"Do you wish to:", "h"},
+};
+constexpr Step theCopy{"INSTALL will make the directory LUMENTA.", "y"};
+constexpr Step afterTheCopy[] = {{"Press any key...", "x"}, {"to run INSTALL again.", "x"}};
+
+void answer(const testsupport::Tmux& tmux, std::span<const Step> steps) {
+    for (const Step& s : steps) {
+        ASSERT_TRUE(tmux.waitForText(s.waitFor)) << s.waitFor << "\n" << tmux.capture();
+        tmux.keys(s.keys);
     }
+}
+
+TEST_F(Terminal, WholeInstallation) {
+    answer(*tmux, toTheCopy);
+    answer(*tmux, std::span(&theCopy, 1));
+    answer(*tmux, afterTheCopy);
     ASSERT_TRUE(shows("exit=0")) << pane();
     EXPECT_TRUE(pane().starts_with("before-install\nexit=0\n")) << pane();
     EXPECT_EQ(readBytes(home / "LUMENTA" / "TALVEN.EXE"), readBytes(disk / "TALVEN.EXE"));
     EXPECT_EQ(readBytes(home / "LUMENTA" / "TERMS.DOC"), readBytes(disk / "TERMS.DOC"));
+}
+
+// SIGTERM while the installer copies a large TALVEN.EXE: no part of it is left under the
+// series' name, what was copied before is whole, and the terminal is put back.
+TEST(TerminalInterrupted, ACopyStoppedBySigtermLeavesNoPartOfAFile) {
+    if (!testsupport::haveTmux()) GTEST_SKIP() << "no tmux";
+    testsupport::TempFolder temp{"lumenta-install"};
+    const fs::path home = temp.path() / "home", floppy = temp.path() / "floppy";
+    fs::create_directories(home);
+    fs::create_directories(floppy);
+    for (const auto& e : fs::directory_iterator(disk))
+        if (e.path().filename() != "TALVEN.EXE") fs::copy_file(e.path(), floppy / e.path().filename());
+    // Large enough that the copy takes a while on any machine; a sparse file costs no room.
+    std::ofstream(floppy / "TALVEN.EXE") << "MZ";
+    fs::resize_file(floppy / "TALVEN.EXE", 256u << 20);
+
+    // The first read of TALVEN.EXE is the sign that its copy is under way.
+    const int watch = ::inotify_init1(IN_CLOEXEC);
+    ASSERT_GE(watch, 0);
+    ASSERT_GE(::inotify_add_watch(watch, (floppy / "TALVEN.EXE").c_str(), IN_ACCESS), 0);
+
+    const std::string run = "env -u LUMENTA_DRIVES -u LUMENTA_HOST HOME=" + shellQuote(home.string()) + " " +
+                            shellQuote((floppy / "INSTALL").string()) + "; echo exit=$?; sleep 60";
+    testsupport::Tmux tmux(80, 25, run);
+    ASSERT_TRUE(tmux.started());
+    answer(tmux, toTheCopy);
+    ASSERT_TRUE(tmux.waitForText(theCopy.waitFor)) << tmux.capture();
+    // The pane's shell runs the installer as its one child.
+    const std::string shell = tmux.display("#{pane_pid}");
+    std::ifstream children("/proc/" + std::to_string(std::stoi(shell)) + "/task/" + std::to_string(std::stoi(shell)) +
+                           "/children");
+    pid_t installer = 0;
+    ASSERT_TRUE(children >> installer);
+    tmux.keys(theCopy.keys);
+    pollfd ready{watch, POLLIN, 0};
+    ASSERT_EQ(::poll(&ready, 1, 60'000), 1) << "the copy of TALVEN.EXE did not start\n" << tmux.capture();
+    ASSERT_EQ(::kill(installer, SIGTERM), 0);
+    ::close(watch);
+
+    ASSERT_TRUE(tmux.waitForText("exit=143")) << tmux.capture();
+    EXPECT_EQ(tmux.display("#{alternate_on}"), "0\n");
+    EXPECT_EQ(tmux.capture().find("░"), std::string::npos) << tmux.capture();
+    const fs::path installed = home / "LUMENTA";
+    ASSERT_TRUE(fs::is_directory(installed));
+    EXPECT_FALSE(fs::exists(installed / "TALVEN.EXE")) << fs::file_size(installed / "TALVEN.EXE");
+    int copied = 0;
+    for (const auto& e : fs::directory_iterator(installed)) {
+        SCOPED_TRACE(e.path().filename().string());
+        ASSERT_TRUE(fs::exists(floppy / e.path().filename()));  // no other name, hidden or not
+        EXPECT_EQ(readBytes(e.path()), readBytes(floppy / e.path().filename()));
+        ++copied;
+    }
+    EXPECT_GT(copied, 0);  // the documents before it
+}
+
+// Terminals of other kinds: one without an alternate screen (the Linux console's own type) is
+// cleared at the end, the cursor on its first row; the version gate's refusal leaves its
+// warning on the normal screen; a terminal that cannot place the cursor gets one line.
+TEST(TerminalTypes, EveryEndingLeavesTheScreenAsItShould) {
+    if (!testsupport::haveTmux()) GTEST_SKIP() << "no tmux";
+    testsupport::TempFolder temp{"lumenta-install"};
+    const std::string warning = "     It has detected version 2.11.";
+    struct Case {
+        const char* env;
+        std::vector<Step> steps;
+        const char* exit;
+        std::function<void(const std::string& pane)> check;
+    } cases[] = {
+        {"TERM=linux", {{"WELCOME TO INSTALL", "M-q"}, {"is not properly installed.", "n"}}, "exit=0",
+         [](const std::string& pane) { EXPECT_TRUE(pane.starts_with("exit=0\n")) << pane; }},
+        {"TERM=linux", {{"WELCOME TO INSTALL", "C-c"}}, "exit=130",
+         [](const std::string& pane) { EXPECT_TRUE(pane.starts_with("exit=130\n")) << pane; }},
+        {"TERM=linux LUMENTA_DOS_VERSION=2.11", {{"WARNING!", "n"}}, "exit=0",
+         [&](const std::string& pane) {
+             EXPECT_NE(pane.find(warning + "\n"), std::string::npos) << pane;
+             EXPECT_NE(pane.find("(Y/N):\nexit=0\n"), std::string::npos) << pane;
+         }},
+        {"LUMENTA_DOS_VERSION=2.11", {{"WARNING!", "n"}}, "exit=0",
+         [&](const std::string& pane) {
+             EXPECT_TRUE(pane.starts_with("before-install\n                            WARNING!\n")) << pane;
+             EXPECT_NE(pane.find(warning + "\n"), std::string::npos) << pane;
+         }},
+        {"TERM=dumb", {}, "exit=1",
+         [](const std::string& pane) {
+             EXPECT_TRUE(pane.starts_with("before-install\nINSTALL needs a full-screen terminal: \"dumb\" "
+                                          "cannot place the cursor\nexit=1\n"))
+                 << pane;
+         }},
+    };
+    for (const auto& c : cases) {
+        SCOPED_TRACE(c.env);
+        const std::string run = "trap true INT; printf 'before-install\\n'; env -u LUMENTA_DRIVES -u LUMENTA_HOST HOME=" +
+                                shellQuote(temp.path().string()) + " " + c.env + " " +
+                                shellQuote((disk / "INSTALL").string()) + "; echo exit=$?; sleep 60";
+        testsupport::Tmux tmux(80, 25, run);
+        ASSERT_TRUE(tmux.started());
+        answer(tmux, c.steps);
+        ASSERT_TRUE(tmux.waitForText(c.exit)) << tmux.capture();
+        const std::string pane = tmux.capture();
+        EXPECT_EQ(pane.find("░"), std::string::npos) << pane;
+        EXPECT_EQ(tmux.display("#{alternate_on}"), "0\n");
+        c.check(pane);
+    }
 }
 
 }  // namespace

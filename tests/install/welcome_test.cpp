@@ -33,7 +33,7 @@ TEST_F(Welcome, StartLocation) {
                   }(), "C:\\GAMES", "C:\\", "C:\\GAMES", 26},
          }) {
         SCOPED_TRACE(c.what);
-        std::vector<platform::DriveMapping> table;
+        std::vector<dos::DriveSetup> table;
         for (char d : c.drives) {
             fs::create_directories(temp.path() / std::string(1, d));
             table.push_back({d, temp.path() / std::string(1, d)});

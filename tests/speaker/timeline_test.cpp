@@ -11,7 +11,6 @@
 
 #include "platform/host/headless/headless_host.h"
 #include "platform/host/host.h"
-#include "platform/host/settings.h"
 #include "platform/speaker/synth.h"
 
 namespace speaker {
@@ -24,21 +23,16 @@ protected:
 
     void SetUp() override {
         std::filesystem::create_directories(dir);
-        platform::setSettings({});
-        platform::setHost(platform::makeHeadlessHost(platform::settings()));
+        platform::setHost(platform::makeHeadlessHost({}));
         reset();
     }
     void TearDown() override {
         reset();
-        platform::setSettings({});
         std::filesystem::remove_all(dir);
     }
     void wait(platform::Millis ms) { platform::host().clock().delay(ms); }
     void useSoundFile(const std::filesystem::path& path) {
-        platform::Settings s;
-        s.soundFile = path;
-        platform::setSettings(s);
-        start();
+        start(path);
     }
 };
 
@@ -76,7 +70,7 @@ TEST_F(SpeakerTimeline, FinishWritesTheSoundFileOnceUpToTheEnd) {
 }
 
 TEST_F(SpeakerTimeline, WithoutSoundFileNothingIsWritten) {
-    start();
+    start(std::nullopt);
     sound(1000);
     EXPECT_TRUE(finish(10));
     EXPECT_TRUE(std::filesystem::is_empty(dir));
@@ -91,14 +85,14 @@ TEST_F(SpeakerTimeline, VoiceDrainsAfterTheLastToneFades) {
     sound(1750);
     wait(5);
     noSound();
-    Voice voice;
+    platform::SoundStream& played = playback();
     std::vector<float> block(sampleAt(5));
-    renderPlayed(voice, block);
-    EXPECT_FALSE(drained(voice));
-    renderPlayed(voice, block);
-    EXPECT_TRUE(drained(voice));
+    played.render(block);
+    EXPECT_FALSE(played.drained());
+    played.render(block);
+    EXPECT_TRUE(played.drained());
     sound(60);
-    EXPECT_FALSE(drained(voice));
+    EXPECT_FALSE(played.drained());
 }
 
 TEST_F(SpeakerTimeline, NextSoundSkipsSilencesAndWhatWasPlayed) {
@@ -108,38 +102,50 @@ TEST_F(SpeakerTimeline, NextSoundSkipsSilencesAndWhatWasPlayed) {
     sound(500);
     wait(10);
     noSound();
-    Voice voice;
-    EXPECT_EQ(nextSoundSample(voice), sampleAt(20));
+    platform::SoundStream& played = playback();
+    EXPECT_EQ(played.nextSound(), sampleAt(20));
     std::vector<float> block(sampleAt(25));
-    renderPlayed(voice, block);
-    EXPECT_EQ(nextSoundSample(voice), std::nullopt);
+    played.render(block);
+    EXPECT_EQ(played.nextSound(), std::nullopt);
     wait(5);
     sound(700);
-    EXPECT_EQ(nextSoundSample(voice), sampleAt(35));
+    EXPECT_EQ(played.nextSound(), sampleAt(35));
 }
 
 // The audio thread renders while the program adds tones (and the timeline reallocates).
 TEST_F(SpeakerTimeline, RenderingOnAnotherThreadWhileTonesArrive) {
     std::atomic<bool> done{false};
+    std::atomic<int> blocks{0};
+    bool finite = true;
     std::int64_t rendered = 0;
     std::thread audio([&] {
-        Voice voice;
         std::vector<float> block(480);
         while (!done) {
-            renderPlayed(voice, block);
-            for (float x : block) ASSERT_TRUE(std::isfinite(x));
+            playback().render(block);
+            for (float x : block) finite = finite && std::isfinite(x);
+            ++blocks;
+            blocks.notify_all();
         }
-        rendered = voice.position;
+        rendered = playback().position();
     });
+    // The virtual clock lets the tones arrive at once, so the audio thread is waited for,
+    // at the start, half-way and at the end, to be sure it renders while they arrive.
+    const auto renderedOnceMore = [&] {
+        const int seen = blocks;
+        for (int now = seen; now == seen; now = blocks) blocks.wait(now);
+    };
     for (int i = 0; i < 20000; ++i) {
+        if (i % 10000 == 0) renderedOnceMore();
         sound(1300 + i % 700);
         wait(2);
     }
     noSound();
+    renderedOnceMore();
     done = true;
     audio.join();
     EXPECT_EQ(timeline().size(), 20001u);
     EXPECT_GT(rendered, 0);
+    EXPECT_TRUE(finite);
 }
 
 }  // namespace

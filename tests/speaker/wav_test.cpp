@@ -6,7 +6,12 @@
 #include <cstring>
 #include <fstream>
 #include <iterator>
+#include <sys/resource.h>
+#include <sys/stat.h>
+#include <sys/wait.h>
 #include <unistd.h>
+
+#include <csignal>
 #include <vector>
 
 #include "platform/speaker/synth.h"
@@ -82,6 +87,42 @@ TEST_F(SpeakerWav, UnwritablePathFailsWithItsName) {
     std::string error;
     EXPECT_FALSE(writeWav(dir / "missing" / "a.wav", {}, 100, error));
     EXPECT_NE(error.find("missing"), std::string::npos) << error;
+}
+
+TEST_F(SpeakerWav, AFifoOrADeviceIsRefusedWithoutWaiting) {
+    const std::vector<Tone> tones = {{0, 440}};
+    const auto fifo = dir / "fifo";
+    ASSERT_EQ(::mkfifo(fifo.c_str(), 0600), 0);
+    for (const std::filesystem::path& path : {fifo, std::filesystem::path("/dev/null")}) {
+        std::string error;
+        EXPECT_FALSE(writeWav(path, tones, 100, error)) << path;
+        EXPECT_NE(error.find("not a regular file"), std::string::npos) << error;
+    }
+}
+
+// A disk that fills up during the writing: the file size limit of a child process stands for
+// it. The header must describe exactly the whole samples that reached the file.
+TEST_F(SpeakerWav, AFullDiskKeepsAHeaderThatMatchesTheData) {
+    const auto path = dir / "full.wav";
+    const std::vector<Tone> tones = {{0, 440}};
+    constexpr rlim_t limit = 44 + 10001;  // an odd size: half a sample would fit
+    const pid_t child = ::fork();
+    ASSERT_GE(child, 0);
+    if (child == 0) {
+        std::signal(SIGXFSZ, SIG_IGN);
+        const rlimit r{limit, limit};
+        ::setrlimit(RLIMIT_FSIZE, &r);
+        std::string error;
+        const bool ok = writeWav(path, tones, sampleAt(1000), error);
+        ::_exit(!ok && error.find("full.wav") != std::string::npos ? 0 : 1);
+    }
+    int status = 0;
+    ASSERT_EQ(::waitpid(child, &status, 0), child);
+    EXPECT_TRUE(WIFEXITED(status) && WEXITSTATUS(status) == 0) << "writeWav did not fail";
+    const auto b = readFile(path);
+    ASSERT_EQ(b.size(), 44u + 10000);
+    EXPECT_EQ(le(b, 4, 4), 36u + 10000);
+    EXPECT_EQ(le(b, 40, 4), 10000u);
 }
 
 }  // namespace

@@ -2,7 +2,6 @@
 
 #include <unistd.h>
 
-#include <atomic>
 #include <cstdio>
 #include <cstdlib>
 #include <memory>
@@ -28,10 +27,9 @@ std::string commandOutput(const std::string& command) {
 bool haveTmux() { return std::system("command -v tmux >/dev/null 2>&1") == 0; }
 
 Tmux::Tmux(int columns, int rows, const std::string& command, const std::filesystem::path& config) {
-    static std::atomic<int> servers{0};
-    socket_ = "lumenta-tmux-" + std::to_string(::getpid()) + "-" + std::to_string(++servers);
+    socket_ = shellQuote((folder_.path() / "socket").string());
     // tmux will not start without a TERM of its own, as on a CI runner with no terminal.
-    const std::string start = "TERM=${TERM:-xterm} tmux -L " + socket_ + " -f " +
+    const std::string start = "TERM=${TERM:-xterm} tmux -S " + socket_ + " -f " +
                               shellQuote(config.string()) + " new-session -d -s main -x " +
                               std::to_string(columns) + " -y " + std::to_string(rows) + " " +
                               shellQuote(command) + " >/dev/null 2>&1";
@@ -41,7 +39,7 @@ Tmux::Tmux(int columns, int rows, const std::string& command, const std::filesys
 Tmux::~Tmux() { run("kill-server"); }
 
 std::string Tmux::run(const std::string& args) const {
-    return commandOutput("tmux -L " + socket_ + " " + args + " 2>/dev/null");
+    return commandOutput("tmux -S " + socket_ + " " + args + " 2>/dev/null");
 }
 
 std::string Tmux::capture(bool escapes) const {

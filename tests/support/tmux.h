@@ -5,6 +5,8 @@
 #include <functional>
 #include <string>
 
+#include "temp_folder.h"
+
 namespace testsupport {
 
 // `s` as one word for sh, whatever it holds.
@@ -14,7 +16,8 @@ std::string commandOutput(const std::string& command);
 
 bool haveTmux();
 
-// A private tmux server (a socket of its own) with one detached session, `columns` by
+// A private tmux server (a socket of its own, in a temporary folder that goes with the
+// server) with one detached session, `columns` by
 // `rows`, running `command`; the server ends with the object. `config` is the server's
 // configuration file: none by default, so that the user's own does not count.
 class Tmux {
@@ -46,6 +49,7 @@ public:
                      std::chrono::milliseconds timeout = std::chrono::seconds(10)) const;
 
 private:
+    TempFolder folder_{"lumenta-tmux"};
     std::string socket_;
     bool started_ = false;
 };

@@ -30,6 +30,7 @@ private:
 // One of our desktop programs in a window on the X server in DISPLAY, silent: no audio
 // device, no host setting of the environment's.
 ChildProcess startInWindow(const std::vector<std::string>& argv,
-                           const std::filesystem::path& outputDir);
+                           const std::filesystem::path& outputDir,
+                           const std::vector<std::string>& env = {});
 
 }  // namespace testsupport

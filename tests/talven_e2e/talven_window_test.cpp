@@ -9,6 +9,10 @@
 #include <filesystem>
 #include <fstream>
 #include <functional>
+#include <iterator>
+#include <map>
+#include <string>
+#include <vector>
 #include <memory>
 
 #include "child_process.h"
@@ -59,6 +63,16 @@ std::string noticeText(const fs::path& finalSnapshot) {
     return text;
 }
 
+// The snapshot files of a folder: name and content.
+std::map<std::string, std::string> snapshotFiles(const fs::path& folder) {
+    std::map<std::string, std::string> files;
+    for (const auto& entry : fs::directory_iterator(folder)) {
+        std::ifstream in(entry.path(), std::ios::binary);
+        files[entry.path().filename()] = std::string(std::istreambuf_iterator<char>(in), {});
+    }
+    return files;
+}
+
 class TalvenWindow : public ::testing::Test {
 protected:
     static inline std::unique_ptr<Xvfb> xvfb;
@@ -82,7 +96,8 @@ protected:
         fs::create_directories(dir);
         x.emplace();
         ASSERT_TRUE(x->connected());
-        show.emplace(startInWindow({TALVEN_BINARY}, dir));
+        show.emplace(startInWindow({TALVEN_BINARY}, dir,
+                                   {"LUMENTA_SNAPSHOTS=" + (dir / "snapshots").string()}));
         window = x->waitForWindow("talven", startLimit);
         ASSERT_NE(window, 0u) << "no window; stderr: " << show->errors();
         // The program takes the focus itself; keys typed before it has it would go nowhere.
@@ -155,6 +170,24 @@ TEST_F(TalvenWindow, ShowsTheTitleAndEndsEarlyWithTheNoticeOnTheTerminal) {
     EXPECT_TRUE(ending->exited);
     EXPECT_EQ(ending->code, 0) << show->errors();
     EXPECT_EQ(show->output(), noticeText(board / "final.txt"));
+
+    // The snapshots of this desktop run are those of a headless run with the same keys.
+    fs::create_directories(dir / "headless-output");
+    ChildProcess headless({TALVEN_BINARY},
+                          {"LUMENTA_HOST=headless", "LUMENTA_KEYS=esc y x",
+                           "LUMENTA_SNAPSHOTS=" + (dir / "headless").string(), "LUMENTA_ADAPTER",
+                           "LUMENTA_SOUND_FILE", "LUMENTA_TEXT_MODE"},
+                          dir / "headless-output");
+    const auto headlessEnding = headless.wait(screenLimit);
+    ASSERT_TRUE(headlessEnding && headlessEnding->exited) << headless.errors();
+    const auto desktop = snapshotFiles(dir / "snapshots"), expected = snapshotFiles(dir / "headless");
+    std::vector<std::string> names, expectedNames;
+    for (const auto& [name, content] : desktop) names.push_back(name);
+    for (const auto& [name, content] : expected) expectedNames.push_back(name);
+    ASSERT_EQ(names, expectedNames);
+    // The third key stops the credits' animation wherever it has come to; the rest stand still.
+    for (const char* name : {"0001.png", "0002.png", "final.txt"})
+        EXPECT_TRUE(desktop.at(name) == expected.at(name)) << name << " differs from the headless run's";
 }
 
 TEST_F(TalvenWindow, ClosingTheWindowDuringTheOpeningSweepEndsTheShowWithCodeZero) {
@@ -199,6 +232,26 @@ TEST(TalvenDisplayLost, EndsTheProgramWithCodeOne) {
     EXPECT_TRUE(ending->exited);
     EXPECT_EQ(ending->code, 1);
     EXPECT_NE(show.errors().find("display was lost"), std::string::npos) << show.errors();
+    fs::remove_all(dir);
+}
+
+// No display at all (no X, no Wayland, no session folder): only our own words, and they say
+// what to do.
+TEST(TalvenNoDisplay, SaysWhatToDoAndNothingElse) {
+    const fs::path dir =
+        fs::path(::testing::TempDir()) / ("talven-e2e-nodisplay-" + std::to_string(::getpid()));
+    fs::remove_all(dir);
+    fs::create_directories(dir);
+    ChildProcess show({TALVEN_BINARY}, {"DISPLAY", "WAYLAND_DISPLAY", "XDG_RUNTIME_DIR", "SDL_VIDEODRIVER", "LUMENTA_HOST"},
+                      dir);
+    const auto ending = show.wait(screenLimit);
+    ASSERT_TRUE(ending);
+    EXPECT_TRUE(ending->exited);
+    EXPECT_EQ(ending->code, 1);
+    EXPECT_EQ(show.errors(), "");
+    EXPECT_EQ(show.output(),
+              "Graphics Initialization Error:  No graphics display was found: run it in a graphical "
+              "session, or with LUMENTA_HOST=headless and a key script in LUMENTA_KEYS\n");
     fs::remove_all(dir);
 }
 

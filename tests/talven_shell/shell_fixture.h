@@ -13,13 +13,11 @@
 
 #include "platform/clock/clock.h"
 #include "platform/console/console.h"
-#include "platform/console/keys.h"
-#include "platform/graph/graph.h"
 #include "platform/host/host.h"
-#include "platform/host/program_exit.h"
-#include "platform/host/settings.h"
+#include "platform/graph/graph.h"
+#include "platform/runner/runner_testing.h"
 #include "platform/speaker/speaker.h"
-#include "talven/shell/random.h"
+#include "talven/shell/shell_testing.h"
 #include "talven/shell/shell.h"
 
 namespace shelltest {
@@ -77,11 +75,7 @@ public:
 private:
     void deliverBy(platform::Millis t) {
         while (next_ < keys.size() && keys[next_].at <= t) {
-            const auto& k = keys[next_++].key;
-            if (k.extended)
-                platform::keyQueue().pushExtended(k.code);
-            else
-                platform::keyQueue().pushChar(k.code);
+            platform::keyQueue().push(keys[next_++].key);
         }
     }
 
@@ -91,8 +85,8 @@ private:
     std::size_t next_ = 0;
 };
 
-// Every test starts from a fresh machine: text mode 3, no graphics, an empty speaker, the
-// generator at its first seed.
+// Every test starts from a fresh machine: text mode 3, no graphics, an empty speaker, and the
+// lesson's state as at start (the generator at its first seed).
 class ShellTest : public ::testing::Test {
 protected:
     void SetUp() override { freshMachine(graph::vga); }
@@ -103,19 +97,15 @@ protected:
     }
 
     void freshMachine(int adapter) {
-        platform::Settings s;
-        s.host = platform::HostKind::headless;
-        s.adapter = adapter;
-        platform::setSettings(s);
         auto h = std::make_unique<TestHost>();
         host = h.get();
         platform::setHost(std::move(h));
         platform::keyQueue().clear();
         graph::resetKit();
+        graph::setAdapter(adapter);
         console::start(platform::textmode::c80);
         speaker::reset();
-        talven::randomSeed = talven::initialRandomSeed;
-        talven::saveBufferLimit = talven::defaultSaveBufferLimit;
+        talven::state = {};
     }
 
     void typeAhead(std::string_view script) { addKeys(typedAt(0, script)); }

@@ -153,10 +153,7 @@ TEST_F(SoundsTest, TheSoundFileHoldsEveryMillisecondAsSamplesAndEndsSilent) {
     for (const auto& c : soundCases) {
         SCOPED_TRACE(c.name);
         enterGraphics(graph::vga);
-        auto s = platform::settings();
-        s.soundFile = path;
-        platform::setSettings(s);
-        speaker::start();
+        speaker::start(path);
         c.play();
         constexpr platform::Millis tail = 60;
         console::delay(int(tail));

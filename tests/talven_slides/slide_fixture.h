@@ -8,11 +8,8 @@
 #include <vector>
 
 #include "platform/clock/clock.h"
-#include "platform/console/keys.h"
-#include "platform/graph/graph.h"
 #include "platform/host/host.h"
-#include "platform/host/program_exit.h"
-#include "platform/host/settings.h"
+#include "platform/graph/graph.h"
 #include "talven/shell/shell.h"
 
 namespace slidetest {
@@ -39,7 +36,7 @@ public:
     void closeGraphics() override {}
 
     static Frame screen() {
-        const platform::Surface* s = platform::currentSurface();
+        const platform::Surface* s = graph::screenSurface();
         return s ? Frame(s->pixels.begin(), s->pixels.end()) : Frame{};
     }
 
@@ -78,10 +75,9 @@ protected:
         host = h.get();
         platform::setHost(std::move(h));
         platform::keyQueue().clear();
-        platform::Settings s;
-        s.adapter = adapter;
-        platform::setSettings(s);
         graph::resetKit();
+        graph::setAdapter(adapter);
+        talven::state = {};
         talven::registerGraphics();
         talven::startGraphics();
         talven::setColourRoles();

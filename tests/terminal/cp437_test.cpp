@@ -1,4 +1,4 @@
-#include "platform/console/cp437.h"
+#include "platform/host/host.h"
 
 #include <gtest/gtest.h>
 

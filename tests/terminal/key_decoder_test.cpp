@@ -1,11 +1,11 @@
-#include "platform/host/terminal/key_decoder.h"
+#include "platform/host/tty/key_decoder.h"
 
 #include <gtest/gtest.h>
 
 #include <string>
 #include <vector>
 
-#include "platform/console/keys.h"
+#include "platform/host/host.h"
 
 namespace {
 

@@ -7,8 +7,6 @@
 
 #include "platform/console/console.h"
 #include "platform/host/host.h"
-#include "platform/host/program_exit.h"
-#include "platform/host/settings.h"
 #include "platform/host/terminal/terminal_host.h"
 
 namespace {
@@ -54,7 +52,7 @@ void showKeys() {
 
 // The runner's steps for this one host, so the probe needs no other host linked in.
 int main() {
-    platform::setHost(platform::makeTerminalHost(platform::Settings{}));
+    platform::setHost(platform::makeTerminalHost(console::screen()));
     int code = 0;
     try {
         console::start(platform::textmode::c80);

@@ -2,7 +2,7 @@
 
 #include <gtest/gtest.h>
 
-#include "platform/console/keys.h"
+#include "platform/host/host.h"
 #include "platform/host/window/display.h"
 
 namespace platform::window {

@@ -9,7 +9,7 @@
 #include <thread>
 #include <vector>
 
-#include "platform/console/keys.h"
+#include "platform/host/host.h"
 
 namespace platform::window {
 namespace {

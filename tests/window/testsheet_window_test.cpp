@@ -32,7 +32,7 @@ TEST(TestSheetWindow, ShowsTheGoldenSheetUntilAKey) {
     fs::remove_all(dir);
     fs::create_directories(dir);
     ChildProcess sheet = startInWindow({TESTSHEET_BINARY, "--window"}, dir);
-    const unsigned long window = x.waitForWindow("talven", limit);
+    const unsigned long window = x.waitForWindow("testsheet", limit);
     ASSERT_NE(window, 0u) << "no window; stderr: " << sheet.errors();
     // Keys typed before the window has the focus would go nowhere.
     ASSERT_TRUE(x.waitForFocus(window, limit)) << "the window never had the focus";

@@ -4,12 +4,13 @@
 #include <cstdio>
 #include <cstring>
 #include <exception>
+#include <memory>
 
-#include "platform/host/host.h"
-#include "platform/host/png_writer.h"
-#include "platform/host/program_exit.h"
-#include "platform/host/settings.h"
-#include "platform/host/window/window_host.h"
+#include "platform/console/console.h"
+#include "platform/graph/graph.h"
+#include "platform/png/png_writer.h"
+#include "platform/runner/runner.h"
+#include "tools/offscreen/offscreen_host.h"
 #include "tools/testsheet/sheet.h"
 
 namespace {
@@ -23,21 +24,6 @@ int drawSheet() {
     return 1;
 }
 
-int showInWindow() {
-    platform::setHost(platform::makeWindowHost(platform::settings()));
-    int code = drawSheet();
-    if (code == 0) {
-        try {
-            platform::host().waitInput();
-        } catch (const platform::ProgramExit& e) {  // the window was closed
-            code = e.code;
-        }
-    }
-    platform::host().finish(code);
-    platform::setHost(nullptr);
-    return code;
-}
-
 }  // namespace
 
 int main(int argc, char** argv) {
@@ -45,10 +31,15 @@ int main(int argc, char** argv) {
         std::fprintf(stderr, "usage: testsheet OUT.png | testsheet --window\n");
         return 2;
     }
-    if (std::strcmp(argv[1], "--window") == 0) return showInWindow();
+    if (std::strcmp(argv[1], "--window") == 0)
+        return platform::runProgram({platform::ProgramNeeds::Screen::graphics, "testsheet"}, [] {
+            if (const int code = drawSheet()) throw platform::ProgramExit{code};
+            console::waitForKey();
+        });
+    platform::setHost(std::make_unique<tools::OffscreenHost<>>());
     if (int code = drawSheet()) return code;
     try {
-        platform::writeIndexedPng(argv[1], *platform::currentSurface());
+        platform::writeIndexedPng(argv[1], *graph::screenSurface());
     } catch (const std::exception& e) {
         std::fprintf(stderr, "testsheet: %s\n", e.what());
         return 1;

@@ -3,9 +3,6 @@
 #include <iostream>
 #include <vector>
 
-#include "platform/console/keys.h"
-#include "platform/host/program_exit.h"
-#include "platform/host/snapshots.h"
 
 namespace platform {
 
@@ -25,11 +22,7 @@ public:
     bool canDeliver() const { return !usedUp() && !waiting(); }
 
     void deliver() {
-        const ScriptKey& k = keys_[next_++];
-        if (k.extended)
-            keyQueue().pushExtended(k.code);
-        else
-            keyQueue().pushChar(k.code);
+        keyQueue().push(keys_[next_++]);
         delivered_ = true;
         read_ = false;
     }
@@ -49,7 +42,7 @@ private:
 
 class HeadlessHost final : public Host {
 public:
-    explicit HeadlessHost(const Settings& s) : script_(s.keys), snapshots_(s.snapshots) {}
+    explicit HeadlessHost(std::vector<ScriptKey> keys) : script_(std::move(keys)) {}
 
     Clock& clock() override { return clock_; }
 
@@ -84,15 +77,10 @@ public:
         clock_.waitUntil(t);
     }
 
-    void keyRead() override {
-        script_.keyRead(clock_.now());
-        snapshots_.keyRead();
-    }
+    void keyRead() override { script_.keyRead(clock_.now()); }
 
     bool openGraphics(const Surface&) override { return true; }
     void closeGraphics() override {}
-
-    void finish(int) override { snapshots_.finish(); }
 
 private:
     void deliverBy(Millis t) {
@@ -106,7 +94,6 @@ private:
 
     VirtualClock clock_;
     KeyScript script_;
-    Snapshots snapshots_;
     static constexpr int spinPolls = 1000;
     Millis lastEmptyPoll_ = -1;
     int emptyPolls_ = 0;
@@ -114,8 +101,8 @@ private:
 
 }  // namespace
 
-std::unique_ptr<Host> makeHeadlessHost(const Settings& settings) {
-    return std::make_unique<HeadlessHost>(settings);
+std::unique_ptr<Host> makeHeadlessHost(std::vector<ScriptKey> keys) {
+    return std::make_unique<HeadlessHost>(std::move(keys));
 }
 
 }  // namespace platform

@@ -1,11 +1,11 @@
 #pragma once
 
 #include <memory>
+#include <vector>
 
 #include "platform/host/host.h"
-#include "platform/host/settings.h"
 
 namespace platform {
-// No window, no terminal: virtual clock, key script, snapshots.
-std::unique_ptr<Host> makeHeadlessHost(const Settings& settings);
+// No window, no terminal: a virtual clock, and keys from a script.
+std::unique_ptr<Host> makeHeadlessHost(std::vector<ScriptKey> keys);
 }  // namespace platform

@@ -12,16 +12,11 @@
 #include <string>
 #include <vector>
 
-#include "platform/console/console.h"
-#include "platform/console/cp437.h"
-#include "platform/console/keys.h"
-#include "platform/host/program_exit.h"
-#include "platform/host/snapshots.h"
-#include "platform/host/terminal/colour_map.h"
-#include "platform/host/terminal/curses_screen.h"
-#include "platform/host/terminal/key_decoder.h"
+#include "platform/host/tty/colour_map.h"
+#include "platform/host/tty/curses_screen.h"
+#include "platform/host/tty/key_decoder.h"
 #include "platform/host/terminal/page_layout.h"
-#include "platform/host/terminal/terminal_restore.h"
+#include "platform/host/tty/terminal_restore.h"
 
 namespace platform {
 namespace {
@@ -53,13 +48,12 @@ struct Shadow {
 
 class TerminalHost final : public Host {
 public:
-    explicit TerminalHost(const Settings& settings) : snapshots_(settings.snapshots) {}
+    explicit TerminalHost(const TextScreen& page) : page_(page) {}
     ~TerminalHost() override { close(); }
 
-    bool open() const { return curses_.open(); }
+    const terminal::CursesScreen& curses() const { return curses_; }
 
     Clock& clock() override { return clock_; }
-    void keyRead() override { snapshots_.keyRead(); }
 
     void poll() override {
         showPage();
@@ -88,10 +82,26 @@ public:
     bool openGraphics(const Surface&) override { return false; }
     void closeGraphics() override {}
 
-    // Nothing is presented here: leaving the alternate screen takes it away at once.
+    // The text the program wrote last, since anything else changed the page: the lines it
+    // leaves on the screen at its end if it does not put the user's screen back.
+    void consoleOutput(std::string_view cp437) override { lastWritten_ += cp437; }
+    void screenChanged() override { lastWritten_.clear(); }
+
+    // Nothing is presented here: leaving the alternate screen takes it away at once. What
+    // the program wrote last is written again on the normal screen, where it stays.
     void finish(int) override {
-        snapshots_.finish();
+        const bool wasOpen = curses_.open();
         close();
+        if (!wasOpen || lastWritten_.empty()) return;
+        std::string text;
+        for (char c : lastWritten_) {
+            if (c == '\r' || c == '\n') text += c;          // line ends as they were written
+            else if (c != '\a') text += cp437::toUtf8(std::string_view(&c, 1));
+        }
+        if (text.back() != '\n') text += "\r\n";
+        std::fwrite(text.data(), 1, text.size(), stdout);
+        std::fflush(stdout);
+        lastWritten_.clear();
     }
 
 private:
@@ -110,7 +120,7 @@ private:
     }
 
     bool present() {
-        const TextScreen& s = console::screen();
+        const TextScreen& s = page_;
         const PageLayout l =
             terminal::layoutPage(curses_.columns(), curses_.rows(), s.columns, s.rows, s.cursorY);
         if (!l.fits) {
@@ -210,21 +220,26 @@ private:
     bool requestShown_ = false;
     Shadow shadow_;
     std::string exitMessage_;
-    Snapshots snapshots_;
+    std::string lastWritten_;
+    const TextScreen& page_;
 };
 
 }  // namespace
 
-std::unique_ptr<Host> makeTerminalHost(const Settings& settings) {
+std::unique_ptr<Host> makeTerminalHost(const TextScreen& page) {
     if (!isatty(outputFd))
         throw std::runtime_error(programName() +
                                  ": standard output is not a terminal (LUMENTA_HOST=headless "
                                  "runs without one)");
-    auto host = std::make_unique<TerminalHost>(settings);
-    if (!host->open()) {
+    auto host = std::make_unique<TerminalHost>(page);
+    using Failure = terminal::CursesScreen::Failure;
+    if (!host->curses().open()) {
+        const Failure f = host->curses().failure();
         const char* term = std::getenv("TERM");
-        throw std::runtime_error(programName() + ": cannot use the terminal type \"" +
-                                 (term ? term : "") + "\"");
+        const std::string type = std::string("\"") + (term ? term : "") + "\"";
+        throw std::runtime_error(programName() + " needs a full-screen terminal: " +
+                                 (f == Failure::noCursorAddressing ? type + " cannot place the cursor"
+                                                                   : "the type " + type + " is unknown here"));
     }
     return host;
 }

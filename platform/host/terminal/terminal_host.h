@@ -3,9 +3,9 @@
 #include <memory>
 
 #include "platform/host/host.h"
-#include "platform/host/settings.h"
 
 namespace platform {
 // The text console full screen in the user's terminal (the installer).
-std::unique_ptr<Host> makeTerminalHost(const Settings& settings);
+// `page` is the console's, which the host shows at its waits.
+std::unique_ptr<Host> makeTerminalHost(const TextScreen& page);
 }  // namespace platform

@@ -21,6 +21,15 @@ SDL_Rect firstSize() {
 
 }  // namespace
 
+bool Display::namesADisplay() {
+    if (SDL_getenv("SDL_VIDEODRIVER")) return true;  // the user's choice, tried as it is
+    const bool wayland = SDL_getenv("WAYLAND_DISPLAY") != nullptr;
+    if (!wayland && !SDL_getenv("DISPLAY")) return false;
+    // An X session only: the Wayland driver is not tried.
+    if (!wayland) SDL_SetHint(SDL_HINT_VIDEODRIVER, "x11");
+    return true;
+}
+
 bool Display::showsAnything() {
     const char* driver = SDL_GetCurrentVideoDriver();
     if (!driver) return false;
@@ -37,11 +46,11 @@ SDL_Rect fitFourByThree(int w, int h) {
     return {(w - fw) / 2, (h - fh) / 2, fw, fh};
 }
 
-std::unique_ptr<Display> Display::open(const Surface& surface) {
+std::unique_ptr<Display> Display::open(const Surface& surface, const std::string& title) {
     SDL_SetHint(SDL_HINT_RENDER_DRIVER, "software");
     SDL_SetHint(SDL_HINT_FRAMEBUFFER_ACCELERATION, "0");
     SDL_SetHint(SDL_HINT_RENDER_SCALE_QUALITY, "nearest");
-    auto display = std::make_unique<Display>(Private{}, surface);
+    auto display = std::make_unique<Display>(Private{}, surface, title);
     if (!display->texture_) return nullptr;
     if (std::string_view(SDL_GetCurrentVideoDriver()) == "x11") endAtOnceWhenTheDisplayIsLost();
     SDL_ShowWindow(display->window_.get());
@@ -50,10 +59,11 @@ std::unique_ptr<Display> Display::open(const Surface& surface) {
     return display;
 }
 
-Display::Display(Private, const Surface& surface) : surface_(surface) {
+Display::Display(Private, const Surface& surface, const std::string& title)
+    : surface_(surface) {
     if (!video_.up || surface.width <= 0 || surface.height <= 0) return;
     const SDL_Rect size = firstSize();
-    window_.reset(SDL_CreateWindow("talven", size.x, size.y, size.w, size.h,
+    window_.reset(SDL_CreateWindow(title.c_str(), size.x, size.y, size.w, size.h,
                                    SDL_WINDOW_RESIZABLE | SDL_WINDOW_HIDDEN));
     if (!window_) return;
     SDL_SetWindowMinimumSize(window_.get(), 160, 120);

@@ -4,6 +4,7 @@
 
 #include <cstdint>
 #include <memory>
+#include <string>
 #include <vector>
 
 #include "platform/host/host.h"
@@ -20,9 +21,10 @@ class Display {
     struct Private {};
 
 public:
-    // Opens a window for `surface`; nullptr when there is no display to open it on.
-    static std::unique_ptr<Display> open(const Surface& surface);
-    Display(Private, const Surface& surface);
+    // Opens a window titled `title` for `surface`; nullptr when there is no display to open
+    // it on.
+    static std::unique_ptr<Display> open(const Surface& surface, const std::string& title);
+    Display(Private, const Surface& surface, const std::string& title);
     ~Display();
     Display(const Display&) = delete;
     Display& operator=(const Display&) = delete;
@@ -51,6 +53,7 @@ private:
     struct Video {
         bool up = false;
         Video() {
+            if (!namesADisplay()) return;
             if (SDL_InitSubSystem(SDL_INIT_VIDEO) != 0) return;
             up = showsAnything();
             if (!up) SDL_QuitSubSystem(SDL_INIT_VIDEO);
@@ -61,6 +64,9 @@ private:
     };
 
     static bool showsAnything();
+    // Whether the session names a display; SDL left to try its drivers one by one on a
+    // machine without one prints the complaints of the libraries it tries.
+    static bool namesADisplay();
 
     const Surface& surface_;
     Video video_;  // first up, last down

@@ -4,8 +4,7 @@
 #include <array>
 #include <utility>
 
-#include "platform/console/cp437.h"
-#include "platform/console/keys.h"
+#include "platform/host/host.h"
 
 namespace platform::window {
 namespace {

@@ -8,8 +8,8 @@
 #include <cstdint>
 #include <vector>
 
-#include "platform/console/keys.h"
-#include "platform/host/terminal/terminal_restore.h"
+#include "platform/host/host.h"
+#include "platform/host/tty/terminal_restore.h"
 
 namespace platform::window {
 

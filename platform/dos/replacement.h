@@ -1,0 +1,48 @@
+#pragma once
+
+#include <sys/types.h>
+
+#include <cstdint>
+#include <string>
+
+#include "platform/dos/unique_fd.h"
+
+// A file made by create (3Ch) takes its name only when it is closed: until then it is written
+// under no name at all (or, where the host cannot do that, under a hidden one), in the
+// directory of the name. So whatever the name held before (a file, a hard or symbolic link)
+// is replaced, never written through, and a program that stops half-way leaves the old
+// file or nothing, never a part of the new one.
+namespace dos {
+
+class Replacement {
+public:
+    // A new file in `dir` that will take `name`; `mode` as for open(2). 0, or a DOS error.
+    static std::uint16_t make(UniqueFd dir, std::string name, mode_t mode, UniqueFd& file,
+                              Replacement& out);
+
+    Replacement() = default;
+    Replacement(Replacement&& other) noexcept;
+    Replacement& operator=(Replacement&& other) noexcept;
+    Replacement(const Replacement&) = delete;
+    Replacement& operator=(const Replacement&) = delete;
+    // Not put in place: a hidden name goes again.
+    ~Replacement();
+
+    // Puts the file open as `file` in place of the name (once; an empty Replacement has
+    // nothing to place). 0, or a DOS error: the name then keeps what it had.
+    std::uint16_t commit(int file);
+
+    // True when this file is to take `name` in the directory (device, inode).
+    bool takes(dev_t device, ino_t inode, const std::string& name) const;
+
+private:
+    void discard();
+
+    UniqueFd dir_;
+    dev_t device_ = 0;
+    ino_t inode_ = 0;
+    std::string name_;
+    std::string hidden_;  // the file's name until it takes `name_`; empty: it has none
+};
+
+}  // namespace dos

@@ -1,0 +1,156 @@
+#include "platform/host/tty/curses_screen.h"
+
+#include <langinfo.h>
+#include <termios.h>
+#include <unistd.h>
+
+#include <clocale>
+#include <cstring>
+#include <string>
+
+#include "platform/host/tty/terminal_restore.h"
+
+// Last, without its function macros, and without the terminfo names we use ourselves.
+#define NCURSES_NOMACROS
+#include <curses.h>
+#include <term.h>
+#undef columns
+#undef lines
+
+namespace platform::terminal {
+namespace {
+
+constexpr int ttyFd = 1;
+
+// ncursesw needs a UTF-8 character type to show code page 437; the rest of the locale stays
+// "C" so that nothing else in the programs changes.
+void useUtf8Characters() {
+    std::setlocale(LC_CTYPE, "");
+    if (std::strcmp(nl_langinfo(CODESET), "UTF-8") != 0) std::setlocale(LC_CTYPE, "C.UTF-8");
+}
+
+std::string capability(const char* name) {
+    const char* s = tigetstr(name);
+    return s && s != reinterpret_cast<const char*>(-1) ? std::string(s) : std::string();
+}
+
+// Ctrl-S and Ctrl-Q are keys on the PC, not flow control.
+void keepPcControlKeys() {
+    termios t{};
+    if (tcgetattr(ttyFd, &t) != 0) return;
+    t.c_iflag &= ~tcflag_t(IXON);
+    tcsetattr(ttyFd, TCSADRAIN, &t);
+}
+
+// Pair 0 is the terminal's default pair, set to light grey on black: xor with 7 puts that
+// combination there and keeps every other one below foregrounds * 8.
+short pairOf(int fg, int bg, int foregrounds) { return short((bg * foregrounds + fg) ^ 7); }
+
+}  // namespace
+
+CursesScreen::CursesScreen() {
+    if (armed()) return;  // one terminal per process
+    arm(ttyFd);
+    useUtf8Characters();
+    screen_ = newterm(nullptr, stdout, stdin);
+    if (!screen_) {
+        failure_ = Failure::unknownType;
+        disarm();
+        return;
+    }
+    if (capability("cup").empty()) {
+        failure_ = Failure::noCursorAddressing;
+        endwin();
+        delscreen(screen_);
+        screen_ = nullptr;
+        disarm();
+        return;
+    }
+    open_ = true;
+    const std::string leave = capability("rmcup");
+    if (leave.empty()) clearOnClose_ = capability("clear");
+    setLeaveSequence(capability("sgr0") + capability("cnorm") + (leave.empty() ? clearOnClose_ : leave));
+    cbreak();
+    noecho();
+    nonl();
+    intrflush(stdscr, FALSE);
+    typeahead(-1);  // the host reads the input itself; ncurses must not wait for it
+    keepPcControlKeys();
+    def_prog_mode();
+
+    if (has_colors() && start_color() != ERR) {
+        const int foregrounds = COLORS >= 16 && COLOR_PAIRS >= 128 ? 16 : 8;
+        if (COLORS >= 8 && COLOR_PAIRS >= foregrounds * 8) {
+            colours_ = foregrounds;
+            assume_default_colors(COLOR_WHITE, COLOR_BLACK);
+            for (int bg = 0; bg < 8; ++bg)
+                for (int fg = 0; fg < foregrounds; ++fg)
+                    if (short p = pairOf(fg, bg, foregrounds); p != 0)
+                        init_pair(p, short(fg), short(bg));
+        }
+    }
+    curs_set(1);
+}
+
+CursesScreen::~CursesScreen() { close(); }
+
+void CursesScreen::close() {
+    if (!open_) return;
+    open_ = false;
+    EndingSignalsHeld held;
+    endwin();
+    // endwin leaves the last frame on a terminal without an alternate screen.
+    for (std::size_t done = 0; done < clearOnClose_.size();) {
+        const ssize_t n = ::write(ttyFd, clearOnClose_.data() + done, clearOnClose_.size() - done);
+        if (n <= 0) break;
+        done += std::size_t(n);
+    }
+    delscreen(screen_);
+    screen_ = nullptr;
+    disarm();
+}
+
+int CursesScreen::columns() const { return COLS; }
+int CursesScreen::rows() const { return LINES; }
+void CursesScreen::resize(int r, int c) { resize_term(r, c); }
+void CursesScreen::erase() { ::erase(); }
+
+void CursesScreen::put(int y, int x, char32_t ch, const CellStyle& style) {
+    attr_t a = A_NORMAL;
+    if (style.bold) a |= A_BOLD;
+    if (style.blink) a |= A_BLINK;
+    if (style.reverse) a |= A_REVERSE;
+    const short pair = colours_ >= 8 ? pairOf(style.fg, style.bg, colours_) : 0;
+    const wchar_t text[2] = {wchar_t(ch), L'\0'};
+    cchar_t cell;
+    setcchar(&cell, text, a, pair, nullptr);
+    mvadd_wch(y, x, &cell);  // ERR at the very last cell of the terminal is harmless: drawn
+}
+
+void CursesScreen::text(int y, int x, std::string_view ascii) {
+    if (y < 0 || y >= LINES || x < 0 || x >= COLS) return;
+    const std::string s(ascii.substr(0, std::size_t(COLS - x)));
+    attrset(A_NORMAL);
+    mvaddstr(y, x, s.c_str());
+}
+
+void CursesScreen::cursor(int y, int x, bool visible) {
+    curs_set(visible ? 1 : 0);
+    ::move(y, x);
+}
+
+void CursesScreen::refresh() { ::refresh(); }
+
+int terminfoColours(int fd) {
+    TERMINAL* previous = cur_term;
+    int err = 0;
+    int colours = 8;
+    if (setupterm(nullptr, fd, &err) == OK) {
+        colours = tigetnum("colors");
+        del_curterm(cur_term);
+    }
+    set_curterm(previous);
+    return colours >= 16 ? 16 : colours >= 8 ? 8 : 0;
+}
+
+}  // namespace platform::terminal

@@ -1,0 +1,136 @@
+#include "platform/host/tty/terminal_restore.h"
+
+#include <fcntl.h>
+#include <signal.h>
+#include <termios.h>
+#include <unistd.h>
+
+#include <algorithm>
+#include <array>
+#include <cerrno>
+#include <csignal>
+#include <cstring>
+
+namespace platform::terminal {
+namespace {
+
+constexpr std::array<int, 5> endingSignals = {SIGINT, SIGTERM, SIGHUP, SIGQUIT, SIGABRT};
+
+// Everything a signal handler needs, in plain storage it may read.
+struct RestoreState {
+    volatile std::sig_atomic_t armed = 0;
+    int ttyFd = -1;
+    bool haveModes = false;
+    termios modes{};
+    std::array<char, 256> leave{};
+    std::size_t leaveLength = 0;
+    std::array<struct sigaction, endingSignals.size()> previous{};
+    struct sigaction previousWinch {};
+    std::array<int, 2> wakePipe = {-1, -1};
+};
+
+RestoreState state;
+
+void writeAll(int fd, const char* p, std::size_t n) {
+    while (n > 0) {
+        ssize_t w = ::write(fd, p, n);
+        if (w < 0 && errno == EINTR) continue;
+        if (w <= 0) return;
+        p += w;
+        n -= std::size_t(w);
+    }
+}
+
+// Async-signal-safe: write, tcsetattr, sigaction and raise only.
+void putBack() {
+    if (state.leaveLength > 0) writeAll(state.ttyFd, state.leave.data(), state.leaveLength);
+    if (state.haveModes) ::tcsetattr(state.ttyFd, TCSADRAIN, &state.modes);
+}
+
+void onEndingSignal(int sig) {
+    const int savedErrno = errno;
+    if (state.armed) {
+        state.armed = 0;
+        putBack();
+    }
+    struct sigaction dfl {};
+    dfl.sa_handler = SIG_DFL;
+    sigemptyset(&dfl.sa_mask);
+    ::sigaction(sig, &dfl, nullptr);
+    sigset_t unblock;
+    sigemptyset(&unblock);
+    sigaddset(&unblock, sig);
+    ::sigprocmask(SIG_UNBLOCK, &unblock, nullptr);
+    ::raise(sig);
+    errno = savedErrno;
+}
+
+void onResize(int) {
+    const int savedErrno = errno;
+    const char b = 1;
+    if (state.wakePipe[1] >= 0) (void)!::write(state.wakePipe[1], &b, 1);
+    errno = savedErrno;
+}
+
+}  // namespace
+
+void arm(int ttyFd) {
+    if (state.armed) return;
+    state.ttyFd = ttyFd;
+    state.haveModes = ::tcgetattr(ttyFd, &state.modes) == 0;
+    state.leaveLength = 0;
+    if (state.wakePipe[0] < 0) {
+        int fds[2];
+        if (::pipe2(fds, O_NONBLOCK | O_CLOEXEC) == 0) state.wakePipe = {fds[0], fds[1]};
+    }
+    struct sigaction sa {};
+    sa.sa_handler = onEndingSignal;
+    sigemptyset(&sa.sa_mask);
+    for (int s : endingSignals) sigaddset(&sa.sa_mask, s);
+    for (std::size_t i = 0; i < endingSignals.size(); ++i)
+        ::sigaction(endingSignals[i], &sa, &state.previous[i]);
+    struct sigaction winch {};
+    winch.sa_handler = onResize;
+    winch.sa_flags = SA_RESTART;
+    sigemptyset(&winch.sa_mask);
+    ::sigaction(SIGWINCH, &winch, &state.previousWinch);
+    state.armed = 1;
+}
+
+void setLeaveSequence(std::string_view bytes) {
+    const std::size_t n = std::min(bytes.size(), state.leave.size());
+    std::memcpy(state.leave.data(), bytes.data(), n);
+    state.leaveLength = n;
+}
+
+void disarm() {
+    if (!state.armed) return;
+    state.armed = 0;
+    if (state.haveModes) ::tcsetattr(state.ttyFd, TCSADRAIN, &state.modes);
+    for (std::size_t i = 0; i < endingSignals.size(); ++i)
+        ::sigaction(endingSignals[i], &state.previous[i], nullptr);
+    ::sigaction(SIGWINCH, &state.previousWinch, nullptr);
+    takeResize();
+}
+
+bool armed() { return state.armed != 0; }
+
+EndingSignalsHeld::EndingSignalsHeld() {
+    sigset_t block;
+    sigemptyset(&block);
+    for (int s : endingSignals) sigaddset(&block, s);
+    ::sigprocmask(SIG_BLOCK, &block, &previous_);
+}
+
+EndingSignalsHeld::~EndingSignalsHeld() { ::sigprocmask(SIG_SETMASK, &previous_, nullptr); }
+
+int resizeFd() { return state.wakePipe[0]; }
+
+bool takeResize() {
+    bool any = false;
+    char buf[64];
+    while (state.wakePipe[0] >= 0 && ::read(state.wakePipe[0], buf, sizeof buf) > 0) any = true;
+    return any;
+}
+
+}  // namespace platform::terminal

@@ -1,0 +1,168 @@
+#include "platform/host/web/web_host.h"
+
+#include <algorithm>
+#include <array>
+#include <vector>
+
+#include "platform/host/web/audio_feed.h"
+#include "platform/host/web/key_map.h"
+#include "platform/host/web/page_bridge.h"
+#include "platform/host/web/step_clock.h"
+
+namespace platform {
+namespace {
+
+// A wait wakes this often while a sound plays, to hand the worklet its samples.
+constexpr Millis audioSliceMs = 10;
+
+class WebHost final : public Host {
+public:
+    WebHost(const std::string& title, const TextScreen& page, SoundStream& sound)
+        : testing_(lumenta_page_testing() != 0), page_(page), audio_(sound) {
+        lumenta_page_title(title.c_str());
+        std::array<std::uint32_t, 256> charset{};
+        for (int c = 0; c < 256; ++c) charset[std::size_t(c)] = cp437::toUnicode(std::uint8_t(c));
+        lumenta_page_charset(charset.data());
+        lumenta_page_graphics(0, 0, 0);
+    }
+
+    Clock& clock() override { return testing_ ? static_cast<Clock&>(step_) : real_; }
+
+    void poll() override {
+        if (testing_) step_.hold();
+        takeKeys();
+        service();
+    }
+
+    void waitInput() override {
+        service();
+        takeKeys();
+        while (keyQueue().empty()) {
+            // The page sleeps in the browser until a key comes; only a sound's end still
+            // playing wakes it, until the stream has gone quiet.
+            lumenta_page_wait_key(audio_.streaming() && !testing_ ? int(audioSliceMs) : -1);
+            takeKeys();
+            if (testing_ && !keyQueue().empty()) step_.keyArrived();
+            service();
+        }
+    }
+
+    void waitUntil(Millis t) override {
+        service();
+        if (testing_) {
+            step_.waitUntil(t);
+        } else {
+            while (real_.realNow() < t) {
+                real_.waitUntil(audio_.streaming() ? std::min(t, real_.realNow() + audioSliceMs) : t);
+                service();
+            }
+        }
+        takeKeys();
+    }
+
+    void keyRead() override {
+        freshSlide_ = true;
+        if (!testing_) return;
+        handPicture(true);
+        lumenta_page_key_read(double(step_.now()));
+    }
+
+    bool openGraphics(const Surface& surface) override {
+        surface_ = &surface;
+        shown_.assign(surface.pixels.size(), 0);
+        palette_.assign(surface.palette.begin(), surface.palette.end());
+        pictureHanded_ = false;
+        lumenta_page_graphics(1, surface.width, surface.height);
+        return true;
+    }
+
+    void closeGraphics() override {
+        surface_ = nullptr;
+        lumenta_page_graphics(0, 0, 0);
+        textChanged_ = true;
+    }
+
+    void consoleOutput(std::string_view) override { textChanged_ = true; }
+    void screenChanged() override { textChanged_ = true; }
+
+    void textDrawn(std::string_view cp437) override {
+        lumenta_page_said(cp437::toUtf8(cp437).c_str(), freshSlide_);
+        freshSlide_ = false;
+    }
+
+    void finish(int) override {
+        handPicture(true);
+        handText();
+    }
+
+private:
+    void service() {
+        handPicture(false);
+        handText();
+        audio_.service(clock().now());
+    }
+
+    // Hands the page the picture when it changed; the page draws it at the next refresh.
+    void handPicture(bool now) {
+        if (!surface_) return;
+        const auto pixels = surface_->pixels;
+        const bool changed = !pictureHanded_ || !std::equal(pixels.begin(), pixels.end(), shown_.begin()) ||
+                             !std::equal(palette_.begin(), palette_.end(), surface_->palette.begin(),
+                                         surface_->palette.end());
+        if (changed) {
+            std::copy(pixels.begin(), pixels.end(), shown_.begin());
+            palette_.assign(surface_->palette.begin(), surface_->palette.end());
+        }
+        if (changed || now)
+            lumenta_page_picture(shown_.data(), surface_->width, surface_->height, palette_.data(),
+                                 int(palette_.size()), now);
+        pictureHanded_ = true;
+    }
+
+    void handText() {
+        if (!textChanged_ || surface_) return;
+        textChanged_ = false;
+        lumenta_page_text(page_.page.data(), page_.columns, page_.rows);
+    }
+
+    void takeKeys() {
+        std::array<char, 32> key{};
+        std::array<char, 32> code{};
+        for (;;) {
+            std::uint32_t character = 0;
+            const int flags = lumenta_page_next_key(key.data(), int(key.size()), code.data(),
+                                                    int(code.size()), &character);
+            if (flags < 0) return;
+            const web::KeyEvent e{key.data(), char32_t(character), code.data(), (flags & 1) != 0,
+                                  (flags & 2) != 0, (flags & 4) != 0};
+            if (const auto k = web::mapKey(e)) {
+                if (k->extended)
+                    keyQueue().pushExtended(k->code);
+                else
+                    keyQueue().pushChar(k->code);
+            }
+        }
+    }
+
+    const bool testing_;
+    const TextScreen& page_;
+    RealClock real_;
+    web::StepClock step_;
+    web::AudioFeed audio_;
+    const Surface* surface_ = nullptr;
+    std::vector<std::uint8_t> shown_;
+    std::vector<std::uint32_t> palette_;
+    bool pictureHanded_ = false;
+    bool textChanged_ = true;
+    bool freshSlide_ = true;
+};
+
+}  // namespace
+
+std::unique_ptr<Host> makeWebHost(std::string title, const TextScreen& page, SoundStream& sound) {
+    return std::make_unique<WebHost>(title, page, sound);
+}
+
+void webProgramEnded(int code) { lumenta_page_finish(code); }
+
+}  // namespace platform

@@ -1,0 +1,24 @@
+#pragma once
+
+#include <functional>
+#include <string>
+
+// ProgramExit, which a routine that never returns throws.
+#include "platform/host/host.h"
+
+namespace platform {
+
+// What a program needs of the machine; the runner picks the host that gives it.
+struct ProgramNeeds {
+    enum class Screen { graphics, text };
+    Screen screen = Screen::text;  // what the program mostly shows
+    std::string title;             // its name on the desktop (a window's title)
+    bool disks = false;            // the DOS services over the machine's drive table
+};
+
+// Runs a program on the stand-in PC: reads the machine settings (a bad value: one line on
+// standard error, exit code 2), builds the host, starts each module with what it needs,
+// runs `body`, and closes the host on every ending. Returns the exit code.
+int runProgram(const ProgramNeeds& needs, const std::function<void()>& body);
+
+}  // namespace platform

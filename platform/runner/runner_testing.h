@@ -1,0 +1,63 @@
+#pragma once
+
+#include <cstdint>
+#include <filesystem>
+#include <memory>
+#include <optional>
+#include <stdexcept>
+#include <string>
+#include <string_view>
+#include <vector>
+
+#include "platform/dos/dos.h"
+#include "platform/host/host.h"
+
+// The runner's inside, for tests: the machine settings, the start of the DOS services from
+// them, and the snapshots.
+namespace platform {
+
+enum class HostKind { desktop, headless };
+
+// The stand-in PC's machine settings, read once from the environment.
+struct Settings {
+    HostKind host = HostKind::desktop;
+    int adapter = 9;                         // the driver number detection reports; -2: none
+    std::vector<ScriptKey> keys;
+    std::optional<std::filesystem::path> snapshots;
+    std::optional<std::filesystem::path> soundFile;
+    std::optional<std::vector<dos::DriveSetup>> drives;  // unset: the default table
+    int dosMajor = 5, dosMinor = 0;
+    int textMode = 3;                        // a console text mode (textmode::c80 | tall for 3x50)
+};
+
+// A bad value: the message is the one line to show (it names the variable and its values).
+struct SettingsError : std::runtime_error {
+    using std::runtime_error::runtime_error;
+};
+
+// `lookup` returns the variable's value or nullptr. Throws SettingsError.
+Settings readSettings(const char* (*lookup)(const char*));
+std::vector<ScriptKey> parseKeyScript(std::string_view script);  // throws SettingsError
+// The outputs can be written: the snapshot folder (made if missing) and the sound file (made
+// empty if missing, a regular file). Throws SettingsError naming the variable.
+void checkOutputs(const Settings& s);
+
+// The LUMENTA_TEXT_MODE token of a console text mode: "3", "7", "1", "3x50" (others by number).
+std::string textModeToken(int mode);
+
+// Starts the DOS services with the drive table and version of `s`; without a drive table,
+// the default one beside the running program.
+void startDos(const Settings& s);
+
+// The text snapshot of a screen: a line "mode M cursor X Y window L T R B attr AA" (screen
+// columns and rows from 1, attribute in hexadecimal), the rows of characters as UTF-8, then
+// the rows of attributes, two hexadecimal digits to a cell.
+std::string textSnapshot(const TextScreen& screen);
+
+// `host` with the snapshots of a run in `folder`: one at every key the program reads,
+// numbered from 0001, and `final` at exit; a PNG of the graphics surface while one is open,
+// else the text of `page`. The same for every host, since it stands in front of them.
+std::unique_ptr<Host> withSnapshots(std::unique_ptr<Host> host, std::filesystem::path folder,
+                                    const TextScreen& page);
+
+}  // namespace platform

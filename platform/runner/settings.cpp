@@ -1,0 +1,285 @@
+#include "platform/runner/runner_testing.h"
+
+#include <fcntl.h>
+#include <sys/stat.h>
+#include <unistd.h>
+
+#include <array>
+#include <cerrno>
+#include <charconv>
+#include <cstring>
+#include <string>
+
+
+namespace platform {
+
+namespace {
+
+struct Choice {
+    std::string_view token;
+    int value;
+};
+
+constexpr std::array hostChoices = {
+    Choice{"desktop", int(HostKind::desktop)},
+    Choice{"headless", int(HostKind::headless)},
+};
+
+// The driver number that detection reports for each adapter; none is "not detected".
+constexpr std::array adapterChoices = {
+    Choice{"cga", 1},     Choice{"mcga", 2},    Choice{"ega", 3},     Choice{"ega64", 4},
+    Choice{"egamono", 5}, Choice{"ibm8514", 6}, Choice{"herc", 7},    Choice{"att400", 8},
+    Choice{"vga", 9},     Choice{"pc3270", 10}, Choice{"none", -2},
+};
+
+constexpr std::array textModeChoices = {
+    Choice{"3", textmode::c80},
+    Choice{"7", textmode::mono},
+    Choice{"1", textmode::c40},
+    Choice{"3x50", textmode::c80 | textmode::tall},
+};
+
+struct NamedKey {
+    std::string_view name;
+    bool extended;
+    std::uint8_t code;
+};
+
+constexpr std::array namedKeys = {
+    NamedKey{"space", false, ' '},         NamedKey{"enter", false, key::enter},
+    NamedKey{"esc", false, key::esc},      NamedKey{"bs", false, key::backspace},
+    NamedKey{"tab", false, key::tab},      NamedKey{"up", true, key::up},
+    NamedKey{"down", true, key::down},     NamedKey{"left", true, key::left},
+    NamedKey{"right", true, key::right},   NamedKey{"home", true, key::home},
+    NamedKey{"end", true, key::end},       NamedKey{"pgup", true, key::pgUp},
+    NamedKey{"pgdn", true, key::pgDn},     NamedKey{"ins", true, key::ins},
+    NamedKey{"del", true, key::del},       NamedKey{"f1", true, key::f1},
+    NamedKey{"f2", true, key::f1 + 1},     NamedKey{"f3", true, key::f1 + 2},
+    NamedKey{"f4", true, key::f1 + 3},     NamedKey{"f5", true, key::f1 + 4},
+    NamedKey{"f6", true, key::f1 + 5},     NamedKey{"f7", true, key::f1 + 6},
+    NamedKey{"f8", true, key::f1 + 7},     NamedKey{"f9", true, key::f1 + 8},
+    NamedKey{"f10", true, key::f1 + 9},    NamedKey{"f11", true, key::f11},
+    NamedKey{"f12", true, key::f12},
+};
+
+constexpr std::string_view keysTakes =
+    "single characters, space enter esc bs tab up down left right home end pgup pgdn ins del "
+    "f1 to f12, alt-a to alt-z, \"text\" and +MS (a whole number of milliseconds), separated "
+    "by blanks";
+
+// The value as it can stand in a one-line message.
+std::string printable(std::string_view value) {
+    std::string out;
+    for (char c : value) out += (std::uint8_t(c) < 0x20 || c == 0x7f) ? '?' : c;
+    return out;
+}
+
+[[noreturn]] void bad(std::string_view variable, std::string_view what, std::string_view value,
+                      std::string_view takes) {
+    throw SettingsError(std::string(variable) + ": bad " + std::string(what) + " \"" +
+                        printable(value) + "\"; it takes " + std::string(takes));
+}
+
+template <std::size_t N>
+std::string listOf(const std::array<Choice, N>& choices) {
+    std::string out;
+    for (std::size_t i = 0; i < N; ++i) {
+        if (i > 0) out += i + 1 == N ? " or " : ", ";
+        out += choices[i].token;
+    }
+    return out;
+}
+
+template <std::size_t N>
+int choose(const char* variable, std::string_view value, const std::array<Choice, N>& choices) {
+    for (const auto& c : choices)
+        if (c.token == value) return c.value;
+    bad(variable, "value", value, listOf(choices));
+}
+
+bool isBlank(char c) { return c == ' ' || c == '\t' || c == '\n' || c == '\r'; }
+bool isPrintable(char c) { return c >= 0x20 && c < 0x7f; }
+
+// A whole number of decimal digits; false when it has none, others, or is out of range.
+template <typename T>
+bool wholeNumber(std::string_view s, T max, T& out) {
+    if (s.empty()) return false;
+    for (char c : s)
+        if (c < '0' || c > '9') return false;
+    const auto [end, ec] = std::from_chars(s.data(), s.data() + s.size(), out);
+    return ec == std::errc() && end == s.data() + s.size() && out <= max;
+}
+
+constexpr Millis maxWait = 999'999'999;
+
+std::vector<dos::DriveSetup> parseDrives(std::string_view value) {
+    static constexpr std::string_view takes =
+        "a drive table such as A=/path;C=/other/path (letters A to Z, each once, each with a "
+        "folder)";
+    std::vector<dos::DriveSetup> drives;
+    std::size_t pos = 0;
+    while (pos <= value.size()) {
+        const std::size_t semi = std::min(value.find(';', pos), value.size());
+        const std::string_view entry = value.substr(pos, semi - pos);
+        pos = semi + 1;
+        if (entry.empty()) continue;
+        const char l = entry[0];
+        const char letter = (l >= 'a' && l <= 'z') ? char(l - 'a' + 'A') : l;
+        if (letter < 'A' || letter > 'Z' || entry.size() < 3 || entry[1] != '=')
+            bad("LUMENTA_DRIVES", "value", value, takes);
+        for (const auto& d : drives)
+            if (d.letter == letter) bad("LUMENTA_DRIVES", "value", value, takes);
+        drives.push_back({letter, std::filesystem::path(std::string(entry.substr(2)))});
+    }
+    if (drives.empty()) bad("LUMENTA_DRIVES", "value", value, takes);
+    return drives;
+}
+
+void parseDosVersion(std::string_view value, Settings& s) {
+    const std::size_t dot = value.find('.');
+    int major = 0, minor = 0;
+    if (dot == std::string_view::npos || !wholeNumber(value.substr(0, dot), 255, major) ||
+        !wholeNumber(value.substr(dot + 1), 99, minor))
+        bad("LUMENTA_DOS_VERSION", "value", value,
+            "a version major.minor such as 5.0 or 3.30 (major 0 to 255, minor 0 to 99)");
+    s.dosMajor = major;
+    s.dosMinor = minor;
+}
+
+}  // namespace
+
+std::vector<ScriptKey> parseKeyScript(std::string_view script) {
+    std::vector<ScriptKey> keys;
+    Millis after = 0;
+    auto add = [&](bool extended, std::uint8_t code) {
+        keys.push_back({after, extended, code});
+        after = 0;
+    };
+    std::size_t i = 0;
+    while (i < script.size()) {
+        if (isBlank(script[i])) {
+            ++i;
+            continue;
+        }
+        std::size_t end = i;
+        while (end < script.size() && !isBlank(script[end])) ++end;
+        if (script[i] == '"' && end > i + 1) {
+            // Several characters, each standing for itself, up to the closing quote; a text
+            // of none is no key at all.
+            const std::size_t close = script.find('"', i + 1);
+            if (close == std::string_view::npos || close == i + 1 ||
+                (close + 1 < script.size() && !isBlank(script[close + 1])))
+                bad("LUMENTA_KEYS", "token", script.substr(i, end - i), keysTakes);
+            for (char c : script.substr(i + 1, close - i - 1)) {
+                if (!isPrintable(c))
+                    bad("LUMENTA_KEYS", "token", script.substr(i, close + 1 - i), keysTakes);
+                add(false, std::uint8_t(c));
+            }
+            i = close + 1;
+            continue;
+        }
+        const std::string_view token = script.substr(i, end - i);
+        i = end;
+        if (token.size() == 1 && isPrintable(token[0])) {
+            add(false, std::uint8_t(token[0]));
+            continue;
+        }
+        Millis ms = 0;
+        if (token[0] == '+' && wholeNumber(token.substr(1), maxWait, ms)) {
+            after = std::min(after + ms, maxWait);
+            continue;
+        }
+        bool found = false;
+        for (const auto& k : namedKeys)
+            if (k.name == token) {
+                add(k.extended, k.code);
+                found = true;
+                break;
+            }
+        if (found) continue;
+        if (token.size() == 5 && token.substr(0, 4) == "alt-" && token[4] >= 'a' &&
+            token[4] <= 'z') {
+            add(true, key::altScan(token[4]));
+            continue;
+        }
+        bad("LUMENTA_KEYS", "token", token, keysTakes);
+    }
+    return keys;
+}
+
+std::string textModeToken(int mode) {
+    for (const auto& c : textModeChoices)
+        if (c.value == mode) return std::string(c.token);
+    const std::string base = std::to_string(mode & ~textmode::tall);
+    return (mode & textmode::tall) ? base + "x50" : base;
+}
+
+Settings readSettings(const char* (*lookup)(const char*)) {
+    Settings s;
+    // An empty value counts as no value: the default holds.
+    auto get = [&](const char* variable) -> std::optional<std::string_view> {
+        const char* v = lookup(variable);
+        if (!v || !*v) return std::nullopt;
+        return std::string_view(v);
+    };
+    if (auto v = get("LUMENTA_HOST")) s.host = HostKind(choose("LUMENTA_HOST", *v, hostChoices));
+    if (auto v = get("LUMENTA_ADAPTER")) s.adapter = choose("LUMENTA_ADAPTER", *v, adapterChoices);
+    if (auto v = get("LUMENTA_KEYS")) s.keys = parseKeyScript(*v);
+    if (auto v = get("LUMENTA_SNAPSHOTS")) s.snapshots = std::filesystem::path(std::string(*v));
+    if (auto v = get("LUMENTA_SOUND_FILE")) s.soundFile = std::filesystem::path(std::string(*v));
+    if (auto v = get("LUMENTA_DRIVES")) s.drives = parseDrives(*v);
+    if (auto v = get("LUMENTA_DOS_VERSION")) parseDosVersion(*v, s);
+    if (auto v = get("LUMENTA_TEXT_MODE"))
+        s.textMode = choose("LUMENTA_TEXT_MODE", *v, textModeChoices);
+    return s;
+}
+
+namespace {
+
+[[noreturn]] void unusable(std::string_view variable, const std::filesystem::path& path,
+                           std::string_view why, std::string_view takes) {
+    throw SettingsError(std::string(variable) + ": cannot use \"" + printable(path.string()) +
+                        "\" (" + std::string(why) + "); it takes " + std::string(takes));
+}
+
+// The folder exists (made if need be) and this user may make files in it.
+void checkSnapshotFolder(const std::filesystem::path& folder) {
+    static constexpr std::string_view variable = "LUMENTA_SNAPSHOTS";
+    static constexpr std::string_view takes = "a folder that can be written";
+    std::error_code ec;
+    std::filesystem::create_directories(folder, ec);
+    if (ec) unusable(variable, folder, ec.message(), takes);
+    const int fd = ::open(folder.c_str(), O_RDONLY | O_DIRECTORY | O_CLOEXEC);
+    if (fd < 0) unusable(variable, folder, std::strerror(errno), takes);
+    const bool writable = ::faccessat(fd, ".", W_OK | X_OK, AT_EACCESS) == 0;
+    const int error = errno;
+    ::close(fd);
+    if (!writable) unusable(variable, folder, std::strerror(error), takes);
+}
+
+// The file can be opened for writing and is a regular file (made empty if it was not there).
+// The open does not wait: a FIFO with no reader fails at once instead of hanging.
+void checkSoundFile(const std::filesystem::path& file) {
+    static constexpr std::string_view variable = "LUMENTA_SOUND_FILE";
+    static constexpr std::string_view takes = "the path of a regular file that can be written";
+    const int fd =
+        ::open(file.c_str(), O_WRONLY | O_CREAT | O_NONBLOCK | O_NOCTTY | O_CLOEXEC, 0666);
+    if (fd < 0) {
+        const int error = errno;
+        unusable(variable, file, error == ENXIO ? "not a regular file" : std::strerror(error),
+                 takes);
+    }
+    struct stat st {};
+    const bool regular = ::fstat(fd, &st) == 0 && S_ISREG(st.st_mode);
+    ::close(fd);
+    if (!regular) unusable(variable, file, "not a regular file", takes);
+}
+
+}  // namespace
+
+void checkOutputs(const Settings& s) {
+    if (s.snapshots) checkSnapshotFolder(*s.snapshots);
+    if (s.soundFile) checkSoundFile(*s.soundFile);
+}
+
+}  // namespace platform

@@ -1,0 +1,244 @@
+// The services against a hostile or unlucky disk: folders swapped for links while a copy
+// runs, links planted at destination names, files of other users, FIFOs swapped in, a
+// program stopped half-way through a file.
+#include <fcntl.h>
+#include <stdio.h>
+#include <sys/stat.h>
+#include <sys/wait.h>
+#include <unistd.h>
+
+#include <atomic>
+#include <map>
+#include <thread>
+#include <vector>
+
+#include "dos_fixture.h"
+
+namespace {
+
+using dostest::DosTest;
+namespace fs = dostest::fs;
+using dostest::slurp;
+
+std::string bytes(std::size_t n, char seed) {
+    std::string s(n, '\0');
+    for (std::size_t i = 0; i < n; ++i) s[i] = static_cast<char>(seed + i * 31 % 251);
+    return s;
+}
+
+// Every file below `folder` and its contents.
+std::map<std::string, std::string> contents(const fs::path& folder) {
+    std::map<std::string, std::string> all;
+    for (const auto& e : fs::recursive_directory_iterator(folder))
+        all[e.path().lexically_relative(folder).string()] =
+            e.is_symlink() ? "link" : e.is_regular_file() ? slurp(e.path()) : "folder";
+    return all;
+}
+
+// Copies `from` to `to` as the installer does: open, create, 2048-byte blocks, close both.
+std::uint16_t copy(const std::string& from, const std::string& to) {
+    dos::Handle in = 0, out = 0;
+    if (auto rc = dos::openFile(from, 2, in); rc != dos::ok) return rc;
+    auto rc = dos::createFile(to, 0, out);
+    std::array<std::uint8_t, 2048> block{};
+    while (rc == dos::ok) {
+        std::size_t r = 0, w = 0;
+        if ((rc = dos::readFile(in, block, r)) != dos::ok || r == 0) break;
+        rc = dos::writeFile(out, std::span(block).first(r), w);
+    }
+    if (out != 0) {
+        const std::uint16_t closed = dos::closeFile(out);
+        if (rc == dos::ok) rc = closed;
+    }
+    dos::closeFile(in);
+    return rc;
+}
+
+// Swaps two names with each other over and over, from a thread of its own, until it goes.
+// It has swapped once when the constructor returns.
+class Swapper {
+public:
+    Swapper(const fs::path& a, const fs::path& b)
+        : thread_([this, a = a.string(), b = b.string()] {
+              while (!stop_) {
+                  if (::renameat2(AT_FDCWD, a.c_str(), AT_FDCWD, b.c_str(), RENAME_EXCHANGE) == 0) ++swaps_;
+                  swaps_.notify_all();
+              }
+          }) {
+        swaps_.wait(0);
+    }
+    ~Swapper() {
+        stop_ = true;
+        thread_.join();
+    }
+    Swapper(const Swapper&) = delete;
+    Swapper& operator=(const Swapper&) = delete;
+
+    int swaps() const { return swaps_; }
+
+private:
+    std::atomic<bool> stop_{false};
+    std::atomic<int> swaps_{0};
+    std::thread thread_;
+};
+
+class DosAttack : public DosTest {
+protected:
+    void SetUp() override {
+        DosTest::SetUp();
+        tree.file("outside/keep.txt", "outside, untouched");
+        outsideBefore = contents(tree / "outside");
+    }
+    std::map<std::string, std::string> outsideBefore;
+};
+
+// A process that can write in C: swaps the destination folder with a link to a folder outside
+// the drives, over and over, while the copy runs. Whatever the copy manages, nothing outside
+// changes.
+TEST_F(DosAttack, AFolderSwappedForALinkDuringTheCopyNeverLeadsOutside) {
+    const std::vector<std::string> files = {"OUTLINE.DOC", "CHANGES.DOC", "TERMS.DOC", "TALVEN.EXE"};
+    for (std::size_t i = 0; i < files.size(); ++i) tree.file("a/" + files[i], bytes(400 * 1024, char('a' + i)));
+    tree.dir("c/LUMENTA");
+    tree.link("c/swap", tree / "outside");
+    startDrives({{'A', tree / "a"}, {'C', tree / "c"}});
+
+    int copied = 0;
+    {
+        const Swapper attacker(tree / "c/LUMENTA", tree / "c/swap");
+        for (int round = 0; round < 12; ++round)
+            for (const auto& f : files) copied += copy("A:\\" + f, "C:\\LUMENTA\\" + f) == dos::ok;
+    }
+    EXPECT_EQ(contents(tree / "outside"), outsideBefore);
+    // What did arrive is whole, under whichever name the folder has now.
+    for (const auto& folder : {tree / "c/LUMENTA", tree / "c/swap"}) {
+        if (fs::is_symlink(folder)) continue;
+        for (const auto& [name, data] : contents(folder))
+            EXPECT_EQ(data, slurp(tree / "a" / name)) << name;
+    }
+    RecordProperty("copies", copied);
+}
+
+// Links planted at the destination names: a hard link to another source, a symbolic link to
+// another source on the same drive, a hard link to a file outside every drive. The copy
+// replaces the names; the files they led to keep their contents.
+TEST_F(DosAttack, LinksPlantedAtDestinationNamesAreReplacedNotWrittenThrough) {
+    // The disk lies on drive C: itself, so that a link to it stays inside the drive.
+    tree.file("c/DISK/OUTLINE.DOC", "the outline");
+    tree.file("c/DISK/CHANGES.DOC", "the changes");
+    tree.file("c/DISK/TERMS.DOC", "the terms");
+    tree.file("c/DISK/SIGNUP.DOC", "the signup form");
+    tree.dir("c/LUMENTA");
+    fs::create_hard_link(tree / "c/DISK/CHANGES.DOC", tree / "c/LUMENTA/OUTLINE.DOC");
+    tree.link("c/LUMENTA/TERMS.DOC", tree / "c/DISK/SIGNUP.DOC");
+    fs::create_hard_link(tree / "outside/keep.txt", tree / "c/LUMENTA/CHANGES.DOC");
+    startDrives({{'A', tree / "c/DISK"}, {'C', tree / "c"}});
+
+    for (const char* f : {"OUTLINE.DOC", "TERMS.DOC", "CHANGES.DOC", "SIGNUP.DOC"})
+        EXPECT_EQ(copy(std::string("A:\\") + f, std::string("C:\\LUMENTA\\") + f), dos::ok) << f;
+    EXPECT_EQ(slurp(tree / "c/DISK/CHANGES.DOC"), "the changes");
+    EXPECT_EQ(slurp(tree / "c/DISK/SIGNUP.DOC"), "the signup form");
+    EXPECT_EQ(contents(tree / "outside"), outsideBefore);
+    for (const char* f : {"OUTLINE.DOC", "TERMS.DOC", "CHANGES.DOC", "SIGNUP.DOC"}) {
+        EXPECT_FALSE(fs::is_symlink(tree / "c/LUMENTA" / f)) << f;
+        EXPECT_EQ(slurp(tree / "c/LUMENTA" / f), slurp(tree / "c/DISK" / f)) << f;
+    }
+}
+
+// Until its handle is closed a created file has no name; a program that stops before that
+// (here: its handles dropped unclosed) leaves the old file, or nothing, and no stray names.
+TEST_F(DosAttack, AFileLeftUnclosedLeavesTheOldFileOrNothing) {
+    tree.file("c/OLD.DOC", "the old version");
+    startDrives({{'C', tree.dir("c")}});
+    const std::vector<std::uint8_t> part(3000, 'x');
+    for (const char* name : {"C:\\OLD.DOC", "C:\\NEW.DOC"}) {
+        dos::Handle h = 0;
+        std::size_t w = 0;
+        ASSERT_EQ(dos::createFile(name, 0, h), dos::ok);
+        ASSERT_EQ(dos::writeFile(h, part, w), dos::ok);
+        // The name is not free meanwhile: creating it again is creating an open file.
+        dos::Handle again = 0;
+        EXPECT_EQ(dos::createFile(name, 0, again), dos::accessDenied);
+    }
+    startDrives({{'C', tree / "c"}});  // drops every handle
+    EXPECT_EQ(contents(tree / "c"), (std::map<std::string, std::string>{{"OLD.DOC", "the old version"}}));
+}
+
+// A source swapped for a FIFO between the look and the open: the open refuses it at once.
+TEST_F(DosAttack, AFifoSwappedInForASourceIsRefusedWithoutWaiting) {
+    tree.file("a/SOURCE.DOC", "text");
+    ASSERT_EQ(::mkfifo((tree / "a/fifo").c_str(), 0600), 0);
+    startDrives({{'A', tree / "a"}});
+    const Swapper attacker(tree / "a/SOURCE.DOC", tree / "a/fifo");
+    int opened = 0, refused = 0;
+    for (int i = 0; i < 2000; ++i) {
+        dos::Handle h = 0;
+        const auto rc = dos::openFile("A:\\SOURCE.DOC", 2, h);
+        if (rc == dos::ok) {
+            ++opened;
+            std::array<std::uint8_t, 16> buffer{};
+            std::size_t r = 0;
+            EXPECT_EQ(dos::readFile(h, buffer, r), dos::ok);
+            EXPECT_EQ(std::string(buffer.begin(), buffer.begin() + long(r)), "text");
+            dos::closeFile(h);
+        } else {
+            ++refused;
+            EXPECT_EQ(rc, dos::accessDenied);
+        }
+    }
+    EXPECT_EQ(opened + refused, 2000);
+}
+
+// Files that belong to someone else and that this user may not write, as on a disk installed
+// by root: they open in every access mode and read, a write fails as on a write-protected
+// disk, create refuses them so too, and none shows the read-only attribute. A file whose owner
+// has no write permission is read-only whoever asks. Run as an ordinary user (a child process
+// that drops root), so it needs root to start.
+TEST_F(DosAttack, OtherUsersFilesAreOnMediaThisUserCannotWrite) {
+    if (::geteuid() != 0) GTEST_SKIP() << "needs root to become an ordinary user";
+    tree.file("a/TALVEN.EXE", "the lesson", fs::perms(0755));
+    tree.file("a/LOCKED.DOC", "locked", fs::perms(0444));
+    fs::permissions(tree.root(), fs::perms(0755));
+    startDrives({{'A', tree / "a"}});
+    const pid_t child = ::fork();
+    ASSERT_GE(child, 0);
+    if (child == 0) {
+        int failures = 0;
+        auto expect = [&](bool ok, int line) {
+            if (!ok) {
+                std::fprintf(stderr, "attack_test.cpp:%d: expectation failed as an ordinary user\n", line);
+                ++failures;
+            }
+        };
+        if (::setgid(65534) != 0 || ::setuid(65534) != 0) ::_exit(100);
+        for (std::uint8_t access : {0, 1, 2}) {
+            dos::Handle h = 0;
+            expect(dos::openFile("A:\\TALVEN.EXE", access, h) == dos::ok, __LINE__);
+            std::array<std::uint8_t, 32> buffer{};
+            std::size_t n = 0;
+            const std::array<std::uint8_t, 1> one{'x'};
+            if (access != 1) {
+                expect(dos::readFile(h, buffer, n) == dos::ok && n == 10, __LINE__);
+            }
+            if (access != 0) {
+                expect(dos::writeFile(h, one, n) == dos::writeProtected, __LINE__);
+            }
+            dos::closeFile(h);
+        }
+        dos::Handle h = 0;
+        expect(dos::openFile("A:\\LOCKED.DOC", 2, h) == dos::accessDenied, __LINE__);
+        expect(dos::createFile("A:\\TALVEN.EXE", 0, h) == dos::writeProtected, __LINE__);
+        dos::FindData found;
+        expect(dos::findFirst("A:\\TALVEN.EXE", 0, found) == dos::ok && found.attr == dos::attrArchive, __LINE__);
+        expect(dos::findFirst("A:\\LOCKED.DOC", 0, found) == dos::ok &&
+                   found.attr == (dos::attrArchive | dos::attrReadOnly),
+               __LINE__);
+        ::_exit(failures);
+    }
+    int status = 0;
+    ASSERT_EQ(::waitpid(child, &status, 0), child);
+    ASSERT_TRUE(WIFEXITED(status));
+    EXPECT_EQ(WEXITSTATUS(status), 0) << "expectations failed as an ordinary user (see above)";
+    EXPECT_EQ(slurp(tree / "a/TALVEN.EXE"), "the lesson");
+}
+
+}  // namespace

@@ -1,0 +1,47 @@
+// The DOS services started from the machine settings: their drive table and version, or the
+// default table.
+#include <cstdlib>
+
+#include "tests/dos/dos_fixture.h"
+#include "platform/runner/runner_testing.h"
+
+namespace {
+
+using dostest::DosTest;
+
+using DosSettingsStart = DosTest;
+
+TEST_F(DosSettingsStart, TakesTheConfiguredTableAndVersion) {
+    tree.file("a/README.TXT", "text");
+    platform::Settings s;
+    s.drives = std::vector<dos::DriveSetup>{{'A', tree / "a"}, {'D', tree.dir("d")}};
+    s.dosMajor = 3;
+    s.dosMinor = 30;
+    platform::startDos(s);
+    EXPECT_EQ(dos::getVersion().major, 3);
+    EXPECT_EQ(dos::getVersion().minor, 30);
+    EXPECT_EQ(dos::getCurrentDrive(), 0);  // no C: in the table: the first drive
+    EXPECT_TRUE(dos::ioctlRemovable(3).carry);
+    EXPECT_FALSE(dos::ioctlRemovable(4).carry);
+    dos::Handle h = 0;
+    EXPECT_EQ(dos::openFile("A:\\README.TXT", 0, h), dos::ok);
+}
+
+TEST_F(DosSettingsStart, DefaultsToTheProgramsFolderTwiceAndHome) {
+    const char* oldHome = std::getenv("HOME");
+    std::string saved = oldHome ? oldHome : "";
+    ::setenv("HOME", tree.dir("home").c_str(), 1);
+    tree.file("home/NOTES.TXT");
+    platform::startDos({});
+    if (oldHome) ::setenv("HOME", saved.c_str(), 1); else ::unsetenv("HOME");
+
+    auto program = dostest::fs::read_symlink("/proc/self/exe");
+    dos::FindData found;
+    EXPECT_EQ(dos::findFirst("C:\\NOTES.TXT", 0, found), dos::ok);
+    std::string expected = "A:\\" + dos::names::displayName(*dos::names::entryNameOfHost(program.filename().string()));
+    EXPECT_EQ(dos::programPath(), expected);
+    EXPECT_EQ(dos::ioctlRemovable(2).ax, 0);  // B: the same floppy
+    EXPECT_EQ(dos::getVersion().major, 5);
+}
+
+}  // namespace

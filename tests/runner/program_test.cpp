@@ -1,0 +1,175 @@
+// The program runner: settings first, then the host, the console, the body and the ending.
+#include <gtest/gtest.h>
+
+#include <sys/stat.h>
+
+#include <cstdlib>
+#include <fstream>
+#include <filesystem>
+#include <functional>
+#include <map>
+#include <stdexcept>
+
+#include "platform/console/console.h"
+#include "platform/runner/runner.h"
+#include "platform/host/host.h"
+
+namespace {
+
+namespace fs = std::filesystem;
+
+constexpr const char* variables[] = {
+    "LUMENTA_HOST",       "LUMENTA_ADAPTER", "LUMENTA_KEYS",        "LUMENTA_SNAPSHOTS",
+    "LUMENTA_SOUND_FILE", "LUMENTA_DRIVES",  "LUMENTA_DOS_VERSION", "LUMENTA_TEXT_MODE"};
+
+struct Outcome {
+    int code;
+    std::string err;
+    bool bodyRan;
+};
+
+Outcome run(const std::map<std::string, std::string>& env, const std::function<void()>& body) {
+    for (const char* v : variables) ::unsetenv(v);
+    for (const auto& [k, v] : env) ::setenv(k.c_str(), v.c_str(), 1);
+    bool ran = false;
+    ::testing::internal::CaptureStderr();
+    const int code = platform::runProgram({platform::ProgramNeeds::Screen::text, "install"}, [&] {
+        ran = true;
+        body();
+    });
+    Outcome r{code, ::testing::internal::GetCapturedStderr(), ran};
+    for (const char* v : variables) ::unsetenv(v);
+    return r;
+}
+
+struct Program : ::testing::Test {
+    fs::path dir = fs::temp_directory_path() / ("lumenta-program-" + std::to_string(::getpid()));
+    void SetUp() override { fs::remove_all(dir); }
+    void TearDown() override { fs::remove_all(dir); }
+};
+
+TEST_F(Program, ABadSettingEndsWithCode2BeforeAnythingElse) {
+    for (const auto& [variable, value] :
+         {std::pair{"LUMENTA_HOST", "tty"}, {"LUMENTA_KEYS", "enter entr"},
+          {"LUMENTA_TEXT_MODE", "13"}, {"LUMENTA_DOS_VERSION", "six"}}) {
+        const Outcome r = run({{variable, value}, {"LUMENTA_SNAPSHOTS", dir.string()}}, [] {});
+        EXPECT_EQ(r.code, 2) << variable;
+        EXPECT_FALSE(r.bodyRan);
+        EXPECT_EQ(r.err.rfind(std::string(variable) + ": bad ", 0), 0u) << r.err;
+        EXPECT_EQ(std::count(r.err.begin(), r.err.end(), '\n'), 1) << r.err;
+        EXPECT_FALSE(fs::exists(dir));  // no host was made
+    }
+}
+
+TEST_F(Program, EveryEndingClosesTheHostAndReturnsItsCode) {
+    struct Case {
+        const char* name;
+        std::function<void()> body;
+        int code;
+        const char* err;
+    } cases[] = {
+        {"return", [] { console::readKey(); }, 0, ""},
+        {"exit", [] { console::readKey(); throw platform::ProgramExit{7}; }, 7, ""},
+        {"used up", [] { for (;;) console::readKey(); }, 3, "LUMENTA_KEYS is used up"},
+        {"failure", [] { console::readKey(); throw std::runtime_error("disk on fire"); }, 1,
+         "disk on fire"},
+    };
+    for (const auto& c : cases) {
+        SCOPED_TRACE(c.name);
+        fs::remove_all(dir);
+        const Outcome r = run({{"LUMENTA_HOST", "headless"},
+                           {"LUMENTA_KEYS", "alt-q"},
+                           {"LUMENTA_SNAPSHOTS", dir.string()},
+                           {"LUMENTA_TEXT_MODE", "7"}},
+                          [&] {
+                              EXPECT_EQ(console::lastMode(), 7);
+                              c.body();
+                          });
+        EXPECT_EQ(r.code, c.code);
+        EXPECT_NE(r.err.find(c.err), std::string::npos) << r.err;
+        EXPECT_TRUE(fs::exists(dir / "0001.txt"));
+        EXPECT_TRUE(fs::exists(dir / "final.txt"));  // written by the ending
+        EXPECT_FALSE(fs::exists(dir / "0002.txt"));
+    }
+}
+
+// Outputs are checked before anything runs: whatever makes one unusable, exit 2 and one line
+// that names the variable. A FIFO with no reader must not hang the check.
+TEST_F(Program, AnUnusableOutputEndsWithCode2) {
+    fs::create_directories(dir / "folder");
+    std::ofstream(dir / "file") << "x";
+    ASSERT_EQ(::mkfifo((dir / "fifo").c_str(), 0600), 0);
+    const std::string longName(300, 'n');
+    struct Case {
+        const char* variable;
+        fs::path value;
+    } cases[] = {
+        {"LUMENTA_SOUND_FILE", dir / "folder"},
+        {"LUMENTA_SOUND_FILE", dir / "fifo"},
+        {"LUMENTA_SOUND_FILE", "/dev/null"},
+        {"LUMENTA_SOUND_FILE", dir / "file" / "a.wav"},
+        {"LUMENTA_SOUND_FILE", dir / "missing" / "a.wav"},
+        {"LUMENTA_SOUND_FILE", dir / (longName + ".wav")},
+        {"LUMENTA_SNAPSHOTS", dir / "file"},
+        {"LUMENTA_SNAPSHOTS", dir / "fifo"},
+        {"LUMENTA_SNAPSHOTS", dir / "file" / "shots"},
+        {"LUMENTA_SNAPSHOTS", dir / longName},
+        {"LUMENTA_SNAPSHOTS", dir / longName / "shots"},
+    };
+    for (const auto& c : cases) {
+        SCOPED_TRACE(c.value.string());
+        const Outcome r = run({{"LUMENTA_HOST", "headless"}, {c.variable, c.value.string()}}, [] {});
+        EXPECT_EQ(r.code, 2);
+        EXPECT_FALSE(r.bodyRan);
+        EXPECT_EQ(r.err.rfind(std::string(c.variable) + ": ", 0), 0u) << r.err;
+        EXPECT_EQ(std::count(r.err.begin(), r.err.end(), '\n'), 1) << r.err;
+    }
+    EXPECT_FALSE(fs::exists(dir / "missing"));
+}
+
+// An output that becomes unusable during the run: the run ends non-zero and says which.
+TEST_F(Program, AnOutputThatFailsLaterEndsNonZero) {
+    const fs::path shots = dir / "shots", sound = dir / "sound.wav";
+    struct Case {
+        const char* name;
+        std::function<void()> spoil;
+        const char* err;
+    } cases[] = {
+        {"snapshot folder replaced by a file",
+         [&] {
+             fs::remove_all(shots);
+             std::ofstream(shots) << "x";
+         },
+         "LUMENTA_SNAPSHOTS: "},
+        {"sound file replaced by a folder",
+         [&] {
+             fs::remove(sound);
+             fs::create_directory(sound);
+         },
+         "LUMENTA_SOUND_FILE: "},
+        {"sound file replaced by a FIFO",
+         [&] {
+             fs::remove(sound);
+             ::mkfifo(sound.c_str(), 0600);
+         },
+         "LUMENTA_SOUND_FILE: "},
+    };
+    for (const auto& c : cases) {
+        SCOPED_TRACE(c.name);
+        fs::remove_all(dir);
+        fs::create_directories(dir);
+        const Outcome r = run({{"LUMENTA_HOST", "headless"},
+                               {"LUMENTA_KEYS", "a"},
+                               {"LUMENTA_SNAPSHOTS", shots.string()},
+                               {"LUMENTA_SOUND_FILE", sound.string()}},
+                              [&] {
+                                  c.spoil();
+                                  console::readKey();
+                              });
+        EXPECT_TRUE(r.bodyRan);
+        EXPECT_NE(r.code, 0);
+        EXPECT_NE(r.err.find(c.err), std::string::npos) << r.err;
+    }
+}
+
+}  // namespace

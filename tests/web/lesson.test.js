@@ -1,0 +1,149 @@
+'use strict';
+// The lesson in headless Chromium against the headless host's record of the same show.
+const { test, before, after } = require('node:test');
+const assert = require('node:assert/strict');
+const { spawnSync } = require('node:child_process');
+const fs = require('node:fs');
+const os = require('node:os');
+const path = require('node:path');
+const { openBrowser, root } = require('./browser.js');
+const { parseKeys, openLesson, typeKey, readCount, canvasPixels, panelRows } = require('./harness.js');
+const { readIndexedPng } = require('./png.js');
+
+const golden = path.join(root, 'tests/golden/storyboard');
+const talven = process.env.LUMENTA_TALVEN || path.join(root, 'build/talven/talven');
+let web;
+
+before(async () => { web = await openBrowser(); });
+after(async () => { await web.close(); });
+
+function assertSamePicture(actual, file) {
+  const expected = readIndexedPng(fs.readFileSync(file));
+  assert.equal(`${actual.width}x${actual.height}`, `${expected.width}x${expected.height}`, file);
+  let differ = 0, first = -1;
+  for (let i = 0; i < expected.pixels.length; ++i)
+    if (actual.pixels[i] !== expected.pixels[i]) {
+      if (first < 0) first = i;
+      ++differ;
+    }
+  const where = first < 0 ? '' : ` (first at ${first % expected.width},${Math.floor(first / expected.width)})`;
+  assert.equal(differ, 0, `${path.basename(file)}: ${differ} pixels differ${where}`);
+}
+
+// The headless host's text snapshot: its rows of characters, trimmed as the panel's are.
+function snapshotRows(file) {
+  const lines = fs.readFileSync(file, 'utf8').split('\n').slice(1, 26).map((r) => r.replace(/\s+$/, ''));
+  while (lines.length && lines[lines.length - 1] === '') lines.pop();
+  return lines;
+}
+
+for (const adapter of ['vga', 'cga']) {
+  test(`the storyboard on ${adapter}: the canvas at every key read, then the notice`, async () => {
+    const { page, context, errors } = await openLesson(web.browser, web.base, `adapter=${adapter}`);
+    const keys = parseKeys(fs.readFileSync(path.join(golden, 'keys'), 'utf8'));
+    for (let i = 0; i < keys.length; ++i) {
+      await typeKey(page, i + 1, keys[i]);
+      assert.equal(await readCount(page), i + 1, `key ${i + 1} was read`);
+      assertSamePicture(await canvasPixels(page), path.join(golden, adapter, `${String(i + 1).padStart(4, '0')}.png`));
+    }
+    await page.waitForFunction(() => window.lumentaTest.finished);
+    assert.deepEqual(await panelRows(page), snapshotRows(path.join(golden, adapter, 'final.txt')));
+    assert.equal(await page.locator('#again').isVisible(), true);
+    assert.deepEqual(errors, []);
+    await context.close();
+  });
+}
+
+test('Esc then Y leaves for the credits, a key then for the notice', async () => {
+  const { page, context } = await openLesson(web.browser, web.base);
+  const keys = parseKeys('x esc y x');
+  for (let i = 0; i < 3; ++i) await typeKey(page, i + 1, keys[i]);
+  // The closing siren, then the credits, which wander until a key.
+  await page.evaluate(() => window.lumentaTest.advance(8000));
+  assert.match(await page.locator('#said').textContent(), /Produced by:/);
+  assert.equal(await page.locator('#screen').isVisible(), true);
+  await typeKey(page, 4, keys[3]);
+  await page.waitForFunction(() => window.lumentaTest.finished);
+  const rows = await panelRows(page);
+  assert.ok(rows.some((r) => r.includes('TALVEN is a self-running lesson')), rows.join('\n'));
+  assert.equal(await page.locator('#screen').isVisible(), false);
+  assert.equal(await page.locator('#again').getAttribute('href'), '');
+  assert.equal(await page.evaluate(() => document.documentElement.dataset.exitCode), '0');
+  await context.close();
+});
+
+test('a bad adapter in the query string gets the same one-line error as in the environment', async () => {
+  const native = spawnSync(talven, [], { env: { ...process.env, LUMENTA_HOST: 'headless', LUMENTA_ADAPTER: 'foo' }, encoding: 'utf8' });
+  assert.equal(native.status, 2);
+  const { page, context } = await openLesson(web.browser, web.base, 'adapter=foo');
+  await page.waitForFunction(() => window.lumentaTest.finished);
+  assert.equal(await page.locator('#messages').textContent(), native.stderr);
+  assert.equal(await page.locator('#text').isVisible(), true);
+  assert.equal(await page.evaluate(() => document.documentElement.dataset.exitCode), '2');
+  await context.close();
+});
+
+test("the screen reader's region holds the slide's text, each slide's replacing the last", async () => {
+  const { page, context } = await openLesson(web.browser, web.base);
+  const said = page.locator('#said');
+  assert.equal(await said.getAttribute('aria-live'), 'polite');
+  // Each key, then program time on until the lesson waits for the next one.
+  await typeKey(page, 1, { key: 'x', after: 0 });
+  await page.evaluate(() => window.lumentaTest.advance(1e9));
+  assert.match(await said.textContent(), /MATH IS HARD, RIGHT !\?/);
+  await typeKey(page, 2, { key: 'x', after: 0 });
+  await page.evaluate(() => window.lumentaTest.advance(1e9));
+  const second = await said.textContent();
+  assert.doesNotMatch(second, /MATH IS HARD, RIGHT/);
+  assert.notEqual(second.trim(), '');
+  await context.close();
+});
+
+test('keys typed ahead are all kept', async () => {
+  const { page, context } = await openLesson(web.browser, web.base);
+  await page.evaluate(() => window.lumentaTest.advance(0));
+  for (const key of ['x', 'x', 'x']) await page.keyboard.press(key);
+  // Every read holds the lesson; the keys were all typed before the second was read.
+  for (const n of [2, 3]) await page.evaluate((count) => window.lumentaTest.release(count), n);
+  assert.equal(await readCount(page), 3);
+  await context.close();
+});
+
+test("the samples handed to the audio worklet for the opening siren are the sound file's", async () => {
+  const dir = fs.mkdtempSync(path.join(os.tmpdir(), 'lumenta-web-'));
+  try {
+    const wav = path.join(dir, 'siren.wav');
+    const native = spawnSync(talven, [], {
+      env: { ...process.env, LUMENTA_HOST: 'headless', LUMENTA_KEYS: 'x', LUMENTA_SOUND_FILE: wav },
+      encoding: 'utf8',
+    });
+    assert.equal(native.status, 3, native.stderr);
+    const bytes = fs.readFileSync(wav);
+    const recorded = new Int16Array(bytes.buffer.slice(bytes.byteOffset + 44, bytes.byteOffset + bytes.length));
+
+    const { page, context } = await openLesson(web.browser, web.base);
+    await typeKey(page, 1, { key: 'x', after: 0 });
+    // The siren and the slide after it: program time runs on until the lesson waits for a key.
+    await page.evaluate(() => window.lumentaTest.advance(1e9));
+    const blocks = await page.evaluate(() => window.lumentaTest.samples());
+    assert.ok(blocks.length > 0, 'samples were handed to the worklet');
+    let next = blocks[0].first, sounding = 0, differ = 0;
+    for (const b of blocks) {
+      assert.equal(b.first, next, 'the blocks follow one another');
+      b.samples.forEach((x, i) => {
+        // As the sound file does: the product in single precision, halves away from zero.
+        const scaled = Math.fround(x * 32767);
+        const v = Math.sign(scaled) * Math.round(Math.abs(scaled));
+        if (v !== recorded[b.first + i]) ++differ;
+        if (v !== 0) ++sounding;
+      });
+      next += b.samples.length;
+    }
+    assert.equal(differ, 0, `${differ} of ${next - blocks[0].first} samples differ`);
+    // The siren is 4.8 s at 48 kHz: nearly all of it sounds.
+    assert.ok(sounding > 0.95 * 4.8 * 48000, `${sounding} samples sound`);
+    await context.close();
+  } finally {
+    fs.rmSync(dir, { recursive: true, force: true });
+  }
+});

@@ -1,0 +1,25 @@
+#pragma once
+
+// For the build's tools, which draw with the kit and take the picture instead of showing it.
+
+#include "platform/host/host.h"
+
+namespace tools {
+
+// Shows nothing and takes no keys: a key wait ends the program (code 3), and the kit's
+// surface is there to be read. Time passes at once, or as it does on the wall with RealClock.
+template <typename TimeSource = platform::VirtualClock>
+class OffscreenHost : public platform::Host {
+public:
+    platform::Clock& clock() override { return clock_; }
+    void poll() override {}
+    void waitInput() override { throw platform::ProgramExit{3}; }
+    void waitUntil(platform::Millis t) override { clock_.waitUntil(t); }
+    bool openGraphics(const platform::Surface&) override { return true; }
+    void closeGraphics() override {}
+
+private:
+    TimeSource clock_;
+};
+
+}  // namespace tools
