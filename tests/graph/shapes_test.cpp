@@ -208,19 +208,26 @@ struct IdealEllipse {
         return x0 + y0 <= 1 && x1 + y1 >= 1;
     }
 
-    // The pixels whose squares a point of the arc from `start` to `end` degrees
-    // (counter-clockwise, up on the screen) lies in, give or take the step between points.
+    // The pixels of the screen whose squares a point of the arc from `start` to `end`
+    // degrees (counter-clockwise, up on the screen) lies in, give or take the step between
+    // points: under a fiftieth of a pixel, where the curve crosses the screen.
     std::set<std::pair<int, int>> nearArc(double start, double end) const {
         std::set<std::pair<int, int>> near;
-        const int steps = 40000;
-        const double slack = 2 * M_PI * std::max(rx, ry) * (end - start) / 360 / steps + 1e-9;
-        for (int i = 0; i <= steps; ++i) {
-            const double t = (start + (end - start) * i / steps) * M_PI / 180;
-            const double px = cx + rx * std::cos(t), py = cy - ry * std::sin(t);
-            for (int x = int(std::floor(px - 0.5 - slack)); x <= int(std::ceil(px + 0.5 + slack)); ++x)
-                for (int y = int(std::floor(py - 0.5 - slack)); y <= int(std::ceil(py + 0.5 + slack)); ++y)
-                    if (std::abs(px - x) <= 0.5 + slack && std::abs(py - y) <= 0.5 + slack)
-                        near.insert({x, y});
+        const double from = start * M_PI / 180, to = end * M_PI / 180;
+        const double coarse = 1 / std::max({rx, ry, 1.0});  // about a pixel along the curve
+        const int fine = 50;
+        const double slack = 1.0 / fine + 1e-9;
+        auto at = [&](double t) { return std::pair{cx + rx * std::cos(t), cy - ry * std::sin(t)}; };
+        for (double t0 = from; t0 < to + coarse; t0 += coarse) {
+            const auto [x0, y0] = at(std::min(t0, to));
+            if (x0 < -2 || x0 > 642 || y0 < -2 || y0 > 202) continue;
+            for (int i = 0; i < fine; ++i) {
+                const auto [px, py] = at(std::min(t0 + coarse * i / fine, to));
+                for (int x = int(std::floor(px - 0.5 - slack)); x <= int(std::ceil(px + 0.5 + slack)); ++x)
+                    for (int y = int(std::floor(py - 0.5 - slack)); y <= int(std::ceil(py + 0.5 + slack)); ++y)
+                        if (std::abs(px - x) <= 0.5 + slack && std::abs(py - y) <= 0.5 + slack)
+                            near.insert({x, y});
+            }
         }
         return near;
     }
