@@ -3,6 +3,7 @@
 #include <algorithm>
 #include <span>
 
+#include "platform/host/window/quiet_alsa.h"
 
 namespace platform::window {
 namespace {
@@ -27,6 +28,7 @@ bool AudioOut::open() {
     if (device_) return true;
     if (unavailable_) return false;
     if (!subsystem_) {
+        quietAlsa();
         subsystem_ = SDL_InitSubSystem(SDL_INIT_AUDIO | SDL_INIT_EVENTS) == 0;
         if (!subsystem_) {
             unavailable_ = true;
