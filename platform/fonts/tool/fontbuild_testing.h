@@ -6,6 +6,7 @@
 #include "platform/fonts/tool/codepage.h"
 #include "platform/fonts/tool/emit.h"
 #include "platform/fonts/tool/faces.h"
+#include "platform/fonts/tool/grid_design.h"
 #include "platform/fonts/tool/hershey.h"
 #include "platform/fonts/tool/psf.h"
 #include "platform/fonts/tool/stroked_image.h"
