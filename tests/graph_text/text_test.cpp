@@ -2,9 +2,8 @@
 #include <climits>
 #include <vector>
 
-#include "platform/fonts/tool/stroked_image.h"
-#include "platform/graph/font_format.h"
-#include "platform/graph/font_layout.h"
+#include "platform/fonts/tool/fontbuild_testing.h"
+#include "platform/graph/graph_testing.h"
 #include "tests/graph_text/text_fixture.h"
 
 namespace {
