@@ -1,5 +1,5 @@
 // The window host's figures, under a private X server (Xvfb):
-//   - full-screen presents per second (every present a changed 640x200 picture, scaled);
+//   - the time of a present: of a changed 640x200 picture, of one changed row, of none;
 //   - CPU and wakeups while waiting for a key, before and after a sound has played;
 //   - peak memory (VmHWM) of a bare window, and with the audio device open;
 //   - the time from the host's creation to the first picture on screen.
@@ -104,6 +104,9 @@ void inChild(void (*body)(double), double secs) {
     waitpid(pid, &status, 0);
 }
 
+// Presents of the whole picture changed, of one row changed, and of nothing changed, at
+// the window's first size (960x720 on a large enough screen) and two others: wall and CPU
+// time inside the present alone.
 void presents(double secs) {
     Picture picture;
     auto display = platform::window::Display::open(picture.surface, "talven");
@@ -112,20 +115,37 @@ void presents(double secs) {
         return;
     }
     SDL_Window* window = SDL_GetWindowFromID(display->windowId());
-    for (const auto& [w, h] : {std::pair{920, 690}, std::pair{1024, 768}}) {
-        SDL_SetWindowSize(window, w, h);
+    int w = 0, h = 0;
+    SDL_GetWindowSize(window, &w, &h);
+    for (const auto& [width, height] : {std::pair{w, h}, std::pair{920, 690}, std::pair{1024, 768}}) {
+        SDL_SetWindowSize(window, width, height);
         SDL_PumpEvents();
         display->invalidate();
-        int frames = 0;
-        const double cpu0 = cpuSeconds(), t0 = seconds();
-        while (seconds() - t0 < secs) {
-            picture.shift(frames++);
-            display->present();
-            SDL_PumpEvents();
+        display->present();
+        struct Case {
+            const char* what;
+            void (*change)(Picture&, int);
+        };
+        const Case cases[] = {
+            {"whole picture changed", [](Picture& p, int k) { p.shift(k); }},
+            {"one row changed", [](Picture& p, int k) { p.pixels[100 * 640 + 7] = std::uint8_t(k & 15); }},
+            {"nothing changed", [](Picture&, int) {}},
+        };
+        for (const auto& c : cases) {
+            int frames = 0;
+            double wall = 0, cpu = 0;
+            const double t0 = seconds();
+            while (seconds() - t0 < secs / 3) {
+                c.change(picture, ++frames);
+                const double wall0 = seconds(), cpu0 = cpuSeconds();
+                display->present();
+                wall += seconds() - wall0;
+                cpu += cpuSeconds() - cpu0;
+                SDL_PumpEvents();
+            }
+            std::printf("present %dx%d, %s: %.1f us each (%.1f us of CPU), %d presents\n",
+                        width, height, c.what, 1e6 * wall / frames, 1e6 * cpu / frames, frames);
         }
-        const double wall = seconds() - t0, cpu = cpuSeconds() - cpu0;
-        std::printf("present %dx%d: %.0f presents/s, %.2f ms of CPU each\n", w, h, frames / wall,
-                    1e3 * cpu / frames);
     }
 }
 

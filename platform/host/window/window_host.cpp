@@ -102,8 +102,7 @@ private:
         if (!display_) return std::nullopt;
         const Millis now = clock_.realNow();
         if (now < nextFrame_) return nextFrame_;
-        if (!display_->changed()) return std::nullopt;
-        display_->present();
+        if (!display_->present()) return std::nullopt;
         nextFrame_ = now + display_->refreshMs();
         return std::nullopt;
     }
