@@ -12,7 +12,6 @@ void AudioFeed::service(Millis now) {
     if (!streaming_) {
         const auto next = speaker::nextSoundSample(voice_);
         if (!next || *next >= due) return;
-        speaker::prepareSynthesis();
         speaker::seekPlayed(voice_, *next);
         streaming_ = fresh = true;
         quietFrom_ = -1;
