@@ -1,4 +1,7 @@
 #include "platform/runner/runner.h"
-#include "talven/shell/shell.h"
+#include "talven/show/show.h"
 
-int main() { return platform::runProgram({platform::ProgramNeeds::Screen::graphics, "talven"}, talven::runShow); }
+int main() {
+    return platform::runProgram({platform::ProgramNeeds::Screen::graphics, "talven"},
+                                talven::runShow);
+}

@@ -17,7 +17,7 @@
 #include "platform/dos/dos.h"
 #include "platform/host/headless/headless_host.h"
 #include "platform/host/host.h"
-#include "platform/runner/settings.h"
+#include "platform/runner/runner_testing.h"
 
 extern char** environ;
 

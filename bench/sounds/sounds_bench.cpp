@@ -19,7 +19,7 @@
 #include "platform/graph/graph.h"
 #include "platform/host/host.h"
 #include "platform/speaker/speaker.h"
-#include "talven/shell/shell.h"
+#include "talven/shell/shell_testing.h"
 #include <SDL.h>
 
 #include "platform/host/window/window_host.h"
@@ -79,7 +79,7 @@ int main(int argc, char** argv) {
     }
 
     if (window) {
-        platform::setHost(platform::makeWindowHost("talven", console::screen()));
+        platform::setHost(platform::makeWindowHost("talven", console::screen(), speaker::playback()));
     } else {
         platform::setHost(std::make_unique<ClockOnlyHost>());
     }

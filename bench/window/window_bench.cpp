@@ -23,7 +23,7 @@
 
 #include "platform/console/console.h"
 #include "platform/host/host.h"
-#include "platform/host/window/display.h"
+#include "platform/host/window/window_testing.h"
 #include "platform/host/window/window_host.h"
 #include "platform/speaker/speaker.h"
 #include "palette.h"
@@ -158,7 +158,7 @@ void keyWait(double secs, const char* what) {
 
 void waiting(double secs) {
     Picture picture;
-    platform::setHost(platform::makeWindowHost("talven", console::screen()));
+    platform::setHost(platform::makeWindowHost("talven", console::screen(), speaker::playback()));
     if (!platform::host().openGraphics(picture.surface)) {
         std::printf("key wait: no display\n");
         return;
@@ -179,7 +179,7 @@ void waiting(double secs) {
 void memory(double) {
     const double t0 = seconds();
     Picture picture;
-    platform::setHost(platform::makeWindowHost("talven", console::screen()));
+    platform::setHost(platform::makeWindowHost("talven", console::screen(), speaker::playback()));
     platform::Host& host = platform::host();
     if (!host.openGraphics(picture.surface)) {
         std::printf("memory: no display\n");

@@ -64,6 +64,10 @@ constexpr std::array<DriverFile, 6> driverFiles{{
 
 constexpr std::size_t modeRecordSize = 9;  // width, height, colours, xasp (16 bits each), palette
 
+// The largest screen the adapters had: a driver file that claims more gets no such mode
+// (a 65535 x 65535 mode would take gigabytes).
+constexpr int maxWidth = 1024, maxHeight = 768;
+
 constexpr std::size_t dataSizeOf(const DriverFile& f) {
     std::size_t n = 1;
     for (std::size_t i = 0; i < f.driverCount; ++i)
@@ -159,6 +163,8 @@ std::optional<std::vector<DriverEntry>> parseDriverData(std::span<const std::uin
                              info.colours == 256;
             if (!sizeOk || !coloursOk || data[at + 8] > std::uint8_t(PaletteKind::colour256))
                 return std::nullopt;
+            // Kept as a mode that is not there, so the modes after it keep their numbers.
+            if (info.width > maxWidth || info.height > maxHeight) info = ModeInfo{};
             entry.modes.modes.push_back(info);
         }
         entries.push_back(std::move(entry));

@@ -3,6 +3,7 @@
 #include <array>
 
 #include "platform/graph/graph.h"
+#include "platform/graph/kit_state.h"
 
 namespace graph {
 namespace {
@@ -34,6 +35,10 @@ constexpr std::array<Message, 16> messages{{
 }  // namespace
 
 std::string graphErrorMsg(int code) {
+    // Not the adapter but the machine's screen: say what would give it one.
+    if (code == grNotDetected && detail::kit().noDisplay)
+        return "No graphics display was found: run it in a graphical session, or with "
+               "LUMENTA_HOST=headless and a key script in LUMENTA_KEYS";
     for (const auto& m : messages)
         if (m.code == code) return m.text;
     return "Graphics error number " + std::to_string(code);

@@ -4,10 +4,13 @@
 // step, read by the kit. All numbers little-endian.
 //
 //   0      u8   format version (formatVersion)
-//   1      u8   reserved, 0
+//   1      u8   baseline, font units from the top of the cell (used with byte 11)
 //   2-9    u16  scaleXNum, scaleXDen, scaleYNum, scaleYDen: design-size pixels per font unit
 //   10     u8   cell height in design-size pixels (what textHeight reports at size 1:1)
-//   11     u8   reserved, 0
+//   11     u8   smallest height, in sixteenths of the design size; 0: none. Drawn lower than
+//               that but at least half as high, the glyphs keep that height, standing on the
+//               baseline of the size asked for, so that a font designed for a few pixel rows
+//               keeps them all.
 //   12     256 glyph records in code page 437 order, glyphRecordSize bytes each:
 //            u8 advance (design-size pixels), u16 first vertex, u16 vertex count
 //   then   the vertices, vertexSize bytes each: i8 x, i8 y in font units from the top-left

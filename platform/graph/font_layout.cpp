@@ -5,6 +5,7 @@
 #include <algorithm>
 #include <array>
 #include <cstdint>
+#include <utility>
 
 #include "platform/graph/font_bitmap.h"
 
@@ -51,6 +52,47 @@ struct Placer {
     }
 };
 
+// Rows of a glyph's font units: in proportion to the size; below the font's smallest
+// height (but at least half of it), at that height, standing on the baseline that the size
+// asked for puts. Lower still, the glyphs scale as asked: nothing of them survives there,
+// and twice their size they would overrun the text's place.
+struct VerticalPlacement {
+    std::int64_t num, den;  // pixels per font unit
+    std::int64_t baseline = 0, baselineRow = 0;
+
+    std::int64_t row(std::int64_t y) const {
+        return baselineRow + roundDiv((y - baseline) * num, den);
+    }
+};
+
+// a/b < c/d for non-negative numerators and positive denominators, without products that
+// could overflow: the integer parts first, then the reciprocals of what remains.
+bool lessRatio(std::int64_t a, std::int64_t b, std::int64_t c, std::int64_t d) {
+    for (bool flipped = false;; flipped = !flipped) {
+        const std::int64_t i = a / b, j = c / d;
+        if (i != j) return (i < j) != flipped;
+        a %= b;
+        c %= d;
+        if (a == 0 || c == 0) {
+            if (a == c) return false;  // equal
+            return (a == 0) != flipped;
+        }
+        std::swap(a, b);
+        std::swap(c, d);
+    }
+}
+
+VerticalPlacement verticalPlacement(const StrokeFont& font, std::int64_t numY, std::int64_t denY) {
+    const Ratio least = font.smallestHeight();
+    const std::int64_t leastNum = std::int64_t(font.scaleY().num) * least.num;
+    const std::int64_t leastDen = std::int64_t(font.scaleY().den) * least.den;
+    if (leastNum == 0 || !lessRatio(numY, denY, leastNum, leastDen) ||
+        lessRatio(2 * numY, denY, leastNum, leastDen))
+        return {numY, denY};
+    const std::int64_t baseline = font.baseline();
+    return {leastNum, leastDen, baseline, roundDiv(baseline * numY, denY)};
+}
+
 }  // namespace
 
 CharScale sizeScale(int charSize) {
@@ -77,6 +119,7 @@ void strokeText(const StrokeFont& font, std::string_view text, int x, int y,
     const std::int64_t denX = std::int64_t(font.scaleX().den) * scale.divX;
     const std::int64_t numY = std::int64_t(font.scaleY().num) * scale.multY;
     const std::int64_t denY = std::int64_t(font.scaleY().den) * scale.divY;
+    const VerticalPlacement rows = verticalPlacement(font, numY, denY);
     const Placer place{x, y, vertical ? strokeTextBox(font, text, scale).width : 0, vertical, sink};
 
     std::int64_t cellX = 0;
@@ -92,7 +135,7 @@ void strokeText(const StrokeFont& font, std::string_view text, int x, int y,
                 continue;
             }
             const std::int64_t u = cellX + roundDiv(v.x * numX, denX);
-            const std::int64_t w = roundDiv(v.y * numY, denY);
+            const std::int64_t w = rows.row(v.y);
             if (penDown) place.line(lastU, lastV, u, w);
             penDown = true;
             lastU = u;

@@ -22,6 +22,8 @@ std::optional<StrokeFont> StrokeFont::parse(std::span<const std::uint8_t> data) 
     font.scaleX_ = {read16(data, 2), read16(data, 4)};
     font.scaleY_ = {read16(data, 6), read16(data, 8)};
     font.cellHeight_ = data[10];
+    font.baseline_ = data[1];
+    font.smallestHeight_ = {data[11], 16};
     if (font.scaleX_.den == 0 || font.scaleY_.den == 0) return std::nullopt;
     const std::size_t vertices = (data.size() - fmt::vertexOffset) / fmt::vertexSize;
     for (int code = 0; code < int(fmt::glyphCount); ++code) {

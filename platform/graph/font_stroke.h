@@ -32,11 +32,15 @@ public:
     Ratio scaleX() const { return scaleX_; }  // design-size pixels per font unit
     Ratio scaleY() const { return scaleY_; }
     int cellHeight() const { return cellHeight_; }
+    int baseline() const { return baseline_; }  // font units from the cell's top
+    Ratio smallestHeight() const { return smallestHeight_; }  // of the design size; 0: none
 
 private:
     std::vector<std::uint8_t> data_;
     Ratio scaleX_, scaleY_;
     int cellHeight_ = 0;
+    int baseline_ = 0;
+    Ratio smallestHeight_{0, 16};
 };
 
 }  // namespace graph::detail

@@ -50,6 +50,7 @@ void detectGraph(int& driver, int& mode) {
 }
 
 void initGraph(int& driver, int& mode, std::string_view driverPath) {
+    kit().noDisplay = false;
     if (driver == detect) {
         detectGraph(driver, mode);
         if (driver < 0) return failInit(driver, grNotDetected);
@@ -73,7 +74,8 @@ void initGraph(int& driver, int& mode, std::string_view driverPath) {
     k.pixels.assign(std::size_t(info->width) * std::size_t(info->height), 0);
     k.palette = paletteOf(*info);
     k.surface = {info->width, info->height, k.pixels, k.palette};
-    if (!platform::host().openGraphics(k.surface)) {
+    k.noDisplay = !platform::host().openGraphics(k.surface);
+    if (k.noDisplay) {
         k.info = {};
         k.pixels.clear();
         return failInit(driver, grNotDetected);

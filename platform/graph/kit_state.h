@@ -19,6 +19,7 @@ struct Kit {
     // Drivers known to initGraph, by driver number (1..10): their mode tables.
     std::array<std::optional<DriverModes>, maxDriver + 1> registered{};
     int result = grOk;
+    bool noDisplay = false;               // the last initGraph found no display to open
 
     bool open = false;
     int driver = 0;

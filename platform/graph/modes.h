@@ -27,9 +27,11 @@ struct DriverModes {
     int firstMode = 0;
     std::vector<ModeInfo> modes;
 
+    // nullptr also for a mode a driver file claimed but no adapter had (width 0).
     const ModeInfo* find(int mode) const {
         int i = mode - firstMode;
-        return i >= 0 && i < int(modes.size()) ? &modes[std::size_t(i)] : nullptr;
+        if (i < 0 || i >= int(modes.size()) || modes[std::size_t(i)].width == 0) return nullptr;
+        return &modes[std::size_t(i)];
     }
 };
 

@@ -108,6 +108,35 @@ std::string toUtf8(std::string_view cp437);
 std::uint8_t fromUnicode(char32_t cp);
 }  // namespace cp437
 
+// The speaker's tones as a host sounds them: samples at 48 kHz in program time, rendered on
+// the host's audio thread while the program adds tones. One stream per machine.
+class SoundStream {
+public:
+    static constexpr int sampleRate = 48000;
+    // The sample at which something stamped at program time t happens: 2 ms is 96 samples.
+    static constexpr std::int64_t sampleAt(Millis t) { return t * sampleRate / 1000; }
+
+    virtual ~SoundStream() = default;
+
+    // For the program's thread: the tones so far, and whether the last one sounds.
+    virtual std::size_t tones() const = 0;
+    virtual bool sounding() const = 0;
+    // Builds what rendering needs now, a few milliseconds of work that the first render would
+    // otherwise do on the audio thread, making the first buffer late.
+    virtual void prepare() = 0;
+
+    // For the audio thread, or with it held. Samples are in -1..1.
+    virtual std::int64_t position() const = 0;  // the next sample to render
+    virtual void render(std::span<float> out) = 0;
+    // To `sample` without rendering what lies between (the device was paused): the tones up to
+    // it come into force and the sound fades in from there, without a click.
+    virtual void seek(std::int64_t sample) = 0;
+    // Where the first sounding tone not reached yet begins; none when there is none.
+    virtual std::optional<std::int64_t> nextSound() const = 0;
+    // Every tone so far played, and the sound has fallen silent.
+    virtual bool drained() const = 0;
+};
+
 // Thrown by a routine that never returns; the runner catches it, closes the host and returns
 // the code. A host throws it too, when the machine is switched off under the program.
 struct ProgramExit {

@@ -5,7 +5,7 @@
 #include <system_error>
 
 #include "platform/dos/dos.h"
-#include "platform/runner/settings.h"
+#include "platform/runner/runner_testing.h"
 
 namespace platform {
 namespace {

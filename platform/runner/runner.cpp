@@ -7,13 +7,8 @@
 #include "platform/console/console.h"
 #include "platform/graph/graph.h"
 #include "platform/runner/backends.h"
-#include "platform/runner/settings.h"
+#include "platform/runner/runner_testing.h"
 #include "platform/speaker/speaker.h"
-#ifdef __EMSCRIPTEN__
-#include "platform/host/web/web_host.h"
-#else
-#include "platform/runner/snapshots.h"
-#endif
 
 namespace platform {
 
@@ -95,9 +90,7 @@ int runOnHost(const ProgramNeeds& needs, const std::function<void()>& body) {
 
 int runProgram(const ProgramNeeds& needs, const std::function<void()>& body) {
     const int code = runOnHost(needs, body);
-#ifdef __EMSCRIPTEN__
-    webProgramEnded(code);  // the page stays, with what the program left on it
-#endif
+    programEnded(code);
     return code;
 }
 

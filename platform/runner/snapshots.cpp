@@ -1,11 +1,10 @@
-#include "platform/runner/snapshots.h"
+#include "platform/runner/runner_testing.h"
 
 #include <cstdio>
 #include <fstream>
 #include <stdexcept>
 
-#include "platform/runner/png_writer.h"
-#include "platform/runner/settings.h"
+#include "platform/png/png_writer.h"
 
 namespace platform {
 

@@ -9,10 +9,8 @@
 // Square-wave synthesis of a tone timeline, shared by the audio output and the sound file.
 namespace speaker {
 
-inline constexpr int sampleRate = 48000;
-
-// The sample at which something stamped at program time t happens: 2 ms is 96 samples.
-constexpr std::int64_t sampleAt(platform::Millis t) { return t * sampleRate / 1000; }
+inline constexpr int sampleRate = platform::SoundStream::sampleRate;
+constexpr std::int64_t sampleAt(platform::Millis t) { return platform::SoundStream::sampleAt(t); }
 
 // Where a stream of samples stands: the next sample, the tone in force, and the oscillator,
 // envelope and filter carried from one block to the next.

@@ -19,6 +19,7 @@ struct SpeakerState {
     std::mutex lock;
     std::vector<Tone> tones;
     std::optional<std::filesystem::path> soundFile;
+    Voice played;  // where the host's audio device has come to in the tones
 };
 
 SpeakerState& state() {
@@ -44,6 +45,7 @@ void start(std::optional<std::filesystem::path> soundFile) {
     SpeakerState& s = state();
     std::lock_guard guard(s.lock);
     s.tones.clear();
+    s.played = {};
     s.soundFile = std::move(soundFile);
 }
 
@@ -66,34 +68,63 @@ void reset() {
     SpeakerState& s = state();
     std::lock_guard guard(s.lock);
     s.tones.clear();
+    s.played = {};
     s.soundFile.reset();
 }
 
-void renderPlayed(Voice& voice, std::span<float> out) {
-    SpeakerState& s = state();
-    std::lock_guard guard(s.lock);
-    render(s.tones, voice, out);
-}
+namespace {
 
-void seekPlayed(Voice& voice, std::int64_t sample) {
-    SpeakerState& s = state();
-    std::lock_guard guard(s.lock);
-    seek(s.tones, voice, sample);
-}
+// The tones as the host's audio device plays them. The audio thread renders while the
+// program's thread appends: both go through the lock.
+class Playback final : public platform::SoundStream {
+public:
+    std::size_t tones() const override {
+        SpeakerState& s = state();
+        std::lock_guard guard(s.lock);
+        return s.tones.size();
+    }
+    bool sounding() const override {
+        SpeakerState& s = state();
+        std::lock_guard guard(s.lock);
+        return !s.tones.empty() && s.tones.back().hz > 0;
+    }
+    void prepare() override { prepareSynthesis(); }
 
-std::optional<std::int64_t> nextSoundSample(const Voice& voice) {
-    SpeakerState& s = state();
-    std::lock_guard guard(s.lock);
-    for (std::size_t i = voice.nextTone; i < s.tones.size(); ++i)
-        if (s.tones[i].hz > 0) return sampleAt(s.tones[i].at);
-    return std::nullopt;
-}
+    std::int64_t position() const override {
+        SpeakerState& s = state();
+        std::lock_guard guard(s.lock);
+        return s.played.position;
+    }
+    void render(std::span<float> out) override {
+        SpeakerState& s = state();
+        std::lock_guard guard(s.lock);
+        speaker::render(s.tones, s.played, out);
+    }
+    void seek(std::int64_t sample) override {
+        SpeakerState& s = state();
+        std::lock_guard guard(s.lock);
+        speaker::seek(s.tones, s.played, sample);
+    }
+    std::optional<std::int64_t> nextSound() const override {
+        SpeakerState& s = state();
+        std::lock_guard guard(s.lock);
+        for (std::size_t i = s.played.nextTone; i < s.tones.size(); ++i)
+            if (s.tones[i].hz > 0) return sampleAt(s.tones[i].at);
+        return std::nullopt;
+    }
+    bool drained() const override {
+        SpeakerState& s = state();
+        std::lock_guard guard(s.lock);
+        const Voice& v = s.played;
+        return v.nextTone >= s.tones.size() && v.hz == 0 && v.gain == 0 && v.filtered == 0;
+    }
+};
 
-bool drained(const Voice& voice) {
-    SpeakerState& s = state();
-    std::lock_guard guard(s.lock);
-    return voice.nextTone >= s.tones.size() && voice.hz == 0 && voice.gain == 0 &&
-           voice.filtered == 0;
+}  // namespace
+
+platform::SoundStream& playback() {
+    static Playback p;
+    return p;
 }
 
 }  // namespace speaker

@@ -4,13 +4,11 @@
 #include "platform/console/console.h"
 #include "platform/graph/graph.h"
 #include "platform/runner/runner.h"
-#include "talven/shell/random.h"
+#include "talven/shell/shell.h"
 #include "talven/shell/shell.h"
 
 namespace talven {
 
-CreditSegment creditSegment[10];
-std::uint8_t jigglePhase = 0;
 
 namespace {
 
@@ -31,54 +29,54 @@ void placeSegment(CreditSegment& s) {
 // Each end moves by its own amount, so the segments tilt and stretch as they wander.
 void jiggleSegment(CreditSegment& s) {
     auto step = [] { return static_cast<std::int16_t>(randomBelow(10) + 1); };
-    switch (jigglePhase) {
+    switch (state.jigglePhase) {
         case 0: s.x1 += step(); s.x2 += step(); break;
         case 1: s.x1 -= step(); s.x2 -= step(); break;
         case 2: s.y1 -= step(); s.y2 -= step(); break;
         default: s.y1 += step(); s.y2 += step(); break;
     }
-    jigglePhase = static_cast<std::uint8_t>((jigglePhase + 1) % 4);
+    state.jigglePhase = static_cast<std::uint8_t>((state.jigglePhase + 1) % 4);
 }
 
 void drawSegment(const CreditSegment& s) { graph::line(s.x1, s.y1, s.x2, s.y2); }
 
 void drawCreditsLayout() {
-    setLitFill(inkLightGray, graph::solidFill);
+    setLitFill(state.inkLightGray, graph::solidFill);
     graph::bar(0, 0, 639, 200);
 
-    graph::setColor(inkLightBlue);
+    graph::setColor(state.inkLightBlue);
     graph::setTextStyle(graph::smallFont, graph::horizDir, 0);
     graph::setUserCharSize(3, 2, 5, 4);
     graph::outTextXY(80, 10, "Produced by:");
-    graph::setColor(inkRed);
+    graph::setColor(state.inkRed);
     graph::setUserCharSize(9, 4, 3, 2);
     graph::outTextXY(194, 8, "Vostrel");
     graph::setUserCharSize(8, 4, 3, 4);
     graph::outTextXY(194, 22, makerAddress);
-    graph::setColor(inkLightBlue);
+    graph::setColor(state.inkLightBlue);
     graph::setUserCharSize(3, 2, 17, 16);
     graph::outTextXY(100, 186, rightsNotice);
     graph::circle(198, 192, 12);
 
-    graph::setFillStyle(graph::solidFill, inkBlue);  // no substitute: black on monochrome
+    graph::setFillStyle(graph::solidFill, state.inkBlue);  // no substitute: black on monochrome
     graph::bar(60, 30, 580, 170);
-    graph::setColor(inkWhite);
+    graph::setColor(state.inkWhite);
 }
 
 // Runs until a key is waiting; every pass and the pause stop as soon as one is.
 void animateSegments() {
     while (!console::keyPressed()) {
-        for (auto& s : creditSegment) {
+        for (auto& s : state.creditSegment) {
             if (console::keyPressed()) break;
             if (outOfBox(s)) placeSegment(s);
         }
         graph::setWriteMode(graph::xorPut);
-        for (const auto& s : creditSegment) {
+        for (const auto& s : state.creditSegment) {
             if (console::keyPressed()) break;
             drawSegment(s);
         }
         for (int n = 0; n < 100 && !console::keyPressed(); ++n) console::delay(1);
-        for (auto& s : creditSegment) {
+        for (auto& s : state.creditSegment) {
             if (console::keyPressed()) break;
             drawSegment(s);  // XOR: drawn again, it is gone
             jiggleSegment(s);
@@ -137,8 +135,8 @@ void endShow() {
 }
 
 void showCredits() {
-    for (auto& s : creditSegment) s = {0, 0, 0, 0};  // outside the box: each gets a place
-    jigglePhase = 0;
+    for (auto& s : state.creditSegment) s = {0, 0, 0, 0};  // outside the box: each gets a place
+    state.jigglePhase = 0;
     graph::setWriteMode(graph::copyPut);
     drawCreditsLayout();
     animateSegments();

@@ -5,8 +5,6 @@
 
 namespace talven {
 
-std::uint8_t inkRed, inkWhite, inkLightGray, inkLightGreen, inkGreen, inkMagenta, inkCyan,
-    inkLightCyan, inkBlack, inkBlue, inkLightBlue, inkDarkGray, inkYellow;
 
 namespace {
 
@@ -17,11 +15,11 @@ struct ColourRole {
 };
 
 const ColourRole colourRoles[] = {
-    {&inkRed, 4, 0},        {&inkWhite, 15, 15},    {&inkLightGray, 7, 0},
-    {&inkLightGreen, 10, 0}, {&inkGreen, 2, 0},     {&inkMagenta, 5, 0},
-    {&inkCyan, 3, 0},       {&inkLightCyan, 11, 0}, {&inkBlack, 0, 0},
-    {&inkBlue, 1, 0},       {&inkLightBlue, 9, 0},  {&inkDarkGray, 8, 0},
-    {&inkYellow, 14, 0},
+    {&state.inkRed, 4, 0},        {&state.inkWhite, 15, 15},    {&state.inkLightGray, 7, 0},
+    {&state.inkLightGreen, 10, 0}, {&state.inkGreen, 2, 0},     {&state.inkMagenta, 5, 0},
+    {&state.inkCyan, 3, 0},       {&state.inkLightCyan, 11, 0}, {&state.inkBlack, 0, 0},
+    {&state.inkBlue, 1, 0},       {&state.inkLightBlue, 9, 0},  {&state.inkDarkGray, 8, 0},
+    {&state.inkYellow, 14, 0},
 };
 
 bool colourAdapter(int driver) {
@@ -32,12 +30,12 @@ bool colourAdapter(int driver) {
 }  // namespace
 
 void setColourRoles() {
-    const bool colour = colourAdapter(graphDriver);
+    const bool colour = colourAdapter(state.graphDriver);
     for (const auto& r : colourRoles) *r.role = colour ? r.colourClass : r.monoClass;
 }
 
 // inkBlack is 0 on both classes, so the class is read from a role that differs.
-bool monochromeClass() { return inkCyan == 0; }
+bool monochromeClass() { return state.inkCyan == 0; }
 
 std::uint8_t litInk(std::uint8_t role) { return monochromeClass() ? 15 : role; }
 
@@ -49,7 +47,7 @@ void setLitFill(std::uint8_t role, int monoPattern) {
 }
 
 void eraseArea(int x1, int y1, int x2, int y2) {
-    graph::setFillStyle(graph::solidFill, inkWhite);
+    graph::setFillStyle(graph::solidFill, state.inkWhite);
     graph::bar(x1, y1, x2, y2);
 }
 

@@ -4,7 +4,7 @@
 #include <span>
 
 #include "platform/graph/graph.h"
-#include "talven/shell/shell.h"
+#include "talven/shell/shell_testing.h"
 
 namespace talven {
 
@@ -44,14 +44,14 @@ constexpr KeyBox quitBox{559, "ESC To", "Quit"};
 constexpr KeyBox pressBox{10, "Press", "Key, or"};
 
 void drawKeyBox(const KeyBox& box) {
-    graph::setFillStyle(graph::solidFill, inkLightGray);  // no substitute: black on monochrome
-    graph::setColor(litInk(inkDarkGray));
+    graph::setFillStyle(graph::solidFill, state.inkLightGray);  // no substitute: black on monochrome
+    graph::setColor(litInk(state.inkDarkGray));
     graph::bar(box.left + 1, 181, box.left + 69, 198);
     graph::setTextStyle(graph::smallFont, graph::horizDir, 0);
     graph::setUserCharSize(3, 2, 3, 4);
     graph::outTextXY(box.left + 5, 182, box.upper);
     graph::outTextXY(box.left + 5, 190, box.lower);
-    graph::setColor(litInk(inkRed));
+    graph::setColor(litInk(state.inkRed));
     graph::rectangle(box.left, 180, box.left + 70, 199);
 }
 
@@ -62,14 +62,14 @@ void drawEqualsSign() { drawThickStrokes(equalsStrokes); }
 void drawDivideSign() { drawThickStrokes(divideStrokes); }
 
 void showTitle() {
-    graph::setColor(litInk(inkLightCyan));
+    graph::setColor(litInk(state.inkLightCyan));
     graph::setTextStyle(graph::sansSerifFont, graph::horizDir, 0);
     graph::setUserCharSize(2, 1, 2, 3);
     for (const auto& w : titleWords) {
         graph::moveTo(w.x, w.y);
         graph::outText(w.text);
     }
-    graph::setColor(litInk(inkLightGreen));
+    graph::setColor(litInk(state.inkLightGreen));
     graph::moveTo(titlePlus.x, titlePlus.y);
     graph::outText(titlePlus.text);
     drawEqualsSign();
@@ -80,21 +80,21 @@ void showTitle() {
 
 void drawPageFrame() {
     // No substitute for the page: on the monochrome class it stays black until it is lit.
-    graph::setFillStyle(graph::solidFill, inkLightGray);
-    graph::setColor(litInk(inkLightGray));
+    graph::setFillStyle(graph::solidFill, state.inkLightGray);
+    graph::setColor(litInk(state.inkLightGray));
     graph::bar(4, 1, 635, 100);
-    graph::setColor(litInk(inkLightGray));
+    graph::setColor(litInk(state.inkLightGray));
     for (int i = 0; i <= 2; ++i) {
         graph::ellipse(4 + i, 104, 90, 270, 4 - i, 3 - i);
         graph::ellipse(635 - i, 104, 270, 450, 4 - i, 3 - i);
     }
-    setLitFill(inkCyan, graph::hatchFill);
+    setLitFill(state.inkCyan, graph::hatchFill);
     graph::bar(5, 101, 634, 107);
 }
 
 void drawStand() {
     // The outlines keep the colour drawPageFrame left.
-    setLitFill(inkDarkGray, graph::xHatchFill);
+    setLitFill(state.inkDarkGray, graph::xHatchFill);
     graph::fillPoly(standPolygon);
     graph::bar(261, 191, 379, 198);
     graph::rectangle(260, 190, 380, 199);

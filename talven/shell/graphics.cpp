@@ -5,12 +5,10 @@
 #include "platform/console/console.h"
 #include "platform/graph/graph.h"
 #include "platform/runner/runner.h"
-#include "talven/shell/shell.h"
+#include "talven/shell/shell_testing.h"
 
 namespace talven {
 
-std::int16_t graphDriver = 0;
-std::int16_t graphMode = 0;
 
 const LinkedImage linkedImages[8] = {
     {graph::linked::cgaDriver, false, "CGA"},
@@ -102,13 +100,13 @@ void startGraphics() {
     const ModeChoice& choice = chooseMode(driver);
     driver = choice.driver;
     mode = choice.mode;
-    graphDriver = static_cast<std::int16_t>(driver);
-    graphMode = static_cast<std::int16_t>(mode);
+    state.graphDriver = static_cast<std::int16_t>(driver);
+    state.graphMode = static_cast<std::int16_t>(mode);
     if (choice.warning) warnDisplay(choice.warning);
 
     graph::initGraph(driver, mode, "");
-    graphDriver = static_cast<std::int16_t>(driver);  // the kit's error code when it failed
-    graphMode = static_cast<std::int16_t>(mode);
+    state.graphDriver = static_cast<std::int16_t>(driver);  // the kit's error code when it failed
+    state.graphMode = static_cast<std::int16_t>(mode);
     const int result = graph::graphResult();
     if (result != graph::grOk) {
         console::write("Graphics Initialization Error:  ");

@@ -8,8 +8,6 @@
 
 namespace talven {
 
-std::unique_ptr<std::uint8_t[]> saveBuffer;
-std::size_t saveBufferLimit = defaultSaveBufferLimit;
 
 namespace {
 
@@ -28,28 +26,24 @@ constexpr DialogLine dialogLines[] = {
     {156, 113, "Be sure to finish up another time!"},
 };
 
-// The drawing state of the interrupted routine, put back when the dialog is refused.
-graph::FillSettings savedFill;
-int savedColor = 0;
-graph::TextSettings savedText;
 
 // Keeps the pixels under the dialog. When no block can be had the dialog is shown all the
 // same; only the covered pixels cannot come back.
 void saveDialogArea() {
     const unsigned size = graph::imageSize(dialogLeft, dialogTop, dialogRight, dialogBottom);
-    saveBuffer.reset();
-    if (size == 0 || size > saveBufferLimit) return;
-    saveBuffer.reset(new (std::nothrow) std::uint8_t[size]);
-    if (saveBuffer)
-        graph::getImage(dialogLeft, dialogTop, dialogRight, dialogBottom, {saveBuffer.get(), size});
+    state.saveBuffer.reset();
+    if (size == 0 || size > state.saveBufferLimit) return;
+    state.saveBuffer.reset(new (std::nothrow) std::uint8_t[size]);
+    if (state.saveBuffer)
+        graph::getImage(dialogLeft, dialogTop, dialogRight, dialogBottom, {state.saveBuffer.get(), size});
 }
 
 void restoreDialogArea() {
-    if (saveBuffer) {
+    if (state.saveBuffer) {
         const unsigned size = graph::imageSize(dialogLeft, dialogTop, dialogRight, dialogBottom);
-        graph::putImage(dialogLeft, dialogTop, {saveBuffer.get(), size}, graph::copyPut);
+        graph::putImage(dialogLeft, dialogTop, {state.saveBuffer.get(), size}, graph::copyPut);
     }
-    saveBuffer.reset();
+    state.saveBuffer.reset();
 }
 
 }  // namespace
@@ -67,14 +61,14 @@ void confirmEarlyExit() {
     graph::setWriteMode(graph::copyPut);
     saveDialogArea();
 
-    savedFill = graph::getFillSettings();
-    setLitFill(inkLightGray, graph::solidFill);
+    state.savedFill = graph::getFillSettings();
+    setLitFill(state.inkLightGray, graph::solidFill);
     graph::bar(dialogLeft, dialogTop, dialogRight, dialogBottom);
 
-    savedColor = graph::getColor();
-    savedText = graph::getTextSettings();
+    state.savedColor = graph::getColor();
+    state.savedText = graph::getTextSettings();
     graph::setTextStyle(graph::smallFont, graph::horizDir, 6);
-    graph::setColor(inkYellow);  // black on the monochrome class, where the box is lit
+    graph::setColor(state.inkYellow);  // black on the monochrome class, where the box is lit
     for (const auto& l : dialogLines) graph::outTextXY(l.x, l.y, l.text);
 
     const std::uint8_t answer = console::readKey();
@@ -85,9 +79,9 @@ void confirmEarlyExit() {
     if (answer == 0) console::readKey();
     restoreDialogArea();
     // The multipliers of a size-0 style were never touched, so they come back with it.
-    graph::setTextStyle(savedText.font, savedText.direction, savedText.charSize);
-    graph::setFillStyle(savedFill.pattern, savedFill.color);
-    graph::setColor(savedColor);
+    graph::setTextStyle(state.savedText.font, state.savedText.direction, state.savedText.charSize);
+    graph::setFillStyle(state.savedFill.pattern, state.savedFill.color);
+    graph::setColor(state.savedColor);
     // The write mode stays copy: the interrupted routine goes on in copy mode.
 }
 

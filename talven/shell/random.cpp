@@ -1,18 +1,17 @@
-#include "talven/shell/random.h"
+#include "talven/shell/shell.h"
 
 #include <chrono>
 #include <ctime>
 
 namespace talven {
 
-std::uint32_t randomSeed = initialRandomSeed;
 
 namespace {
 
 // A full-period 32-bit linear congruential step; its high bits are the ones used below.
 std::uint32_t nextRandom() {
-    randomSeed = randomSeed * 1664525u + 1013904223u;
-    return randomSeed;
+    state.randomSeed = state.randomSeed * 1664525u + 1013904223u;
+    return state.randomSeed;
 }
 
 }  // namespace
@@ -36,7 +35,7 @@ void randomize() {
     localtime_r(&t, &local);
     const auto ms = duration_cast<milliseconds>(now.time_since_epoch()).count() % 1000;
     // Milliseconds since local midnight: every moment of the day gives its own sequence.
-    randomSeed = static_cast<std::uint32_t>(
+    state.randomSeed = static_cast<std::uint32_t>(
         ((local.tm_hour * 60 + local.tm_min) * 60 + local.tm_sec) * 1000 + ms);
 }
 

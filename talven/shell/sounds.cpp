@@ -2,7 +2,7 @@
 
 #include "platform/console/console.h"
 #include "platform/graph/graph.h"
-#include "talven/shell/shell.h"
+#include "talven/shell/shell_testing.h"
 
 namespace talven {
 
@@ -38,11 +38,11 @@ constexpr ChimePhrase chimePhrases[] = {
 // The page turns white, then the neck and the ledge get their new look.
 void repaintDisplay(int neckPattern, std::uint8_t neckInk, std::uint8_t ledgeInk,
                     int ledgeMonoPattern) {
-    graph::setFillStyle(graph::solidFill, inkWhite);
-    graph::setColor(inkWhite);
+    graph::setFillStyle(graph::solidFill, state.inkWhite);
+    graph::setColor(state.inkWhite);
     graph::bar(4, 1, 635, 100);
     graph::setFillStyle(neckPattern, neckInk);
-    graph::setColor(inkBlack);
+    graph::setColor(state.inkBlack);
     graph::fillPoly(neckPolygon);
     setLitFill(ledgeInk, ledgeMonoPattern);
     graph::setColor(ledgeInk);
@@ -57,9 +57,9 @@ void sweepStep(std::int16_t i) {
 
 void warbleStep() { sweepStep(sirenSteps); }
 
-void revealPage() { repaintDisplay(graph::wideDotFill, inkWhite, inkLightCyan, graph::wideDotFill); }
+void revealPage() { repaintDisplay(graph::wideDotFill, state.inkWhite, state.inkLightCyan, graph::wideDotFill); }
 
-void wipePage() { repaintDisplay(graph::solidFill, inkBlack, inkCyan, graph::hatchFill); }
+void wipePage() { repaintDisplay(graph::solidFill, state.inkBlack, state.inkCyan, graph::hatchFill); }
 
 void openingSweep() {
     for (std::int16_t i = 1; i <= sirenSteps; ++i) {

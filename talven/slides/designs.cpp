@@ -6,11 +6,11 @@
 
 #include "platform/console/console.h"
 #include "platform/graph/graph.h"
-#include "talven/shell/random.h"
+#include "talven/shell/shell.h"
 #include "talven/shell/shell.h"
 #include "talven/slides/slide_text.h"
 #include "talven/slides/slides.h"
-#include "talven/slides/starfield.h"
+#include "talven/slides/slides_testing.h"
 
 namespace talven {
 
@@ -48,8 +48,6 @@ struct Orbit {
     double theta = 0;
 };
 
-// Kept until the program ends, as the design leaves it.
-std::vector<std::uint8_t> orbitSprite;
 
 graph::Point orbitPosition(const Orbit& o, int i) {
     double t = i * pi / 180;
@@ -61,18 +59,18 @@ graph::Point orbitPosition(const Orbit& o, int i) {
 }
 
 void buildOrbitSprite(double r) {
-    graph::setFillStyle(graph::solidFill, inkBlack);
+    graph::setFillStyle(graph::solidFill, state.inkBlack);
     graph::bar(300, 50, 322, 62);
     // The sprite's colours are the wanted ones XORed with the page colour, so that putting it
     // with exclusive-or on the white page shows them and leaves the page around the ball.
-    graph::setColor(inkLightGreen ^ inkWhite);
-    graph::setFillStyle(graph::solidFill, inkLightGreen ^ inkWhite);
+    graph::setColor(state.inkLightGreen ^ state.inkWhite);
+    graph::setFillStyle(graph::solidFill, state.inkLightGreen ^ state.inkWhite);
     graph::fillEllipse(311, 56, 10, rnd(10 * r));
-    graph::setColor(inkWhite ^ inkWhite);
-    graph::setFillStyle(graph::solidFill, inkWhite ^ inkWhite);
+    graph::setColor(state.inkWhite ^ state.inkWhite);
+    graph::setFillStyle(graph::solidFill, state.inkWhite ^ state.inkWhite);
     graph::fillPoly(ballHighlight);
-    orbitSprite.assign(graph::imageSize(300, 50, 322, 62), 0);
-    graph::getImage(300, 50, 322, 62, orbitSprite);
+    state.orbitSprite.assign(graph::imageSize(300, 50, 322, 62), 0);
+    graph::getImage(300, 50, 322, 62, state.orbitSprite);
 }
 
 }  // namespace
@@ -148,26 +146,26 @@ void orbitDesign() {
         graph::putPixel(p.x, p.y, traceColour);
     }
 
-    graph::setColor(inkCyan);
-    graph::setFillStyle(graph::solidFill, inkCyan);
+    graph::setColor(state.inkCyan);
+    graph::setFillStyle(graph::solidFill, state.inkCyan);
     graph::fillEllipse(orbitX, orbitY, 16, rnd(16 * o.r));
-    graph::setColor(inkWhite);
-    graph::setFillStyle(graph::solidFill, inkWhite);
+    graph::setColor(state.inkWhite);
+    graph::setFillStyle(graph::solidFill, state.inkWhite);
     graph::fillPoly(planetHighlight);
 
     buildOrbitSprite(o.r);
     graph::Point old{69, 64};
-    graph::putImage(old.x, old.y, orbitSprite, graph::xorPut);
-    graph::setFillStyle(graph::solidFill, inkWhite);
+    graph::putImage(old.x, old.y, state.orbitSprite, graph::xorPut);
+    graph::setFillStyle(graph::solidFill, state.inkWhite);
     graph::bar(300, 50, 322, 62);
 
     for (;;) {
         for (int i = 0; i <= 360; ++i) {
             if (console::keyPressed()) return;
             graph::Point p = orbitPosition(o, i);
-            graph::putImage(old.x, old.y, orbitSprite, graph::xorPut);
+            graph::putImage(old.x, old.y, state.orbitSprite, graph::xorPut);
             graph::Point next{p.x - 10, p.y - rnd(10 * o.r)};
-            graph::putImage(next.x, next.y, orbitSprite, graph::xorPut);
+            graph::putImage(next.x, next.y, state.orbitSprite, graph::xorPut);
             old = next;
             console::delay(orbitStepMs);
         }
@@ -175,11 +173,11 @@ void orbitDesign() {
 }
 
 void starfieldDesign() {
-    graph::setFillStyle(graph::emptyFill, inkBlack);
+    graph::setFillStyle(graph::emptyFill, state.inkBlack);
     graph::bar(starfield::boxLeft, starfield::boxTop, starfield::boxRight, starfield::boxBottom);
     randomize();
     graph::setWriteMode(graph::xorPut);
-    graph::setColor(visibleOnBlack(inkLightCyan));
+    graph::setColor(litInk(state.inkLightCyan));
 
     double r = pixelShape();
     starfield::Star stars[starCount];

@@ -45,7 +45,7 @@ void okSlide() {
         {250, 52, "MATHEMATICS?"},
     };
     graph::setTextStyle(graph::triplexFont, graph::horizDir, 2);
-    graph::setColor(inkDarkGray);
+    graph::setColor(state.inkDarkGray);
     drawLines(lines);
     waitAndErase(learningArea);
 }
@@ -75,26 +75,26 @@ void processSlide() {
 
 void oneLastThingSlide() {
     graph::setTextStyle(graph::triplexFont, graph::horizDir, 2);
-    graph::setColor(inkMagenta);
+    graph::setColor(state.inkMagenta);
     graph::outTextXY(302, 60, "One Last Thing...");
     waitAndErase({300, 60, 470, 90});
 }
 
 // Starts in the colour and text style the "One Last Thing..." slide left current.
 void drawFace() {
-    graph::setFillStyle(graph::solidFill, inkMagenta);
+    graph::setFillStyle(graph::solidFill, state.inkMagenta);
     graph::fillEllipse(100, 60, 60, 32);
-    graph::setFillStyle(graph::solidFill, inkWhite);
+    graph::setFillStyle(graph::solidFill, state.inkWhite);
     for (const graph::Point& eye : eyes) {
         graph::fillEllipse(eye.x, eye.y, 10, 8);
         graph::ellipse(eye.x, eye.y, 0, 360, 6, 3);
         graph::ellipse(eye.x, eye.y, 0, 360, 4, 1);
     }
-    graph::setColor(inkWhite);
+    graph::setColor(state.inkWhite);
     graph::ellipse(100, 80, 0, 180, 34, 6);
     graph::ellipse(100, 82, 4, 166, 34, 6);
     graph::outTextXY(96, 49, "\xA8");  // the inverted question mark: the nose
-    graph::setColor(inkMagenta);
+    graph::setColor(state.inkMagenta);
     graph::outTextXY(96, 4, "?");
 }
 
@@ -105,7 +105,7 @@ void askQuestionsSlide() {
         {302, 49, "others who have already learned it."},
     };
     setAdviceStyle();
-    graph::setColor(inkMagenta);
+    graph::setColor(state.inkMagenta);
     graph::outTextXY(302, 9, "Make sure you ASK QUESTIONS.");
     drawExclamationStroke(543, 13, 17);
     drawLines(lines);
@@ -120,7 +120,7 @@ void badQuestionSlide() {
         {302, 69, "person did not know the answer either."},
     };
     setAdviceStyle();
-    graph::setColor(inkMagenta);
+    graph::setColor(state.inkMagenta);
     graph::outTextXY(302, 9, "There is NO SUCH THING as a bad");
     graph::outTextXY(302, 18, "question.");
     drawExclamationStroke(370, 22, 26);
@@ -135,9 +135,9 @@ void canWinSlide() {
         {182, 38, " confidence.  Above all,"},
     };
     setUserStyle(graph::triplexFont, 3, 4, 2, 4);
-    graph::setColor(inkCyan);
+    graph::setColor(state.inkCyan);
     drawLines(lines);
-    graph::setColor(inkMagenta);
+    graph::setColor(state.inkMagenta);
     graph::outTextXY(194, 62, "BELIEVE IN YOURSELF!");
     waitAndErase(learningArea);
 }

@@ -22,7 +22,7 @@ constexpr Area comparisonArea{261, 8, 633, 99};
 
 void setComparisonStyle() {
     setUserStyle(graph::smallFont, 3, 2, 5, 4);
-    graph::setColor(inkGreen);
+    graph::setColor(state.inkGreen);
 }
 
 void comparisonSlide(std::span<const SlideLine> lines) {
@@ -39,13 +39,13 @@ void whatAboutMoney() {
         {392, 28, "MONEY?"},
     };
     graph::setTextStyle(graph::triplexFont, graph::horizDir, 2);
-    graph::setColor(inkGreen);
+    graph::setColor(state.inkGreen);
     drawLines(lines);
 }
 
 void drawBanknote() {
-    graph::setFillStyle(graph::solidFill, inkLightGreen);
-    graph::setColor(visibleOnBlack(inkGreen));
+    graph::setFillStyle(graph::solidFill, state.inkLightGreen);
+    graph::setColor(litInk(state.inkGreen));
     graph::fillPoly(banknote);
     for (int i = 0; i <= 2; ++i) graph::line(97 + i, 22, 97 + i, 38);
     for (const auto& l : innerLines) graph::line(l[0].x, l[0].y, l[1].x, l[1].y);

@@ -15,20 +15,20 @@ void setHeadlineStyle(int colour) {
 
 // The two sans serif slides set their colour before their font.
 void setSansSerifStyle() {
-    graph::setColor(inkCyan);
+    graph::setColor(state.inkCyan);
     setUserStyle(graph::sansSerifFont, 11, 16, 9, 16);
 }
 
 }  // namespace
 
 void mathIsHardSlide() {
-    setHeadlineStyle(inkRed);
+    setHeadlineStyle(state.inkRed);
     graph::outTextXY(195, 42, "MATH IS HARD, RIGHT !?");
     waitAndErase({194, 40, 450, 65});
 }
 
 void whatSlide() {
-    setHeadlineStyle(inkRed);
+    setHeadlineStyle(state.inkRed);
     graph::outTextXY(260, 42, "WHAT ???");
     waitAndErase({258, 40, 354, 65});
 }
@@ -46,7 +46,7 @@ void mathIsNotHardSlide() {
         {5, 8, 3, 8, {116, 74, "understand it."}},
     };
     setUserStyle(graph::triplexFont, 5, 8, 3, 8);
-    graph::setColor(inkRed);
+    graph::setColor(state.inkRed);
     for (const SizedLine& l : lines) {
         graph::setUserCharSize(l.multX, l.divX, l.multY, l.divY);
         graph::outTextXY(l.line.x, l.line.y, l.line.text);
@@ -61,7 +61,7 @@ void whyBotherSlide() {
         {18, 66, "servant and your key to the future!"},
     };
     setUserStyle(graph::smallFont, 19, 10, 3, 2);
-    graph::setColor(inkGreen);
+    graph::setColor(state.inkGreen);
     drawLines(lines);
     waitAndErase({17, 19, 630, 90});
 }
@@ -71,7 +71,7 @@ void takeALookSlide() {
         {200, 22, "Take a look at"},
         {200, 38, "the following :"},
     };
-    setHeadlineStyle(inkRed);
+    setHeadlineStyle(state.inkRed);
     drawLines(lines);
     waitAndErase({199, 20, 350, 65});
 }
@@ -84,7 +84,7 @@ void intensiveOperationsSlide() {
     };
     // The starfield before this slide leaves exclusive-or on.
     graph::setWriteMode(graph::copyPut);
-    setHeadlineStyle(inkRed);
+    setHeadlineStyle(state.inkRed);
     drawLines(lines);
     waitAndErase({82, 15, 600, 72});
 }

@@ -14,11 +14,11 @@ constexpr graph::Point screenFace[] = {{146, 17}, {175, 25}, {175, 37}, {146, 42
 constexpr graph::Point beam[] = {{177, 31}, {350, 25}, {350, 37}, {177, 31}};
 
 // Black on the light cyan screen area; on the monochrome class the area is black, so lit.
-int listingColour() { return inkCyan != 0 ? inkBlack : 15; }
+int listingColour() { return state.inkCyan != 0 ? state.inkBlack : 15; }
 
 // Repaints the inside of the screen area with the fill the beam routine left current.
 void repaintScreenArea() {
-    graph::setColor(inkCyan);
+    graph::setColor(state.inkCyan);
     graph::bar(352, 5, 631, 97);
     graph::rectangle(351, 4, 632, 98);
 }
@@ -26,27 +26,27 @@ void repaintScreenArea() {
 }  // namespace
 
 void drawComputer() {
-    graph::setFillStyle(graph::ltBkSlashFill, inkLightCyan);
-    graph::setColor(inkDarkGray);
+    graph::setFillStyle(graph::ltBkSlashFill, state.inkLightCyan);
+    graph::setColor(state.inkDarkGray);
     graph::fillPoly(keyboard);
     graph::line(108, 52, 128, 52);
     graph::line(128, 51, 133, 41);
 
-    graph::setFillStyle(graph::solidFill, inkLightGray);
+    graph::setFillStyle(graph::solidFill, state.inkLightGray);
     graph::fillPoly(caseTop);
     graph::bar(133, 46, 186, 51);
     graph::rectangle(132, 45, 187, 52);
 
-    graph::setFillStyle(graph::ltBkSlashFill, inkLightGray);
-    graph::setColor(inkDarkGray);
+    graph::setFillStyle(graph::ltBkSlashFill, state.inkLightGray);
+    graph::setColor(state.inkDarkGray);
     graph::rectangle(130, 17, 145, 42);
     graph::bar(131, 18, 144, 41);
     graph::fillPoly(screenFace);
 }
 
 void drawScreenArea() {
-    graph::setFillStyle(graph::solidFill, inkLightCyan);
-    graph::setColor(inkLightCyan);
+    graph::setFillStyle(graph::solidFill, state.inkLightCyan);
+    graph::setColor(state.inkLightCyan);
     graph::fillPoly(beam);
     repaintScreenArea();
 }

@@ -24,6 +24,4 @@ void drawExclamationStroke(int x, int top, int bottom) {
     graph::line(x + 1, top, x + 1, bottom);
 }
 
-int visibleOnBlack(int role) { return role != 0 ? role : 15; }
-
 }  // namespace talven

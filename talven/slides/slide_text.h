@@ -16,8 +16,6 @@ struct Area {
     int x1, y1, x2, y2;
 };
 
-enum class Style { triplexHeadline, smallBody, adviceSmall };
-
 // Each line with outTextXY, in order, in the style and colour already set.
 void drawLines(std::span<const SlideLine> lines);
 
@@ -29,9 +27,5 @@ void waitAndErase(Area area);
 
 // A short upright stroke, two pixels wide, set over a full stop so that it reads as "!".
 void drawExclamationStroke(int x, int top, int bottom);
-
-// The colour that stays visible on the black background on every adapter: `role` on the
-// colour class, 15 on the monochrome class (where `role` is 0).
-int visibleOnBlack(int role);
 
 }  // namespace talven

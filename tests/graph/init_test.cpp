@@ -4,8 +4,7 @@
 #include <set>
 #include <unistd.h>
 
-#include "platform/graph/detail.h"
-#include "platform/graph/modes.h"
+#include "platform/graph/graph_testing.h"
 #include "tests/graph/kit_fixture.h"
 
 namespace {
@@ -192,6 +191,8 @@ TEST_F(KitSetup, FailuresOfInitGraph) {
         initGraph(driver, mode, "");
         EXPECT_EQ(graphResult(), c.result);
         EXPECT_EQ(driver, c.result);
+        // Only a missing display gets the advice on how to have one.
+        EXPECT_EQ(graphErrorMsg(c.result).find("LUMENTA_HOST=headless") != std::string::npos, !c.display);
         EXPECT_EQ(graph::screenSurface(), nullptr);
         line(0, 0, 10, 10);  // nothing to draw on: no effect, no crash
         EXPECT_EQ(graphResult(), grNoInitGraph);
@@ -223,6 +224,20 @@ TEST_F(KitSetup, AnUnregisteredDriverIsLookedForAsAFile) {
     EXPECT_EQ(tryOpen(ibm8514, ibm8514Lo), grInvalidDriver);
     write("ibm8514.bgi", linked::hercDriver());  // a valid image of another driver
     EXPECT_EQ(tryOpen(ibm8514, ibm8514Lo), grInvalidDriver);
+    // A file that claims a mode larger than any adapter had: that mode is not available, the
+    // one before it still is.
+    auto huge = copyOf(detail::ibm8514DriverImage());
+    const std::size_t hiMode = detail::imageHeaderSize + 4 + 9;  // count, driver, first, n, then mode 0
+    for (std::size_t i : {hiMode, hiMode + 1, hiMode + 2, hiMode + 3}) huge[i] = 0xFF;
+    const std::uint32_t sum = detail::imageChecksum(std::span(huge).subspan(detail::imageHeaderSize));
+    for (int i = 0; i < 4; ++i) huge[10 + std::size_t(i)] = std::uint8_t(sum >> (8 * i));
+    write("ibm8514.bgi", huge);
+    EXPECT_EQ(tryOpen(ibm8514, ibm8514Lo + 1), grInvalidMode);
+    graph::resetKit();
+    EXPECT_EQ(tryOpen(ibm8514, ibm8514Lo), grOk);
+    EXPECT_EQ(getMaxX(), 639);
+    closeGraph();
+    graph::resetKit();
     write("ibm8514.bgi", detail::ibm8514DriverImage());
     EXPECT_EQ(tryOpen(ibm8514, ibm8514Lo), grOk);
     EXPECT_EQ(getMaxX(), 639);

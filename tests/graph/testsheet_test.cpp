@@ -6,7 +6,7 @@
 
 #include "platform/graph/graph.h"
 #include "kit_fixture.h"
-#include "platform/runner/png_writer.h"
+#include "platform/png/png_writer.h"
 #include "png_read.h"
 #include "tools/testsheet/sheet.h"
 

@@ -3,16 +3,8 @@
 
 #include <stdexcept>
 
-#include "platform/fonts/tool/bitmap_image.h"
-#include "platform/fonts/tool/codepage.h"
-#include "platform/fonts/tool/emit.h"
-#include "platform/fonts/tool/faces.h"
-#include "platform/fonts/tool/hershey.h"
-#include "platform/fonts/tool/psf.h"
-#include "platform/fonts/tool/stroked_image.h"
-#include "platform/graph/detail.h"
-#include "platform/graph/font_format.h"
-#include "platform/graph/font_stroke.h"
+#include "platform/fonts/tool/fontbuild_testing.h"
+#include "platform/graph/graph_testing.h"
 
 namespace {
 
@@ -123,30 +115,39 @@ TEST(CodePage, ControlCodesAreTheirScreenSymbols) {
 }
 
 TEST(StrokedImage, CarriesOurWidthsTheShapesAndTheTurnedQuestionMark) {
-    const FaceSpec* small = nullptr;
+    const FaceSpec* triplex = nullptr;
     for (const auto& f : strokedFaces())
-        if (f.number == 2) small = &f;
-    ASSERT_NE(small, nullptr);
-    const auto glyphs = readHershey(std::string(LUMENTA_HERSHEY_DIR) + "/" + small->file);
-    const auto data = buildStrokedFont(*small, glyphs);
+        if (f.number == 1) triplex = &f;
+    ASSERT_NE(triplex, nullptr);
+    ASSERT_NE(triplex->file, nullptr);
+    const auto glyphs = readHershey(std::string(LUMENTA_HERSHEY_DIR) + "/" + triplex->file);
+    const auto data = buildStrokedFont(*triplex, glyphs);
     const auto font = graph::detail::StrokeFont::parse(data);
     ASSERT_TRUE(font);
 
-    for (auto entry : small->widths) EXPECT_EQ(font->advance(std::uint8_t(entry.ch)), entry.width);
+    for (auto entry : triplex->widths)
+        EXPECT_EQ(font->advance(std::uint8_t(entry.ch)), entry.width);
     EXPECT_EQ(font->advance(1), 0);
     EXPECT_EQ(font->vertexCount(1), 0u);
 
-    // '.' is Hershey's closed diamond, moved into the cell.
-    const auto& dot = glyphs['.' - 32];
-    ASSERT_EQ(font->vertexCount('.'), dot.strokes[0].size());
-    for (std::size_t i = 0; i < dot.strokes[0].size(); ++i) {
-        EXPECT_EQ(font->vertex('.', i).x, dot.strokes[0][i].x - dot.left);
-        EXPECT_EQ(font->vertex('.', i).y, dot.strokes[0][i].y - small->top);
+    // ',' is Hershey's, stroke for stroke, moved into the cell.
+    const auto& comma = glyphs[',' - 32];
+    std::size_t at = 0;
+    for (const auto& stroke : comma.strokes) {
+        if (at > 0) {
+            EXPECT_TRUE(font->vertex(',', at++).penUp);
+        }
+        for (auto p : stroke) {
+            const auto v = font->vertex(',', at++);
+            EXPECT_EQ(v.x, p.x - comma.left);
+            EXPECT_EQ(v.y, p.y - triplex->top);
+        }
     }
+    EXPECT_EQ(font->vertexCount(','), at);
     // 168 is '?' point for point, turned about the middle of its box.
     ASSERT_EQ(font->vertexCount(168), font->vertexCount('?'));
     const auto& q = glyphs['?' - 32];
-    const int sumY = 2 * (-small->top) - 3;  // capitals -12 and baseline 9, in cell units
+    const int sumY = 2 * (-triplex->top) - 3;  // capitals -12 and baseline 9, in cell units
     for (std::size_t i = 0; i < font->vertexCount('?'); ++i) {
         const auto a = font->vertex('?', i), b = font->vertex(168, i);
         EXPECT_EQ(a.penUp, b.penUp);
@@ -154,6 +155,73 @@ TEST(StrokedImage, CarriesOurWidthsTheShapesAndTheTurnedQuestionMark) {
         EXPECT_EQ(a.x + b.x, q.right - q.left);
         EXPECT_EQ(a.y + b.y, sumY);
     }
+}
+
+// A replacement glyph takes the place of the face's own, in the same cell.
+TEST(StrokedImage, AReplacementTakesTheFacesPlace) {
+    std::string blanks;
+    for (int i = 0; i < 95; ++i) blanks += "    1  1JZ\n";
+    const auto glyphs = parseHershey(blanks);
+    ASSERT_EQ(glyphs.size(), 95u);
+    const GlyphReplacement bang[] = {{'!', "    0  6MWRFRT RRYRZ"}};
+    FaceSpec face{"f", 1, "test", nullptr, {1, 1}, {1, 1}, -20, 16, {}, bang};
+    const auto cells = hersheyCells(face, glyphs);
+    ASSERT_TRUE(cells.glyphs['!']);
+    const auto& strokes = cells.glyphs['!']->strokes;
+    ASSERT_EQ(strokes.size(), 2u);
+    EXPECT_EQ(strokes[0][0].x, 5);   // R is 0, the box starts at M = -5
+    EXPECT_EQ(strokes[0][0].y, 8);   // F is -12, the cell's top -20
+    EXPECT_EQ(strokes[1][1].y, 28);  // Z is 8
+    EXPECT_EQ(cells.glyphs['!']->advance, 10);
+    EXPECT_TRUE(cells.glyphs['"']->strokes.empty());
+}
+
+TEST(GridDesign, PointsAreColumnsAndLevelsAndABlankLiftsThePen) {
+    const GridLevel levels[] = {{'A', 3}, {'H', 60}};
+    const GridGlyph glyphs[] = {{'L', 6, "2A2H8H"}, {'=', 5, "1AcA 1HcH"}, {' ', 4, ""}};
+    const GridDesign design{{2, 3}, {1, 8}, 10, 'H', 18, levels, glyphs};
+    const auto cells = gridCells(design);
+    EXPECT_EQ(cells.scaleX.num, 2);
+    EXPECT_EQ(cells.scaleY.den, 8);
+    EXPECT_EQ(cells.cellHeight, 10);
+    EXPECT_EQ(cells.baseline, 60);
+    EXPECT_EQ(cells.smallestHeight, 18);
+    ASSERT_TRUE(cells.glyphs['L']);
+    EXPECT_EQ(cells.glyphs['L']->advance, 6);
+    ASSERT_EQ(cells.glyphs['L']->strokes.size(), 1u);
+    ASSERT_EQ(cells.glyphs['L']->strokes[0].size(), 3u);
+    EXPECT_EQ(cells.glyphs['L']->strokes[0][2].x, 8);
+    EXPECT_EQ(cells.glyphs['L']->strokes[0][2].y, 60);
+    ASSERT_EQ(cells.glyphs['=']->strokes.size(), 2u);
+    EXPECT_EQ(cells.glyphs['=']->strokes[1][1].x, 12);
+    ASSERT_TRUE(cells.glyphs[' ']);
+    EXPECT_TRUE(cells.glyphs[' ']->strokes.empty());
+    EXPECT_FALSE(cells.glyphs['M']);
+}
+
+TEST(GridDesign, MalformedGlyphsAreRejected) {
+    const GridLevel levels[] = {{'A', 3}, {'H', 60}};
+    for (const char* bad : {"2A2Q", "2Ag", "zA2H", "2A", "2A2H 3A", "2A2"}) {
+        SCOPED_TRACE(bad);
+        const GridGlyph glyphs[] = {{'x', 6, bad}};
+        EXPECT_THROW(gridCells({{1, 1}, {1, 1}, 10, 'H', 0, levels, glyphs}), std::runtime_error);
+    }
+    const GridGlyph twice[] = {{'x', 6, "2A2H"}, {'x', 6, "3A3H"}};
+    EXPECT_THROW(gridCells({{1, 1}, {1, 1}, 10, 'H', 0, levels, twice}), std::runtime_error);
+    const GridGlyph fine[] = {{'x', 6, "2A2H"}};
+    EXPECT_THROW(gridCells({{1, 1}, {1, 1}, 10, 'Z', 0, levels, fine}), std::runtime_error);
+}
+
+// The small font is ours, whole: every printable character has a glyph.
+TEST(GridDesign, TheSmallFontHasEveryPrintableCharacter) {
+    const auto cells = gridCells(smallDesign());
+    for (int code = 32; code <= 126; ++code) {
+        SCOPED_TRACE(code);
+        ASSERT_TRUE(cells.glyphs[code]);
+        EXPECT_GT(cells.glyphs[code]->advance, 0);
+        EXPECT_EQ(cells.glyphs[code]->strokes.empty(), code == ' ');
+    }
+    EXPECT_FALSE(strokedFontData(cells).empty());
 }
 
 TEST(FontImage, HeaderIsTheKitsWithTheChecksumOfTheData) {

@@ -2,6 +2,8 @@
 #include <climits>
 #include <vector>
 
+#include "platform/fonts/tool/fontbuild_testing.h"
+#include "platform/graph/graph_testing.h"
 #include "tests/graph_text/text_fixture.h"
 
 namespace {
@@ -320,6 +322,44 @@ TEST_F(TextScreen, ResetBringsBackTheDefaultStyleButKeepsTheFonts) {
     const int natural = textWidth("MATH");
     setTextStyle(triplexFont, horizDir, 4);
     EXPECT_EQ(textWidth("MATH"), natural);  // the user size went back to 1:1
+}
+
+// Below a font's smallest height (down to half of it) its glyphs keep that height and stand
+// on the baseline of the size asked for; above it, and below the half, they scale. A glyph here: a stem from y = 10 to the
+// baseline at 20, and a mark at 22, below the baseline.
+TEST(SmallestHeight, GlyphsKeepItStandingOnTheirBaseline) {
+    struct Rows : detail::TextSink {
+        std::vector<int> ys;
+        void line(int, int y1, int, int y2) override { ys.insert(ys.end(), {y1, y2}); }
+    };
+    auto rowsAt = [](int smallest, detail::CharScale scale) {
+        fontbuild::CellFont cells{{1, 1}, {1, 1}, 30, 20, smallest, {}};
+        cells.glyphs.resize(graph::fontformat::glyphCount);
+        cells.glyphs['I'] = fontbuild::CellGlyph{4, {{{0, 10}, {0, 20}}, {{0, 22}, {1, 22}}}};
+        const auto font = detail::StrokeFont::parse(fontbuild::strokedFontData(cells));
+        Rows rows;
+        detail::strokeText(*font, "I", 0, 100, scale, false, rows);
+        return rows.ys;
+    };
+    struct Case {
+        int smallest;  // sixteenths
+        detail::CharScale scale;
+        std::vector<int> rows;
+    };
+    const Case cases[] = {
+        {16, {1, 1, 1, 2}, {100, 110, 112, 112}},  // half height: baseline 10, full height
+        {16, {1, 1, 3, 4}, {105, 115, 117, 117}},  // 3/4: on the baseline at 15
+        {16, {1, 1, 1, 4}, {103, 105, 106, 106}},  // below the half: in proportion
+        {16, {1, 1, 1, 1}, {110, 120, 122, 122}},  // at the smallest height: as designed
+        {16, {1, 1, 2, 1}, {120, 140, 144, 144}},
+        {24, {1, 1, 1, 1}, {105, 120, 123, 123}},  // 3/2 of it, on the baseline at 20
+        {0, {1, 1, 1, 2}, {105, 110, 111, 111}},   // no smallest height: in proportion
+        {16, {1, 1, 0, 1}, {100, 100, 100, 100}},  // no height at all
+    };
+    for (const auto& c : cases) {
+        SCOPED_TRACE(testing::Message() << c.smallest << " " << c.scale.multY << "/" << c.scale.divY);
+        EXPECT_EQ(rowsAt(c.smallest, c.scale), c.rows);
+    }
 }
 
 }  // namespace

@@ -7,7 +7,7 @@
 #include "platform/console/console.h"
 #include "platform/host/headless/headless_host.h"
 #include "platform/host/host.h"
-#include "platform/runner/settings.h"
+#include "platform/runner/runner_testing.h"
 
 // A headless host with the given key script, the console started.
 inline void startHeadless(std::string_view keys) {

@@ -16,7 +16,7 @@
 #include "platform/console/console.h"
 #include "platform/host/host.h"
 #include "platform/dos/dos.h"
-#include "platform/runner/settings.h"
+#include "platform/runner/runner_testing.h"
 
 namespace installtest {
 

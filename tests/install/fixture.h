@@ -13,7 +13,7 @@
 
 #include "platform/host/host.h"
 #include "temp_folder.h"
-#include "platform/runner/settings.h"
+#include "platform/runner/runner_testing.h"
 
 namespace installtest {
 

@@ -8,8 +8,10 @@
 
 #include <csignal>
 #include <fstream>
+#include <functional>
 #include <optional>
 #include <span>
+#include <vector>
 
 #include "tests/install/fixture.h"
 #include "tmux.h"
@@ -165,6 +167,56 @@ TEST(TerminalInterrupted, ACopyStoppedBySigtermLeavesNoPartOfAFile) {
         ++copied;
     }
     EXPECT_GT(copied, 0);  // the documents before it
+}
+
+// Terminals of other kinds: one without an alternate screen (the Linux console's own type) is
+// cleared at the end, the cursor on its first row; the version gate's refusal leaves its
+// warning on the normal screen; a terminal that cannot place the cursor gets one line.
+TEST(TerminalTypes, EveryEndingLeavesTheScreenAsItShould) {
+    if (!testsupport::haveTmux()) GTEST_SKIP() << "no tmux";
+    testsupport::TempFolder temp{"lumenta-install"};
+    const std::string warning = "     It has detected version 2.11.";
+    struct Case {
+        const char* env;
+        std::vector<Step> steps;
+        const char* exit;
+        std::function<void(const std::string& pane)> check;
+    } cases[] = {
+        {"TERM=linux", {{"WELCOME TO INSTALL", "M-q"}, {"is not properly installed.", "n"}}, "exit=0",
+         [](const std::string& pane) { EXPECT_TRUE(pane.starts_with("exit=0\n")) << pane; }},
+        {"TERM=linux", {{"WELCOME TO INSTALL", "C-c"}}, "exit=130",
+         [](const std::string& pane) { EXPECT_TRUE(pane.starts_with("exit=130\n")) << pane; }},
+        {"TERM=linux LUMENTA_DOS_VERSION=2.11", {{"WARNING!", "n"}}, "exit=0",
+         [&](const std::string& pane) {
+             EXPECT_NE(pane.find(warning + "\n"), std::string::npos) << pane;
+             EXPECT_NE(pane.find("(Y/N):\nexit=0\n"), std::string::npos) << pane;
+         }},
+        {"LUMENTA_DOS_VERSION=2.11", {{"WARNING!", "n"}}, "exit=0",
+         [&](const std::string& pane) {
+             EXPECT_TRUE(pane.starts_with("before-install\n                            WARNING!\n")) << pane;
+             EXPECT_NE(pane.find(warning + "\n"), std::string::npos) << pane;
+         }},
+        {"TERM=dumb", {}, "exit=1",
+         [](const std::string& pane) {
+             EXPECT_TRUE(pane.starts_with("before-install\nINSTALL needs a full-screen terminal: \"dumb\" "
+                                          "cannot place the cursor\nexit=1\n"))
+                 << pane;
+         }},
+    };
+    for (const auto& c : cases) {
+        SCOPED_TRACE(c.env);
+        const std::string run = "trap true INT; printf 'before-install\\n'; env -u LUMENTA_DRIVES -u LUMENTA_HOST HOME=" +
+                                shellQuote(temp.path().string()) + " " + c.env + " " +
+                                shellQuote((disk / "INSTALL").string()) + "; echo exit=$?; sleep 60";
+        testsupport::Tmux tmux(80, 25, run);
+        ASSERT_TRUE(tmux.started());
+        answer(tmux, c.steps);
+        ASSERT_TRUE(tmux.waitForText(c.exit)) << tmux.capture();
+        const std::string pane = tmux.capture();
+        EXPECT_EQ(pane.find("░"), std::string::npos) << pane;
+        EXPECT_EQ(tmux.display("#{alternate_on}"), "0\n");
+        c.check(pane);
+    }
 }
 
 }  // namespace

@@ -3,7 +3,7 @@
 #include <cstdlib>
 
 #include "tests/dos/dos_fixture.h"
-#include "platform/runner/settings.h"
+#include "platform/runner/runner_testing.h"
 
 namespace {
 

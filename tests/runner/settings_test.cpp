@@ -5,7 +5,7 @@
 #include <string>
 
 #include "platform/host/host.h"
-#include "platform/runner/settings.h"
+#include "platform/runner/runner_testing.h"
 
 namespace {
 

@@ -11,8 +11,7 @@
 #include "palette.h"
 #include "platform/console/console.h"
 #include "platform/host/headless/headless_host.h"
-#include "platform/runner/settings.h"
-#include "platform/runner/snapshots.h"
+#include "platform/runner/runner_testing.h"
 
 namespace {
 

@@ -11,7 +11,7 @@
 
 #include "platform/host/headless/headless_host.h"
 #include "platform/host/host.h"
-#include "platform/speaker/synth.h"
+#include "platform/speaker/speaker_testing.h"
 
 namespace speaker {
 namespace {
@@ -85,14 +85,14 @@ TEST_F(SpeakerTimeline, VoiceDrainsAfterTheLastToneFades) {
     sound(1750);
     wait(5);
     noSound();
-    Voice voice;
+    platform::SoundStream& played = playback();
     std::vector<float> block(sampleAt(5));
-    renderPlayed(voice, block);
-    EXPECT_FALSE(drained(voice));
-    renderPlayed(voice, block);
-    EXPECT_TRUE(drained(voice));
+    played.render(block);
+    EXPECT_FALSE(played.drained());
+    played.render(block);
+    EXPECT_TRUE(played.drained());
     sound(60);
-    EXPECT_FALSE(drained(voice));
+    EXPECT_FALSE(played.drained());
 }
 
 TEST_F(SpeakerTimeline, NextSoundSkipsSilencesAndWhatWasPlayed) {
@@ -102,14 +102,14 @@ TEST_F(SpeakerTimeline, NextSoundSkipsSilencesAndWhatWasPlayed) {
     sound(500);
     wait(10);
     noSound();
-    Voice voice;
-    EXPECT_EQ(nextSoundSample(voice), sampleAt(20));
+    platform::SoundStream& played = playback();
+    EXPECT_EQ(played.nextSound(), sampleAt(20));
     std::vector<float> block(sampleAt(25));
-    renderPlayed(voice, block);
-    EXPECT_EQ(nextSoundSample(voice), std::nullopt);
+    played.render(block);
+    EXPECT_EQ(played.nextSound(), std::nullopt);
     wait(5);
     sound(700);
-    EXPECT_EQ(nextSoundSample(voice), sampleAt(35));
+    EXPECT_EQ(played.nextSound(), sampleAt(35));
 }
 
 // The audio thread renders while the program adds tones (and the timeline reallocates).
@@ -119,15 +119,14 @@ TEST_F(SpeakerTimeline, RenderingOnAnotherThreadWhileTonesArrive) {
     bool finite = true;
     std::int64_t rendered = 0;
     std::thread audio([&] {
-        Voice voice;
         std::vector<float> block(480);
         while (!done) {
-            renderPlayed(voice, block);
+            playback().render(block);
             for (float x : block) finite = finite && std::isfinite(x);
             ++blocks;
             blocks.notify_all();
         }
-        rendered = voice.position;
+        rendered = playback().position();
     });
     // The virtual clock lets the tones arrive at once, so the audio thread is waited for,
     // at the start, half-way and at the end, to be sure it renders while they arrive.

@@ -235,4 +235,24 @@ TEST(TalvenDisplayLost, EndsTheProgramWithCodeOne) {
     fs::remove_all(dir);
 }
 
+// No display at all (no X, no Wayland, no session folder): only our own words, and they say
+// what to do.
+TEST(TalvenNoDisplay, SaysWhatToDoAndNothingElse) {
+    const fs::path dir =
+        fs::path(::testing::TempDir()) / ("talven-e2e-nodisplay-" + std::to_string(::getpid()));
+    fs::remove_all(dir);
+    fs::create_directories(dir);
+    ChildProcess show({TALVEN_BINARY}, {"DISPLAY", "WAYLAND_DISPLAY", "XDG_RUNTIME_DIR", "SDL_VIDEODRIVER", "LUMENTA_HOST"},
+                      dir);
+    const auto ending = show.wait(screenLimit);
+    ASSERT_TRUE(ending);
+    EXPECT_TRUE(ending->exited);
+    EXPECT_EQ(ending->code, 1);
+    EXPECT_EQ(show.errors(), "");
+    EXPECT_EQ(show.output(),
+              "Graphics Initialization Error:  No graphics display was found: run it in a graphical "
+              "session, or with LUMENTA_HOST=headless and a key script in LUMENTA_KEYS\n");
+    fs::remove_all(dir);
+}
+
 }  // namespace

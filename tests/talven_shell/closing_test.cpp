@@ -15,7 +15,7 @@ using Segments = std::array<talven::CreditSegment, 10>;
 
 Segments segments() {
     Segments s;
-    std::copy(std::begin(talven::creditSegment), std::end(talven::creditSegment), s.begin());
+    std::copy(std::begin(talven::state.creditSegment), std::end(talven::state.creditSegment), s.begin());
     return s;
 }
 
@@ -77,7 +77,7 @@ TEST_F(CreditsTest, SegmentsWanderInsideTheBoxInXorWhite) {
     EXPECT_GT(countAtKey(60, 30, 580, 170, 14), 100);
     EXPECT_EQ(countAtKey(0, 0, 639, 199, 14), countAtKey(60, 30, 580, 170, 14));
     // Three passes and the pause of a fourth: thirty segments moved, one phase each.
-    EXPECT_EQ(talven::jigglePhase, 30 % 4);
+    EXPECT_EQ(talven::state.jigglePhase, 30 % 4);
 }
 
 TEST_F(CreditsTest, BeforeSeedingTheSegmentsFollowTheSameSequenceEveryRun) {
@@ -89,7 +89,7 @@ TEST_F(CreditsTest, BeforeSeedingTheSegmentsFollowTheSameSequenceEveryRun) {
     EXPECT_EQ(screenAtKey, firstScreen);
 
     enterGraphics(graph::vga);
-    talven::randomSeed = talven::initialRandomSeed ^ 0x1234u;  // as after seeding
+    talven::state.randomSeed = talven::initialRandomSeed ^ 0x1234u;  // as after seeding
     addKeys(typedAt(350, "x"));
     host->onKeyRead = [this] { segmentsAtKey = segments(); };
     exitCodeOf(talven::showCredits);
@@ -186,7 +186,7 @@ TEST_F(ShellTest, TheNoticeHasItsThreePanels) {
 }
 
 TEST(RandomTest, DrawsAreUniformBelowTheirBound) {
-    talven::randomSeed = talven::initialRandomSeed;
+    talven::state.randomSeed = talven::initialRandomSeed;
     for (int n : {2, 10, 91, 511}) {
         SCOPED_TRACE(n);
         std::vector<int> counts(std::size_t(n), 0);
@@ -208,7 +208,7 @@ TEST(RandomTest, DrawsAreUniformBelowTheirBound) {
 
 TEST(RandomTest, TheSameSeedGivesTheSameSequence) {
     auto draw = [](std::uint32_t seed) {
-        talven::randomSeed = seed;
+        talven::state.randomSeed = seed;
         std::vector<int> v;
         for (int k = 0; k < 50; ++k) v.push_back(talven::randomBelow(511));
         return v;
@@ -221,9 +221,9 @@ TEST(RandomTest, TheSameSeedGivesTheSameSequence) {
 TEST(RandomTest, RandomizeSeedsFromTheTimeOfDay) {
     const char* frozen = std::getenv("TALVEN_FROZEN_TIME_OF_DAY_MS");
     if (!frozen) GTEST_SKIP() << "needs a frozen clock";
-    talven::randomSeed = talven::initialRandomSeed;
+    talven::state.randomSeed = talven::initialRandomSeed;
     talven::randomize();
-    EXPECT_EQ(talven::randomSeed, std::uint32_t(std::strtoul(frozen, nullptr, 10)));
+    EXPECT_EQ(talven::state.randomSeed, std::uint32_t(std::strtoul(frozen, nullptr, 10)));
 }
 
 }  // namespace

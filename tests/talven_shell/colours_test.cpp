@@ -17,8 +17,8 @@ constexpr Roles monoInks = {0, 15, 0, 0, 0, 0, 0, 0, 0, 0, 0, 0, 0};
 
 Roles roles() {
     using namespace talven;
-    return {inkRed, inkWhite, inkLightGray, inkLightGreen, inkGreen, inkMagenta, inkCyan,
-            inkLightCyan, inkBlack, inkBlue, inkLightBlue, inkDarkGray, inkYellow};
+    return {state.inkRed, state.inkWhite, state.inkLightGray, state.inkLightGreen, state.inkGreen, state.inkMagenta, state.inkCyan,
+            state.inkLightCyan, state.inkBlack, state.inkBlue, state.inkLightBlue, state.inkDarkGray, state.inkYellow};
 }
 
 TEST_F(ShellTest, RolesFollowTheAdaptersClass) {
@@ -32,7 +32,7 @@ TEST_F(ShellTest, RolesFollowTheAdaptersClass) {
     };
     for (const auto& c : cases) {
         SCOPED_TRACE(c.driver);
-        talven::graphDriver = static_cast<std::int16_t>(c.driver);
+        talven::state.graphDriver = static_cast<std::int16_t>(c.driver);
         talven::setColourRoles();
         EXPECT_EQ(roles(), c.colour ? colourInks : monoInks);
         EXPECT_EQ(talven::monochromeClass(), !c.colour);
@@ -42,13 +42,13 @@ TEST_F(ShellTest, RolesFollowTheAdaptersClass) {
 TEST_F(ShellTest, SubstitutesAreLitOnlyOnTheMonochromeClass) {
     for (int driver : {graph::vga, graph::cga}) {
         SCOPED_TRACE(driver);
-        talven::graphDriver = static_cast<std::int16_t>(driver);
+        talven::state.graphDriver = static_cast<std::int16_t>(driver);
         talven::setColourRoles();
         const bool mono = driver == graph::cga;
-        // inkBlack itself is 0 on both classes; its substitute still follows the class.
-        EXPECT_EQ(talven::litInk(talven::inkBlack), mono ? 15 : 0);
-        EXPECT_EQ(talven::litInk(talven::inkLightCyan), mono ? 15 : 11);
-        talven::setLitFill(talven::inkCyan, graph::hatchFill);
+        // state.inkBlack itself is 0 on both classes; its substitute still follows the class.
+        EXPECT_EQ(talven::litInk(talven::state.inkBlack), mono ? 15 : 0);
+        EXPECT_EQ(talven::litInk(talven::state.inkLightCyan), mono ? 15 : 11);
+        talven::setLitFill(talven::state.inkCyan, graph::hatchFill);
         const auto fill = graph::getFillSettings();
         EXPECT_EQ(fill.pattern, mono ? graph::hatchFill : graph::solidFill);
         EXPECT_EQ(fill.color, mono ? 15 : 3);

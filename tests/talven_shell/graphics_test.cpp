@@ -54,8 +54,8 @@ TEST_F(StartGraphicsTest, EveryAdapterGetsItsModeAndOnlyTheUnusualDisplaysWarn) 
         if (c.warning) typeAhead("y");
         const bool ok = c.initError == graph::grOk;
         ASSERT_EQ(exitCodeOf(talven::startGraphics), ok ? -1 : 1);
-        EXPECT_EQ(talven::graphDriver, ok ? c.driver : c.initError);
-        EXPECT_EQ(talven::graphMode, c.mode);
+        EXPECT_EQ(talven::state.graphDriver, ok ? c.driver : c.initError);
+        EXPECT_EQ(talven::state.graphMode, c.mode);
         int row = 0;
         if (c.warning) {
             EXPECT_EQ(screenRow(row++), std::string("Detected ") + c.warning + "graphics display.");

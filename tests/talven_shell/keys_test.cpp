@@ -59,7 +59,7 @@ TEST_F(KeysTest, ARefusedExitPutsBackTheCoveredPixelsAndTheShowGoesOn) {
         EXPECT_EQ(exitCodeOf(talven::waitKey), -1);
         EXPECT_NE(shown, before);  // the dialog was up while its key was read
         EXPECT_EQ(pixels(areaLeft, areaTop, areaRight, areaBottom), before);
-        EXPECT_EQ(talven::saveBuffer, nullptr);
+        EXPECT_EQ(talven::state.saveBuffer, nullptr);
         ASSERT_EQ(platform::keyQueue().size(), 1u);
         EXPECT_EQ(console::readKey(), 'z');
     }
@@ -120,7 +120,7 @@ TEST_F(KeysTest, ARefusedExitRestoresTheDrawingStateButLeavesCopyMode) {
 TEST_F(KeysTest, WithoutASaveBufferTheDialogStillAsksAndOnlyTheRestoreIsSkipped) {
     drawBusyPicture();
     graph::setColor(4);
-    talven::saveBufferLimit = 0;  // as when no block of the image's size can be had
+    talven::state.saveBufferLimit = 0;  // as when no block of the image's size can be had
     typeAhead("esc n z");
     EXPECT_EQ(exitCodeOf(talven::waitKey), -1);
     EXPECT_EQ(host->keysRead, 2);
@@ -149,7 +149,7 @@ TEST_F(KeysTest, YesEndsTheShowThroughTheClosingSirenAndTheCredits) {
         ASSERT_FALSE(tones.empty());
         EXPECT_EQ(tones.front().hz, 1610);  // the closing siren's warble
         EXPECT_EQ(host->keysRead, 3);
-        EXPECT_EQ(talven::saveBuffer, nullptr);
+        EXPECT_EQ(talven::state.saveBuffer, nullptr);
         EXPECT_EQ(screenRow(0), "");  // text mode again, the notice drawn
         EXPECT_NE(screenRow(1), "");
     }

@@ -15,9 +15,9 @@
 #include "platform/console/console.h"
 #include "platform/host/host.h"
 #include "platform/graph/graph.h"
-#include "platform/runner/settings.h"
+#include "platform/runner/runner_testing.h"
 #include "platform/speaker/speaker.h"
-#include "talven/shell/random.h"
+#include "talven/shell/shell_testing.h"
 #include "talven/shell/shell.h"
 
 namespace shelltest {
@@ -85,8 +85,8 @@ private:
     std::size_t next_ = 0;
 };
 
-// Every test starts from a fresh machine: text mode 3, no graphics, an empty speaker, the
-// generator at its first seed.
+// Every test starts from a fresh machine: text mode 3, no graphics, an empty speaker, and the
+// lesson's state as at start (the generator at its first seed).
 class ShellTest : public ::testing::Test {
 protected:
     void SetUp() override { freshMachine(graph::vga); }
@@ -105,8 +105,7 @@ protected:
         graph::setAdapter(adapter);
         console::start(platform::textmode::c80);
         speaker::reset();
-        talven::randomSeed = talven::initialRandomSeed;
-        talven::saveBufferLimit = talven::defaultSaveBufferLimit;
+        talven::state = {};
     }
 
     void typeAhead(std::string_view script) { addKeys(typedAt(0, script)); }

@@ -1,7 +1,7 @@
 // The orbit and the starfield: their geometry, their key handling and their traces.
 #include "slide_fixture.h"
 #include "talven/slides/slides.h"
-#include "talven/slides/starfield.h"
+#include "talven/slides/slides_testing.h"
 
 namespace slidetest {
 namespace {
@@ -28,10 +28,10 @@ TEST_F(SlideTest, OrbitWithAKeyPendingStopsBeforeTheFirstMove) {
     typeKeys(1);
     orbitDesign();
     const Frame f = RecordingHost::screen();
-    EXPECT_EQ(at(f, 69 + 11, 64 + 6), inkLightGreen) << "ball at its start";
-    EXPECT_EQ(at(f, 150, 50), inkCyan) << "planet";
+    EXPECT_EQ(at(f, 69 + 11, 64 + 6), state.inkLightGreen) << "ball at its start";
+    EXPECT_EQ(at(f, 150, 50), state.inkCyan) << "planet";
     for (int y = 50; y <= 62; ++y)
-        for (int x = 300; x <= 322; ++x) ASSERT_EQ(at(f, x, y), inkWhite) << "construction area wiped";
+        for (int x = 300; x <= 322; ++x) ASSERT_EQ(at(f, x, y), state.inkWhite) << "construction area wiped";
     EXPECT_EQ(platform::keyQueue().size(), 1u) << "the key is not read";
     EXPECT_TRUE(host->framesAtKey.empty());
 }
@@ -40,10 +40,10 @@ TEST_F(SlideTest, OrbitBallMovesAlongTheTraceUntilAKey) {
     host->scheduleKey(50 * 40);
     orbitDesign();
     const Frame f = RecordingHost::screen();
-    EXPECT_EQ(at(f, 69 + 11, 64 + 6), inkWhite) << "the ball left its start";
+    EXPECT_EQ(at(f, 69 + 11, 64 + 6), state.inkWhite) << "the ball left its start";
     int ball = 0;
     for (int y = 0; y <= 100; ++y)
-        for (int x = 0; x < 320; ++x) ball += at(f, x, y) == inkLightGreen;
+        for (int x = 0; x < 320; ++x) ball += at(f, x, y) == state.inkLightGreen;
     EXPECT_GT(ball, 100) << "one whole ball somewhere on the orbit";
     EXPECT_LT(ball, 400) << "and only one";
 }
@@ -85,7 +85,7 @@ TEST_F(SlideTest, StarsLeaveNothingBehindOutsideTheBox) {
     EXPECT_LE(lit, 20);
     const Rect box{sf::boxLeft, sf::boxTop, sf::boxRight, sf::boxBottom};
     EXPECT_EQ(strayPixels(before, shown, Rect{0, 0, 639, 199}, {box}), 0);
-    EXPECT_EQ(graph::getPixel(100, 50), inkWhite) << "the whole page erased";
+    EXPECT_EQ(graph::getPixel(100, 50), state.inkWhite) << "the whole page erased";
 }
 
 struct Walk {

@@ -77,6 +77,7 @@ protected:
         platform::keyQueue().clear();
         graph::resetKit();
         graph::setAdapter(adapter);
+        talven::state = {};
         talven::registerGraphics();
         talven::startGraphics();
         talven::setColourRoles();

@@ -132,7 +132,7 @@ TEST_F(SlideTest, PicturesUseTheStateTheSlideBeforeLeft) {
     typeKeys(1);
     okSlide();
     drawStaircase();
-    EXPECT_EQ(at(RecordingHost::screen(), 105, 30), inkDarkGray) << "staircase top edge";
+    EXPECT_EQ(at(RecordingHost::screen(), 105, 30), state.inkDarkGray) << "staircase top edge";
 
     typeKeys(1);
     processSlide();
@@ -140,12 +140,12 @@ TEST_F(SlideTest, PicturesUseTheStateTheSlideBeforeLeft) {
     oneLastThingSlide();
     drawFace();
     const Frame face = RecordingHost::screen();
-    EXPECT_EQ(at(face, 60, 60), inkMagenta) << "head";
-    EXPECT_EQ(at(face, 84, 50), inkMagenta) << "iris";
-    EXPECT_EQ(at(face, 72, 50), inkWhite) << "white of the eye";
+    EXPECT_EQ(at(face, 60, 60), state.inkMagenta) << "head";
+    EXPECT_EQ(at(face, 84, 50), state.inkMagenta) << "iris";
+    EXPECT_EQ(at(face, 72, 50), state.inkWhite) << "white of the eye";
     int questionInk = 0;
     for (int y = 8; y < 28; ++y)
-        for (int x = 90; x < 120; ++x) questionInk += at(face, x, y) == inkMagenta;
+        for (int x = 90; x < 120; ++x) questionInk += at(face, x, y) == state.inkMagenta;
     EXPECT_GT(questionInk, 20) << "the question mark above the head, in triplex";
     graph::TextSettings t = graph::getTextSettings();
     EXPECT_EQ(t.font, graph::triplexFont);
@@ -162,10 +162,10 @@ TEST_F(SlideTest, ListingsRepaintTheScreenAreaWithTheBeamsFill) {
     const Frame& shown = host->framesAtKey.back();
     // The first listing's second line (y 18..25) is gone: the repaint covered it.
     for (int y = 18; y < 26; ++y)
-        for (int x = 352; x <= 631; ++x) ASSERT_EQ(at(shown, x, y), inkLightCyan) << x << "," << y;
+        for (int x = 352; x <= 631; ++x) ASSERT_EQ(at(shown, x, y), state.inkLightCyan) << x << "," << y;
     int ink = 0;
     for (int y = 26; y < 34; ++y)
-        for (int x = 382; x < 382 + 31 * 8; ++x) ink += at(shown, x, y) == inkBlack;
+        for (int x = 382; x < 382 + 31 * 8; ++x) ink += at(shown, x, y) == state.inkBlack;
     EXPECT_GT(ink, 50) << "the second listing in the bitmap font, black";
 }
 

@@ -1,4 +1,4 @@
-#include "platform/host/web/key_map.h"
+#include "platform/host/web/web_testing.h"
 
 #include <gtest/gtest.h>
 

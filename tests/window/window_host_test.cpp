@@ -15,7 +15,6 @@
 #include "platform/console/console.h"
 #include "platform/host/host.h"
 #include "platform/speaker/speaker.h"
-#include "platform/speaker/synth.h"
 #include "palette.h"
 #include "x_display.h"
 #include "xvfb.h"
@@ -82,7 +81,7 @@ protected:
         ASSERT_TRUE(x->connected());
         keyQueue().clear();
         speaker::reset();
-        setHost(makeWindowHost("talven", console::screen()));
+        setHost(makeWindowHost("talven", console::screen(), speaker::playback()));
     }
     void TearDown() override {
         host().finish(0);
@@ -230,7 +229,7 @@ TEST_F(WindowHostTest, TonesPlayForExactlyTheirStampedLength) {
     ::setenv("SDL_AUDIODRIVER", "disk", 1);
     ::setenv("SDL_DISKAUDIOFILE", file.c_str(), 1);
     ::setenv("SDL_DISKAUDIODELAY", "10", 1);
-    setHost(makeWindowHost("talven", console::screen()));  // the audio starts from these settings
+    setHost(makeWindowHost("talven", console::screen(), speaker::playback()));
     openWindow();
     speaker::sound(1000);
     run(100);
@@ -261,13 +260,13 @@ TEST_F(WindowHostTest, TonesPlayForExactlyTheirStampedLength) {
     ASSERT_EQ(tones.size(), 4u);
     ASSERT_EQ(runs.size(), 2u);
     for (int i = 0; i < 2; ++i) {
-        const std::int64_t stamped = speaker::sampleAt(tones[2 * i + 1].at - tones[2 * i].at);
+        const std::int64_t stamped = platform::SoundStream::sampleAt(tones[2 * i + 1].at - tones[2 * i].at);
         const auto length = static_cast<std::int64_t>(runs[i].second - runs[i].first + 1);
         EXPECT_GE(length, stamped - 2) << "tone " << i;  // its first samples fade in
         EXPECT_LE(length, stamped + 48) << "tone " << i;  // and it fades out after its end
     }
     EXPECT_EQ(static_cast<std::int64_t>(runs[1].first - runs[0].first),
-              speaker::sampleAt(tones[2].at - tones[0].at));
+              platform::SoundStream::sampleAt(tones[2].at - tones[0].at));
 }
 
 }  // namespace

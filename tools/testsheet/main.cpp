@@ -8,7 +8,7 @@
 
 #include "platform/console/console.h"
 #include "platform/graph/graph.h"
-#include "platform/runner/png_writer.h"
+#include "platform/png/png_writer.h"
 #include "platform/runner/runner.h"
 #include "tools/offscreen/offscreen_host.h"
 #include "tools/testsheet/sheet.h"

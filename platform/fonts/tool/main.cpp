@@ -10,6 +10,7 @@
 #include "platform/fonts/tool/codepage.h"
 #include "platform/fonts/tool/emit.h"
 #include "platform/fonts/tool/faces.h"
+#include "platform/fonts/tool/grid_design.h"
 #include "platform/fonts/tool/hershey.h"
 #include "platform/fonts/tool/psf.h"
 #include "platform/fonts/tool/stroked_image.h"
@@ -23,8 +24,9 @@ int main(int argc, char** argv) {
         const std::filesystem::path output = argv[1], hershey = argv[2], console = argv[3];
         std::vector<fontbuild::LinkedImage> images;
         for (const auto& face : fontbuild::strokedFaces()) {
-            const auto glyphs = fontbuild::readHershey(hershey / face.file);
-            const auto data = fontbuild::buildStrokedFont(face, glyphs);
+            const auto data = fontbuild::strokedFontData(
+                face.grid ? fontbuild::gridCells(*face.grid)
+                          : fontbuild::hersheyCells(face, fontbuild::readHershey(hershey / face.file)));
             images.push_back({face.symbol, fontbuild::fontImage(face.number, data)});
         }
         const auto bitmap =

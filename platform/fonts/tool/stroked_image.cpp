@@ -1,7 +1,6 @@
 #include "platform/fonts/tool/stroked_image.h"
 
 #include <cmath>
-#include <optional>
 #include <stdexcept>
 #include <string>
 
@@ -38,6 +37,28 @@ HersheyGlyph turned(const HersheyGlyph& glyph) {
     return out;
 }
 
+CellGlyph placed(const FaceSpec& face, const HersheyGlyph& glyph, int advance) {
+    CellGlyph cell{advance, {}};
+    for (const auto& stroke : glyph.strokes) {
+        auto& out = cell.strokes.emplace_back();
+        for (auto p : stroke) out.push_back({p.x - glyph.left, p.y - face.top});
+    }
+    return cell;
+}
+
+const HersheyGlyph& replacement(const FaceSpec& face, const HersheyGlyph& glyph, char ch,
+                                std::vector<HersheyGlyph>& parsed) {
+    for (auto entry : face.replacements) {
+        if (entry.ch != ch) continue;
+        auto glyphs = parseHershey(entry.record);
+        if (glyphs.size() != 1)
+            throw std::runtime_error(std::string("font build: bad replacement for ") + ch);
+        parsed.push_back(std::move(glyphs.front()));
+        return parsed.back();
+    }
+    return glyph;
+}
+
 std::int8_t unit(int value, const char* what) {
     if (value <= fmt::penUp || value > 127)
         throw std::runtime_error(std::string("font build: coordinate out of range: ") + what);
@@ -46,37 +67,50 @@ std::int8_t unit(int value, const char* what) {
 
 }  // namespace
 
-std::vector<std::uint8_t> buildStrokedFont(const FaceSpec& face,
-                                           const std::vector<HersheyGlyph>& glyphs) {
+CellFont hersheyCells(const FaceSpec& face, const std::vector<HersheyGlyph>& glyphs) {
     if (glyphs.size() < std::size_t(lastCode - firstCode + 1))
         throw std::runtime_error(std::string("font build: too few glyphs in ") + face.file);
-
-    std::vector<std::optional<HersheyGlyph>> byCode(fmt::glyphCount);
-    std::vector<int> advance(fmt::glyphCount, 0);
+    CellFont font{face.scaleX, face.scaleY,
+                  int(std::lround(double(face.bottom - face.top) * face.scaleY.num /
+                                  face.scaleY.den)),
+                  0, 0, std::vector<std::optional<CellGlyph>>(fmt::glyphCount)};
+    std::vector<HersheyGlyph> parsed;
+    parsed.reserve(face.replacements.size());
     for (int code = firstCode; code <= lastCode; ++code) {
-        byCode[code] = glyphs[code - firstCode];
-        advance[code] = scaledWidth(face, *byCode[code], char(code));
+        const char ch = char(code);
+        const HersheyGlyph& glyph = replacement(face, glyphs[code - firstCode], ch, parsed);
+        font.glyphs[code] = placed(face, glyph, scaledWidth(face, glyph, ch));
+        if (ch == '?')
+            font.glyphs[invertedQuestion] = placed(face, turned(glyph), font.glyphs[code]->advance);
     }
-    byCode[invertedQuestion] = turned(*byCode['?']);
-    advance[invertedQuestion] = advance['?'];
+    return font;
+}
 
+std::vector<std::uint8_t> strokedFontData(const CellFont& font) {
+    if (font.glyphs.size() != fmt::glyphCount)
+        throw std::runtime_error("font build: a font has 256 glyphs");
     std::vector<std::uint8_t> out(fmt::vertexOffset, 0);
     out[0] = fmt::formatVersion;
-    put16(out, 2, face.scaleX.num);
-    put16(out, 4, face.scaleX.den);
-    put16(out, 6, face.scaleY.num);
-    put16(out, 8, face.scaleY.den);
-    out[10] = std::uint8_t(std::lround(double(face.bottom - face.top) * face.scaleY.num /
-                                       face.scaleY.den));
+    put16(out, 2, font.scaleX.num);
+    put16(out, 4, font.scaleX.den);
+    put16(out, 6, font.scaleY.num);
+    put16(out, 8, font.scaleY.den);
+    for (int value : {font.cellHeight, font.baseline, font.smallestHeight})
+        if (value < 0 || value > 255)
+            throw std::runtime_error("font build: metrics do not fit the format");
+    out[1] = std::uint8_t(font.baseline);
+    out[10] = std::uint8_t(font.cellHeight);
+    out[11] = std::uint8_t(font.smallestHeight);
 
     std::size_t vertexCount = 0;
     for (std::size_t code = 0; code < fmt::glyphCount; ++code) {
         const std::size_t record = fmt::glyphTableOffset + code * fmt::glyphRecordSize;
         const std::size_t first = vertexCount;
-        if (byCode[code]) {
-            const auto& glyph = *byCode[code];
+        int advance = 0;
+        if (const auto& glyph = font.glyphs[code]) {
+            advance = glyph->advance;
             bool firstStroke = true;
-            for (const auto& stroke : glyph.strokes) {
+            for (const auto& stroke : glyph->strokes) {
                 if (!firstStroke) {
                     out.push_back(std::uint8_t(fmt::penUp));
                     out.push_back(0);
@@ -84,15 +118,15 @@ std::vector<std::uint8_t> buildStrokedFont(const FaceSpec& face,
                 }
                 firstStroke = false;
                 for (auto p : stroke) {
-                    out.push_back(std::uint8_t(unit(p.x - glyph.left, "x")));
-                    out.push_back(std::uint8_t(unit(p.y - face.top, "y")));
+                    out.push_back(std::uint8_t(unit(p.x, "x")));
+                    out.push_back(std::uint8_t(unit(p.y, "y")));
                     ++vertexCount;
                 }
             }
         }
-        if (advance[code] < 0 || advance[code] > 255 || vertexCount > 0xFFFF)
+        if (advance < 0 || advance > 255 || vertexCount > 0xFFFF)
             throw std::runtime_error("font build: glyph does not fit the format");
-        out[record] = std::uint8_t(advance[code]);
+        out[record] = std::uint8_t(advance);
         put16(out, record + 1, int(first));
         put16(out, record + 3, int(vertexCount - first));
     }

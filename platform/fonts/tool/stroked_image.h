@@ -1,8 +1,10 @@
 #pragma once
 
-// Conversion of a Hershey face into the data of a stroked font image (font_format.h).
+// The data of a stroked font image (font_format.h), from glyphs placed in their cells: Hershey
+// faces converted with our metrics, or our own grid design.
 
 #include <cstdint>
+#include <optional>
 #include <vector>
 
 #include "platform/fonts/tool/faces.h"
@@ -10,8 +12,34 @@
 
 namespace fontbuild {
 
-// `glyphs` are the face's glyphs from code 32 on, in file order.
-std::vector<std::uint8_t> buildStrokedFont(const FaceSpec& face,
-                                           const std::vector<HersheyGlyph>& glyphs);
+struct CellPoint {
+    int x = 0;  // font units from the cell's left edge
+    int y = 0;  // font units from the cell's top edge
+};
+
+struct CellGlyph {
+    int advance = 0;  // design-size pixels
+    std::vector<std::vector<CellPoint>> strokes;
+};
+
+struct CellFont {
+    Ratio scaleX, scaleY;  // design-size pixels per font unit
+    int cellHeight = 0;    // design-size pixels
+    int baseline = 0;        // font units from the cell's top
+    int smallestHeight = 0;  // sixteenths of the design size, 0 for none (font_format.h)
+    std::vector<std::optional<CellGlyph>> glyphs;  // by code, graph::fontformat::glyphCount
+};
+
+// A Hershey face with our widths and glyph replacements; `glyphs` are its glyphs from code
+// 32 on, in file order. Code 168 is '?' turned half a turn.
+CellFont hersheyCells(const FaceSpec& face, const std::vector<HersheyGlyph>& glyphs);
+
+// Throws std::runtime_error when a glyph does not fit the format.
+std::vector<std::uint8_t> strokedFontData(const CellFont& font);
+
+inline std::vector<std::uint8_t> buildStrokedFont(const FaceSpec& face,
+                                                  const std::vector<HersheyGlyph>& glyphs) {
+    return strokedFontData(hersheyCells(face, glyphs));
+}
 
 }  // namespace fontbuild

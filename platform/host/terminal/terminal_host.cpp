@@ -12,11 +12,11 @@
 #include <string>
 #include <vector>
 
-#include "platform/host/terminal/colour_map.h"
-#include "platform/host/terminal/curses_screen.h"
-#include "platform/host/terminal/key_decoder.h"
+#include "platform/host/tty/colour_map.h"
+#include "platform/host/tty/curses_screen.h"
+#include "platform/host/tty/key_decoder.h"
 #include "platform/host/terminal/page_layout.h"
-#include "platform/host/terminal/terminal_restore.h"
+#include "platform/host/tty/terminal_restore.h"
 
 namespace platform {
 namespace {
@@ -51,7 +51,7 @@ public:
     explicit TerminalHost(const TextScreen& page) : page_(page) {}
     ~TerminalHost() override { close(); }
 
-    bool open() const { return curses_.open(); }
+    const terminal::CursesScreen& curses() const { return curses_; }
 
     Clock& clock() override { return clock_; }
 
@@ -82,8 +82,27 @@ public:
     bool openGraphics(const Surface&) override { return false; }
     void closeGraphics() override {}
 
-    // Nothing is presented here: leaving the alternate screen takes it away at once.
-    void finish(int) override { close(); }
+    // The text the program wrote last, since anything else changed the page: the lines it
+    // leaves on the screen at its end if it does not put the user's screen back.
+    void consoleOutput(std::string_view cp437) override { lastWritten_ += cp437; }
+    void screenChanged() override { lastWritten_.clear(); }
+
+    // Nothing is presented here: leaving the alternate screen takes it away at once. What
+    // the program wrote last is written again on the normal screen, where it stays.
+    void finish(int) override {
+        const bool wasOpen = curses_.open();
+        close();
+        if (!wasOpen || lastWritten_.empty()) return;
+        std::string text;
+        for (char c : lastWritten_) {
+            if (c == '\r' || c == '\n') text += c;          // line ends as they were written
+            else if (c != '\a') text += cp437::toUtf8(std::string_view(&c, 1));
+        }
+        if (text.back() != '\n') text += "\r\n";
+        std::fwrite(text.data(), 1, text.size(), stdout);
+        std::fflush(stdout);
+        lastWritten_.clear();
+    }
 
 private:
     void close() {
@@ -201,6 +220,7 @@ private:
     bool requestShown_ = false;
     Shadow shadow_;
     std::string exitMessage_;
+    std::string lastWritten_;
     const TextScreen& page_;
 };
 
@@ -212,10 +232,14 @@ std::unique_ptr<Host> makeTerminalHost(const TextScreen& page) {
                                  ": standard output is not a terminal (LUMENTA_HOST=headless "
                                  "runs without one)");
     auto host = std::make_unique<TerminalHost>(page);
-    if (!host->open()) {
+    using Failure = terminal::CursesScreen::Failure;
+    if (!host->curses().open()) {
+        const Failure f = host->curses().failure();
         const char* term = std::getenv("TERM");
-        throw std::runtime_error(programName() + ": cannot use the terminal type \"" +
-                                 (term ? term : "") + "\"");
+        const std::string type = std::string("\"") + (term ? term : "") + "\"";
+        throw std::runtime_error(programName() + " needs a full-screen terminal: " +
+                                 (f == Failure::noCursorAddressing ? type + " cannot place the cursor"
+                                                                   : "the type " + type + " is unknown here"));
     }
     return host;
 }

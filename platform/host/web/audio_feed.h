@@ -3,8 +3,7 @@
 #include <array>
 #include <cstdint>
 
-#include "platform/clock/clock.h"
-#include "platform/speaker/synth.h"
+#include "platform/host/host.h"
 
 // Private to the web host: the speaker's timeline rendered for the page's audio worklet.
 namespace platform::web {
@@ -18,6 +17,8 @@ public:
     // keeps its distance from the last one to the sample.
     static constexpr Millis idleAfterMs = 250;
 
+    explicit AudioFeed(SoundStream& stream) : stream_(stream) {}
+
     void service(Millis now);
     // True while a stream is going: the host wakes to render it even in a key wait.
     bool streaming() const { return streaming_; }
@@ -25,7 +26,7 @@ public:
 private:
     static constexpr std::size_t blockSamples = 4800;  // 100 ms a message at most
 
-    speaker::Voice voice_;
+    SoundStream& stream_;
     std::array<float, blockSamples> block_{};
     bool streaming_ = false;
     std::int64_t quietFrom_ = -1;  // the sample from which the stream has been silent

@@ -8,7 +8,6 @@
 #include "platform/host/web/key_map.h"
 #include "platform/host/web/page_bridge.h"
 #include "platform/host/web/step_clock.h"
-#include "platform/speaker/synth.h"
 
 namespace platform {
 namespace {
@@ -18,15 +17,15 @@ constexpr Millis audioSliceMs = 10;
 
 class WebHost final : public Host {
 public:
-    WebHost(const std::string& title, const TextScreen& page)
-        : testing_(lumenta_page_testing() != 0), page_(page) {
+    WebHost(const std::string& title, const TextScreen& page, SoundStream& sound)
+        : testing_(lumenta_page_testing() != 0), page_(page), audio_(sound) {
         lumenta_page_title(title.c_str());
         std::array<std::uint32_t, 256> charset{};
         for (int c = 0; c < 256; ++c) charset[std::size_t(c)] = cp437::toUnicode(std::uint8_t(c));
         lumenta_page_charset(charset.data());
         lumenta_page_graphics(0, 0, 0);
         // The wave tables take a while to build in a page: now, not in the first sound's holds.
-        speaker::prepareSynthesis();
+        sound.prepare();
     }
 
     Clock& clock() override { return testing_ ? static_cast<Clock&>(step_) : real_; }
@@ -162,8 +161,8 @@ private:
 
 }  // namespace
 
-std::unique_ptr<Host> makeWebHost(std::string title, const TextScreen& page) {
-    return std::make_unique<WebHost>(title, page);
+std::unique_ptr<Host> makeWebHost(std::string title, const TextScreen& page, SoundStream& sound) {
+    return std::make_unique<WebHost>(title, page, sound);
 }
 
 void webProgramEnded(int code) { lumenta_page_finish(code); }

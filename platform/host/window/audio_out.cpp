@@ -3,7 +3,7 @@
 #include <algorithm>
 #include <span>
 
-#include "platform/speaker/speaker.h"
+#include "platform/host/window/quiet_alsa.h"
 
 namespace platform::window {
 namespace {
@@ -12,12 +12,12 @@ constexpr int bufferSamples = 480;  // 10 ms a callback
 // The stream follows the device's own clock, so that every hold keeps its length; it is set
 // back on the real clock only when it runs ahead into tones the program may not have stamped
 // yet, or when a stall has left it far behind the picture.
-constexpr std::int64_t maxAhead = speaker::sampleAt(AudioOut::latencyMs / 2);
-constexpr std::int64_t maxBehind = speaker::sampleAt(250);
+constexpr std::int64_t maxAhead = SoundStream::sampleAt(AudioOut::latencyMs / 2);
+constexpr std::int64_t maxBehind = SoundStream::sampleAt(250);
 
 }  // namespace
 
-AudioOut::AudioOut(const RealClock& clock) : clock_(clock) {}
+AudioOut::AudioOut(const RealClock& clock, SoundStream& stream) : clock_(clock), stream_(stream) {}
 
 AudioOut::~AudioOut() {
     release();
@@ -28,6 +28,7 @@ bool AudioOut::open() {
     if (device_) return true;
     if (unavailable_) return false;
     if (!subsystem_) {
+        quietAlsa();
         subsystem_ = SDL_InitSubSystem(SDL_INIT_AUDIO | SDL_INIT_EVENTS) == 0;
         if (!subsystem_) {
             unavailable_ = true;
@@ -35,9 +36,9 @@ bool AudioOut::open() {
         }
         drainedEvent_ = SDL_RegisterEvents(1);
     }
-    speaker::prepareSynthesis();
+    stream_.prepare();
     SDL_AudioSpec want{};
-    want.freq = speaker::sampleRate;
+    want.freq = SoundStream::sampleRate;
     want.format = AUDIO_F32SYS;
     want.channels = 1;
     want.samples = bufferSamples;
@@ -75,11 +76,11 @@ void AudioOut::resume() {
 }
 
 void AudioOut::service() {
-    const auto tones = speaker::timeline();
-    if (tones.size() != tonesSeen_) {
-        tonesSeen_ = tones.size();
+    const std::size_t tones = stream_.tones();
+    if (tones != tonesSeen_) {
+        tonesSeen_ = tones;
         quietSince_.reset();
-        if (paused_ && !tones.empty() && tones.back().hz > 0) resume();
+        if (paused_ && stream_.sounding()) resume();
         return;
     }
     if (!running() || !drained_) return;
@@ -87,7 +88,7 @@ void AudioOut::service() {
     if (!quietSince_) {
         // The flag may predate the last tone: ask the timeline itself, the audio thread held.
         SDL_LockAudioDevice(device_);
-        const bool silent = speaker::drained(voice_);
+        const bool silent = stream_.drained();
         if (!silent) drained_ = false;
         SDL_UnlockAudioDevice(device_);
         if (!silent) return;
@@ -108,20 +109,20 @@ void SDLCALL AudioOut::fill(void* self, Uint8* stream, int bytes) {
 }
 
 void AudioOut::fill(float* out, std::size_t count) {
-    const std::int64_t due = speaker::sampleAt(clock_.realNow() - latencyMs);
+    const std::int64_t due = SoundStream::sampleAt(clock_.realNow() - latencyMs);
     if (resync_) {
         // Starting up: at the real clock's point, or back at the tone that started the device
         // when opening it took longer than the latency, so that no tone loses its beginning.
         std::int64_t start = due;
-        if (const auto next = speaker::nextSoundSample(voice_); next && *next < due && *next >= due - maxBehind)
+        if (const auto next = stream_.nextSound(); next && *next < due && *next >= due - maxBehind)
             start = *next;
-        speaker::seekPlayed(voice_, std::max<std::int64_t>(start, 0));
+        stream_.seek(std::max<std::int64_t>(start, 0));
         resync_ = false;
-    } else if (voice_.position > due + maxAhead || voice_.position < due - maxBehind) {
-        speaker::seekPlayed(voice_, std::max<std::int64_t>(due, 0));
+    } else if (const std::int64_t at = stream_.position(); at > due + maxAhead || at < due - maxBehind) {
+        stream_.seek(std::max<std::int64_t>(due, 0));
     }
-    speaker::renderPlayed(voice_, std::span(out, count));
-    if (!drained_ && speaker::drained(voice_)) {
+    stream_.render(std::span(out, count));
+    if (!drained_ && stream_.drained()) {
         drained_ = true;
         if (drainedEvent_ == static_cast<Uint32>(-1)) return;  // no event to spare: woken by timeout
         SDL_Event wake{};

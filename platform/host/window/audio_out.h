@@ -6,8 +6,7 @@
 #include <cstddef>
 #include <optional>
 
-#include "platform/clock/clock.h"
-#include "platform/speaker/synth.h"
+#include "platform/host/host.h"
 
 // Private to the window host: the speaker's timeline played on the sound card.
 namespace platform::window {
@@ -23,7 +22,7 @@ public:
     // The device pauses once the speaker has been silent this long.
     static constexpr Millis pauseAfterMs = 250;
 
-    explicit AudioOut(const RealClock& clock);
+    AudioOut(const RealClock& clock, SoundStream& stream);
     ~AudioOut();
     AudioOut(const AudioOut&) = delete;
     AudioOut& operator=(const AudioOut&) = delete;
@@ -41,9 +40,6 @@ public:
     // Set on the audio thread when it has played everything so far.
     bool drained() const { return drained_.load(); }
 
-    // The SDL event type the audio thread pushes when it has drained (wakes the event wait).
-    Uint32 drainedEvent() const { return drainedEvent_; }
-
 private:
     static void SDLCALL fill(void* self, Uint8* stream, int bytes);
     void fill(float* out, std::size_t count);
@@ -51,6 +47,7 @@ private:
     void resume();
 
     const RealClock& clock_;
+    SoundStream& stream_;
     bool subsystem_ = false;
     bool unavailable_ = false;  // no device: not asked again
     SDL_AudioDeviceID device_ = 0;
@@ -60,7 +57,6 @@ private:
     Uint32 drainedEvent_ = 0;
 
     // Touched by the audio thread, or by this one with the device locked.
-    speaker::Voice voice_;
     bool resync_ = true;
     std::atomic<bool> drained_{true};
 };

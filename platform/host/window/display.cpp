@@ -21,6 +21,15 @@ SDL_Rect firstSize() {
 
 }  // namespace
 
+bool Display::namesADisplay() {
+    if (SDL_getenv("SDL_VIDEODRIVER")) return true;  // the user's choice, tried as it is
+    const bool wayland = SDL_getenv("WAYLAND_DISPLAY") != nullptr;
+    if (!wayland && !SDL_getenv("DISPLAY")) return false;
+    // An X session only: the Wayland driver is not tried.
+    if (!wayland) SDL_SetHint(SDL_HINT_VIDEODRIVER, "x11");
+    return true;
+}
+
 bool Display::showsAnything() {
     const char* driver = SDL_GetCurrentVideoDriver();
     if (!driver) return false;

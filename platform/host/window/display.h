@@ -53,6 +53,7 @@ private:
     struct Video {
         bool up = false;
         Video() {
+            if (!namesADisplay()) return;
             if (SDL_InitSubSystem(SDL_INIT_VIDEO) != 0) return;
             up = showsAnything();
             if (!up) SDL_QuitSubSystem(SDL_INIT_VIDEO);
@@ -63,6 +64,9 @@ private:
     };
 
     static bool showsAnything();
+    // Whether the session names a display; SDL left to try its drivers one by one on a
+    // machine without one prints the complaints of the libraries it tries.
+    static bool namesADisplay();
 
     const Surface& surface_;
     Video video_;  // first up, last down

@@ -9,7 +9,7 @@
 #include <vector>
 
 #include "platform/host/host.h"
-#include "platform/host/terminal/terminal_restore.h"
+#include "platform/host/tty/terminal_restore.h"
 
 namespace platform::window {
 

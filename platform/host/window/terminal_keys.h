@@ -3,7 +3,7 @@
 #include <termios.h>
 
 #include "platform/clock/clock.h"
-#include "platform/host/terminal/key_decoder.h"
+#include "platform/host/tty/key_decoder.h"
 
 // Private to the window host: keys typed in the terminal while no window is open (the
 // lesson's text phases: the display warning's answer).

@@ -7,7 +7,7 @@
 #include <optional>
 
 #include "platform/clock/clock.h"
-#include "platform/host/terminal/stream_presenter.h"
+#include "platform/host/window/stream_presenter.h"
 #include "platform/host/window/audio_out.h"
 #include "platform/host/window/display.h"
 #include "platform/host/window/key_map.h"
@@ -25,8 +25,8 @@ constexpr int drainLookMs = 250;
 
 class WindowHost final : public Host {
 public:
-    WindowHost(std::string title, const TextScreen& page)
-        : title_(std::move(title)), presenter_(page), audio_(clock_), keys_(clock_) {
+    WindowHost(std::string title, const TextScreen& page, SoundStream& sound)
+        : title_(std::move(title)), presenter_(page), audio_(clock_, sound), keys_(clock_) {
         // Before any part of SDL starts: Ctrl+C in the terminal ends the program as usual
         // instead of becoming a request to close the window.
         SDL_SetHint(SDL_HINT_NO_SIGNAL_HANDLERS, "1");
@@ -205,8 +205,9 @@ private:
 
 }  // namespace
 
-std::unique_ptr<Host> makeWindowHost(std::string title, const TextScreen& page) {
-    return std::make_unique<WindowHost>(std::move(title), page);
+std::unique_ptr<Host> makeWindowHost(std::string title, const TextScreen& page,
+                                     SoundStream& sound) {
+    return std::make_unique<WindowHost>(std::move(title), page, sound);
 }
 
 }  // namespace platform

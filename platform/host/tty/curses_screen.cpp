@@ -1,4 +1,4 @@
-#include "platform/host/terminal/curses_screen.h"
+#include "platform/host/tty/curses_screen.h"
 
 #include <langinfo.h>
 #include <termios.h>
@@ -8,7 +8,7 @@
 #include <cstring>
 #include <string>
 
-#include "platform/host/terminal/terminal_restore.h"
+#include "platform/host/tty/terminal_restore.h"
 
 // Last, without its function macros, and without the terminfo names we use ourselves.
 #define NCURSES_NOMACROS
@@ -54,11 +54,22 @@ CursesScreen::CursesScreen() {
     useUtf8Characters();
     screen_ = newterm(nullptr, stdout, stdin);
     if (!screen_) {
+        failure_ = Failure::unknownType;
+        disarm();
+        return;
+    }
+    if (capability("cup").empty()) {
+        failure_ = Failure::noCursorAddressing;
+        endwin();
+        delscreen(screen_);
+        screen_ = nullptr;
         disarm();
         return;
     }
     open_ = true;
-    setLeaveSequence(capability("sgr0") + capability("cnorm") + capability("rmcup"));
+    const std::string leave = capability("rmcup");
+    if (leave.empty()) clearOnClose_ = capability("clear");
+    setLeaveSequence(capability("sgr0") + capability("cnorm") + (leave.empty() ? clearOnClose_ : leave));
     cbreak();
     noecho();
     nonl();
@@ -88,6 +99,12 @@ void CursesScreen::close() {
     open_ = false;
     EndingSignalsHeld held;
     endwin();
+    // endwin leaves the last frame on a terminal without an alternate screen.
+    for (std::size_t done = 0; done < clearOnClose_.size();) {
+        const ssize_t n = ::write(ttyFd, clearOnClose_.data() + done, clearOnClose_.size() - done);
+        if (n <= 0) break;
+        done += std::size_t(n);
+    }
     delscreen(screen_);
     screen_ = nullptr;
     disarm();

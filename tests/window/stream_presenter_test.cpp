@@ -1,4 +1,4 @@
-#include "platform/host/terminal/stream_presenter.h"
+#include "platform/host/window/window_testing.h"
 
 #include <fcntl.h>
 #include <poll.h>
@@ -16,7 +16,7 @@
 
 #include "platform/console/console.h"
 #include "platform/host/host.h"
-#include "platform/host/terminal/colour_map.h"
+#include "platform/host/tty/colour_map.h"
 
 namespace {
 

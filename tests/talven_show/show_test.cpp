@@ -7,6 +7,7 @@
 #include <fstream>
 #include <sstream>
 
+#include "talven/show/show.h"
 #include "tests/talven_shell/shell_fixture.h"
 
 namespace {

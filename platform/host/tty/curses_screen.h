@@ -1,8 +1,9 @@
 #pragma once
 
+#include <string>
 #include <string_view>
 
-#include "platform/host/terminal/colour_map.h"
+#include "platform/host/tty/colour_map.h"
 
 struct screen;  // ncurses' SCREEN
 
@@ -13,7 +14,9 @@ namespace platform::terminal {
 //
 // Opening puts the terminal full screen on the alternate screen, characters unechoed and
 // unbuffered, on standard output and input; closing (or the destructor, or an ending signal,
-// through terminal_restore) puts it back.
+// through terminal_restore) puts it back. A terminal without an alternate screen is cleared
+// instead, the cursor left on its first row, so that no frame of the program lingers there.
+// A terminal that cannot place the cursor is not opened.
 class CursesScreen {
 public:
     CursesScreen();
@@ -21,7 +24,10 @@ public:
     CursesScreen(const CursesScreen&) = delete;
     CursesScreen& operator=(const CursesScreen&) = delete;
 
-    bool open() const { return open_; }  // false: the terminal type is unknown
+    enum class Failure { none, unknownType, noCursorAddressing };
+
+    bool open() const { return open_; }
+    Failure failure() const { return failure_; }  // why it is not open
     void close();
 
     int colours() const { return colours_; }  // 16, 8, or 0 for none
@@ -38,6 +44,8 @@ public:
 private:
     ::screen* screen_ = nullptr;
     bool open_ = false;
+    Failure failure_ = Failure::none;
+    std::string clearOnClose_;  // where there is no alternate screen to leave
     int colours_ = 0;
 };
 

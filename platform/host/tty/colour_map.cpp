@@ -1,4 +1,4 @@
-#include "platform/host/terminal/colour_map.h"
+#include "platform/host/tty/colour_map.h"
 
 #include <array>
 

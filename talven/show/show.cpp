@@ -1,6 +1,8 @@
 // The lesson's main sequence: start-up, the title and furniture, the slides with a chime
 // between most of them, and the closing screens.
 
+#include "talven/show/show.h"
+
 #include <cstdlib>
 #include <iterator>
 

@@ -1,4 +1,4 @@
-#include "platform/host/terminal/stream_presenter.h"
+#include "platform/host/window/stream_presenter.h"
 
 #include <sys/ioctl.h>
 #include <unistd.h>
@@ -6,8 +6,8 @@
 #include <algorithm>
 #include <cerrno>
 
-#include "platform/host/terminal/colour_map.h"
-#include "platform/host/terminal/curses_screen.h"
+#include "platform/host/tty/colour_map.h"
+#include "platform/host/tty/curses_screen.h"
 
 namespace platform {
 namespace {

@@ -2,6 +2,7 @@
 
 #include <cstdint>
 #include <filesystem>
+#include <memory>
 #include <optional>
 #include <stdexcept>
 #include <string>
@@ -11,7 +12,8 @@
 #include "platform/dos/dos.h"
 #include "platform/host/host.h"
 
-// The runner's inside, for its tests: the machine settings and the snapshots.
+// The runner's inside, for tests: the machine settings, the start of the DOS services from
+// them, and the snapshots.
 namespace platform {
 
 enum class HostKind { desktop, headless };
@@ -46,5 +48,16 @@ std::string textModeToken(int mode);
 // Starts the DOS services with the drive table and version of `s`; without a drive table,
 // the default one beside the running program.
 void startDos(const Settings& s);
+
+// The text snapshot of a screen: a line "mode M cursor X Y window L T R B attr AA" (screen
+// columns and rows from 1, attribute in hexadecimal), the rows of characters as UTF-8, then
+// the rows of attributes, two hexadecimal digits to a cell.
+std::string textSnapshot(const TextScreen& screen);
+
+// `host` with the snapshots of a run in `folder`: one at every key the program reads,
+// numbered from 0001, and `final` at exit; a PNG of the graphics surface while one is open,
+// else the text of `page`. The same for every host, since it stands in front of them.
+std::unique_ptr<Host> withSnapshots(std::unique_ptr<Host> host, std::filesystem::path folder,
+                                    const TextScreen& page);
 
 }  // namespace platform

@@ -1,4 +1,4 @@
-#include "platform/host/terminal/key_decoder.h"
+#include "platform/host/tty/key_decoder.h"
 
 #include <array>
 #include <optional>

@@ -1,4 +1,4 @@
-#include "platform/host/terminal/terminal_restore.h"
+#include "platform/host/tty/terminal_restore.h"
 
 #include <fcntl.h>
 #include <signal.h>

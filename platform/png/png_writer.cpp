@@ -1,4 +1,4 @@
-#include "platform/runner/png_writer.h"
+#include "platform/png/png_writer.h"
 
 #include <png.h>
 

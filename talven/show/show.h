@@ -1,0 +1,9 @@
+#pragma once
+
+// The lesson's main sequence, over its shell and its slides.
+namespace talven {
+
+// The whole show, from start-up to the notice; ends by throwing platform::ProgramExit.
+[[noreturn]] void runShow();
+
+}  // namespace talven
