@@ -4,7 +4,6 @@
 
 #include "install/installer.h"
 #include "platform/console/console.h"
-#include "platform/host/host.h"
 #include "platform/dos/dos.h"
 #include "platform/runner/runner.h"
 

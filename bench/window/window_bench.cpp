@@ -23,7 +23,7 @@
 
 #include "platform/console/console.h"
 #include "platform/host/host.h"
-#include "platform/host/window/display.h"
+#include "platform/host/window/window_testing.h"
 #include "platform/host/window/window_host.h"
 #include "platform/speaker/speaker.h"
 #include "palette.h"

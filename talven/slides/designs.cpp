@@ -10,7 +10,7 @@
 #include "talven/shell/shell.h"
 #include "talven/slides/slide_text.h"
 #include "talven/slides/slides.h"
-#include "talven/slides/starfield.h"
+#include "talven/slides/slides_testing.h"
 
 namespace talven {
 

@@ -11,9 +11,7 @@
 #include <vector>
 
 #include "platform/dos/dos.h"
-#include "platform/dos/host_path.h"
-#include "platform/dos/errors.h"
-#include "platform/dos/state.h"
+#include "platform/dos/dos_testing.h"
 #include "temp_folder.h"
 
 namespace dostest {

@@ -2,7 +2,7 @@
 #include <sys/statvfs.h>
 
 #include "dos_fixture.h"
-#include "platform/dos/free_space.h"
+#include "platform/dos/dos_testing.h"
 
 namespace {
 

@@ -4,7 +4,7 @@
 #include <optional>
 #include <string>
 
-#include "platform/dos/names.h"
+#include "platform/dos/dos_testing.h"
 
 namespace {
 

@@ -4,8 +4,7 @@
 #include <set>
 #include <unistd.h>
 
-#include "platform/graph/detail.h"
-#include "platform/graph/modes.h"
+#include "platform/graph/graph_testing.h"
 #include "tests/graph/kit_fixture.h"
 
 namespace {

@@ -3,17 +3,8 @@
 
 #include <stdexcept>
 
-#include "platform/fonts/tool/bitmap_image.h"
-#include "platform/fonts/tool/codepage.h"
-#include "platform/fonts/tool/emit.h"
-#include "platform/fonts/tool/faces.h"
-#include "platform/fonts/tool/grid_design.h"
-#include "platform/fonts/tool/hershey.h"
-#include "platform/fonts/tool/psf.h"
-#include "platform/fonts/tool/stroked_image.h"
-#include "platform/graph/detail.h"
-#include "platform/graph/font_format.h"
-#include "platform/graph/font_stroke.h"
+#include "platform/fonts/tool/fontbuild_testing.h"
+#include "platform/graph/graph_testing.h"
 
 namespace {
 

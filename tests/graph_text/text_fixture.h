@@ -7,7 +7,7 @@
 #include <string_view>
 #include <utility>
 
-#include "platform/graph/detail.h"
+#include "platform/graph/graph_testing.h"
 #include "tests/graph/kit_fixture.h"
 
 namespace texttest {

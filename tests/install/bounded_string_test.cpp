@@ -1,7 +1,7 @@
 // Bounded strings keep their first characters, however they are filled.
 #include <gtest/gtest.h>
 
-#include "install/bounded_string.h"
+#include "install/installer.h"
 
 namespace {
 

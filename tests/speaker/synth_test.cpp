@@ -1,4 +1,4 @@
-#include "platform/speaker/synth.h"
+#include "platform/speaker/speaker_testing.h"
 
 #include <gtest/gtest.h>
 

@@ -11,7 +11,7 @@
 
 #include "platform/host/headless/headless_host.h"
 #include "platform/host/host.h"
-#include "platform/speaker/synth.h"
+#include "platform/speaker/speaker_testing.h"
 
 namespace speaker {
 namespace {

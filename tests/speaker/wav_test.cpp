@@ -1,4 +1,4 @@
-#include "platform/speaker/wav.h"
+#include "platform/speaker/speaker_testing.h"
 
 #include <gtest/gtest.h>
 
@@ -14,7 +14,6 @@
 #include <csignal>
 #include <vector>
 
-#include "platform/speaker/synth.h"
 
 namespace speaker {
 namespace {

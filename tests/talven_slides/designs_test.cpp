@@ -1,7 +1,7 @@
 // The orbit and the starfield: their geometry, their key handling and their traces.
 #include "slide_fixture.h"
 #include "talven/slides/slides.h"
-#include "talven/slides/starfield.h"
+#include "talven/slides/slides_testing.h"
 
 namespace slidetest {
 namespace {

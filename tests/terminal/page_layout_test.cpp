@@ -1,4 +1,4 @@
-#include "platform/host/terminal/page_layout.h"
+#include "platform/host/terminal/terminal_testing.h"
 
 #include <gtest/gtest.h>
 

@@ -1,9 +1,8 @@
-#include "platform/host/window/key_map.h"
+#include "platform/host/window/window_testing.h"
 
 #include <gtest/gtest.h>
 
 #include "platform/host/host.h"
-#include "platform/host/window/display.h"
 
 namespace platform::window {
 namespace {

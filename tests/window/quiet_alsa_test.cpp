@@ -1,5 +1,5 @@
 // ALSA's own complaints about a missing sound card stay off the user's terminal.
-#include "platform/host/window/quiet_alsa.h"
+#include "platform/host/window/window_testing.h"
 
 #include <gtest/gtest.h>
 #include <dlfcn.h>

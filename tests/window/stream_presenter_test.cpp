@@ -1,4 +1,4 @@
-#include "platform/host/window/stream_presenter.h"
+#include "platform/host/window/window_testing.h"
 
 #include <fcntl.h>
 #include <poll.h>

@@ -1,4 +1,4 @@
-#include "platform/host/window/terminal_keys.h"
+#include "platform/host/window/window_testing.h"
 
 #include <fcntl.h>
 #include <gtest/gtest.h>

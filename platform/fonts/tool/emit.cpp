@@ -3,7 +3,7 @@
 #include <fstream>
 #include <stdexcept>
 
-#include "platform/graph/detail.h"
+#include "platform/graph/image_format.h"
 
 namespace fontbuild {
 

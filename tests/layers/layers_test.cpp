@@ -1,0 +1,133 @@
+// The layers hold: every include in the tree against the table of which module may include
+// which, and of what a module shows the others.
+#include <gtest/gtest.h>
+#include <unistd.h>
+
+#include <array>
+#include <filesystem>
+#include <fstream>
+
+#include "layers.h"
+
+namespace {
+
+namespace fs = std::filesystem;
+using layers::Layer;
+
+constexpr std::array<std::string_view, 5> backends = {
+    "platform/host/headless", "platform/host/terminal", "platform/host/tty",
+    "platform/host/window", "platform/host/web"};
+
+// Downwards: programs, the platform's modules, the host interface and the clock at the bottom.
+// Only the runner includes the backends, which include nothing above the host interface.
+constexpr Layer tree[] = {
+    {"platform/clock", "clock.h", ""},
+    {"platform/host", "host.h", "platform/clock"},
+    {"platform/png", "png_writer.h", "platform/host"},
+    {"platform/speaker", "speaker.h", "platform/host platform/clock"},
+    {"platform/console", "console.h", "platform/host platform/speaker"},
+    {"platform/dos", "dos.h", ""},
+    // The formats of the linked images are shared with the font build step that writes them.
+    {"platform/graph", "graph.h image_format.h font_format.h", "platform/host platform/console"},
+    {"platform/fonts/tool", "", "platform/graph"},
+
+    {"platform/host/headless", "headless_host.h", "platform/host platform/clock"},
+    {"platform/host/tty", "key_decoder.h colour_map.h terminal_restore.h curses_screen.h",
+     "platform/host platform/clock"},
+    {"platform/host/terminal", "terminal_host.h", "platform/host platform/host/tty platform/clock"},
+    {"platform/host/window", "window_host.h", "platform/host platform/host/tty platform/clock"},
+    {"platform/host/web", "web_host.h", "platform/host platform/clock"},
+    {"platform/runner", "runner.h",
+     "platform/host platform/clock platform/console platform/speaker platform/graph platform/dos "
+     "platform/png platform/host/headless platform/host/terminal platform/host/window "
+     "platform/host/web"},
+
+    {"talven/shell", "shell.h", "platform/graph platform/console platform/speaker platform/runner"},
+    {"talven/slides", "slides.h", "talven/shell platform/graph platform/console platform/speaker"},
+    {"talven/show", "show.h", "talven/shell talven/slides"},
+    {"talven", "", "platform/runner talven/show"},
+    {"install", "installer.h", "platform/console platform/dos platform/runner"},
+    {"tools/offscreen", "offscreen_host.h", "platform/host"},
+    {"tools/testsheet", "sheet.h",
+     "platform/graph platform/console platform/png platform/runner tools/offscreen"},
+    {"tools/icon", "icon.h", "platform/graph talven/shell talven/slides tools/offscreen"},
+
+    // Tests and benchmarks reach any module, but a backend only where they test that backend.
+    {"tests/", "", "*", true},
+    {"tests/headless", "", "* platform/host/headless", true},
+    {"tests/terminal", "", "* platform/host/terminal platform/host/tty", true},
+    {"tests/window", "", "* platform/host/window platform/host/tty", true},
+    {"tests/runner", "", "* platform/host/headless", true},
+    {"tests/speaker", "", "* platform/host/headless", true},
+    {"bench/", "", "*", true},
+    {"bench/window", "", "* platform/host/window", true},
+    {"bench/sounds", "", "* platform/host/window", true},
+    {"bench/copy", "", "* platform/host/headless", true},
+};
+
+constexpr std::array<std::string_view, 6> sourceFolders = {"platform", "talven", "install",
+                                                           "tools",    "tests",  "bench"};
+
+TEST(Layers, EveryIncludeInTheTreeFollowsTheTable) {
+    for (const std::string& v : layers::violations(LUMENTA_SOURCE_DIR, sourceFolders, tree, backends))
+        ADD_FAILURE() << v;
+}
+
+// The check itself, on a small tree: a low module, a high one, a backend and a test.
+TEST(Layers, TheCheckNamesTheFileTheLineAndWhy) {
+    const fs::path root = fs::temp_directory_path() / ("lumenta-layers-" + std::to_string(::getpid()));
+    fs::remove_all(root);
+    constexpr Layer table[] = {
+        {"low", "low.h", ""},
+        {"high", "high.h", "low back"},
+        {"back", "back.h", "low"},
+        {"t/", "", "*", true},
+    };
+    constexpr std::array<std::string_view, 1> back = {"back"};
+    constexpr std::array<std::string_view, 4> folders = {"low", "high", "back", "t"};
+    const auto write = [&](const std::string& file, const std::string& text) {
+        fs::create_directories((root / file).parent_path());
+        std::ofstream(root / file) << text;
+    };
+    write("low/low.h", "");
+    write("low/inside.h", "");
+    write("low/low_testing.h", "");
+    write("back/back.h", "");
+    write("high/high.h", "");
+    write("t/a/fixture.h", "");
+    struct Case {
+        const char* file;
+        const char* text;
+        const char* violation;  // nullptr: none
+    } cases[] = {
+        {"high/ok.cpp", "#include \"low/low.h\"\n#include \"back/back.h\"\n#include \"high.h\"\n", nullptr},
+        {"low/up.cpp", "// a comment\n#include <vector>\n#include \"high/high.h\"\n",
+         "low/up.cpp:3: low may not include high (high/high.h)"},
+        {"high/private.cpp", "#include \"low/inside.h\"\n",
+         "high/private.cpp:1: includes low/inside.h, which is private to low"},
+        {"high/testing.cpp", "#include \"low/low_testing.h\"\n",
+         "high/testing.cpp:1: includes low/low_testing.h, which is for tests only"},
+        {"high/unknown.cpp", "  #  include \"elsewhere/x.h\"\n",
+         "high/unknown.cpp:1: includes elsewhere/x.h, of a module the table does not know"},
+        {"t/b/test.cpp", "#include \"low/inside.h\"\n#include \"low/low_testing.h\"\n#include \"t/a/fixture.h\"\n",
+         "t/b/test.cpp:1: includes low/inside.h, which is private to low"},
+        {"t/b/backend_test.cpp", "#include \"back/back.h\"\n",
+         "t/b/backend_test.cpp:1: t/b may not include back (back/back.h)"},
+        {"other/x.cpp", "", "other/x.cpp:1: the module other has no row in the table"},
+    };
+    for (const Case& c : cases) {
+        SCOPED_TRACE(c.file);
+        write(c.file, c.text);
+        std::vector<std::string_view> scanned(folders.begin(), folders.end());
+        if (std::string_view(c.file).starts_with("other/")) scanned.push_back("other");
+        const auto found = layers::violations(root, scanned, table, back);
+        if (c.violation)
+            EXPECT_EQ(found, std::vector<std::string>{c.violation});
+        else
+            EXPECT_TRUE(found.empty()) << found.front();
+        fs::remove(root / c.file);
+    }
+    fs::remove_all(root);
+}
+
+}  // namespace
