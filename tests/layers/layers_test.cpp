@@ -58,7 +58,6 @@ constexpr Layer tree[] = {
     {"tests/terminal", "", "* platform/host/terminal platform/host/tty", true},
     {"tests/window", "", "* platform/host/window platform/host/tty", true},
     {"tests/runner", "", "* platform/host/headless", true},
-    {"tests/speaker", "", "* platform/host/headless", true},
     {"bench/", "", "*", true},
     {"bench/window", "", "* platform/host/window", true},
     {"bench/sounds", "", "* platform/host/window", true},
