@@ -2,6 +2,7 @@
 // on the headless host's VGA 640x200 screen.
 #include <benchmark/benchmark.h>
 
+#include <random>
 #include <vector>
 
 #include "platform/graph/graph.h"
@@ -140,6 +141,57 @@ void outTextXYBitmap(benchmark::State& state) {  // the programming slides' list
     for (auto _ : state) outTextXY(360, 20, "10 PRINT \"HAPPY BIRTHDAY\"");
 }
 BENCHMARK(outTextXYBitmap);
+
+// The cases of the comparison table: the same calls with the same arguments as there.
+void circleR30(benchmark::State& state) {
+    openScreen();
+    setColor(14);
+    for (auto _ : state) circle(320, 100, 30);
+}
+BENCHMARK(circleR30);
+
+void arcHalf60x40(benchmark::State& state) {
+    openScreen();
+    setColor(14);
+    for (auto _ : state) ellipse(320, 100, 0, 180, 60, 40);
+}
+BENCHMARK(arcHalf60x40);
+
+constexpr const char* fortyCharacters = "The quick brown fox jumps over a lazy do";
+
+void outTextXYTriplex2(benchmark::State& state) {
+    openScreen();
+    setColor(4);
+    setTextStyle(triplexFont, horizDir, 2);
+    for (auto _ : state) outTextXY(10, 100, fortyCharacters);
+}
+BENCHMARK(outTextXYTriplex2);
+
+void outTextXYSmallUser(benchmark::State& state) {
+    openScreen();
+    setColor(4);
+    setTextStyle(smallFont, horizDir, 0);
+    setUserCharSize(3, 2, 5, 4);
+    for (auto _ : state) outTextXY(10, 100, fortyCharacters);
+}
+BENCHMARK(outTextXYSmallUser);
+
+// Time per pixel (the "per item" figure), over 4096 points spread over the screen.
+void putPixelRandom(benchmark::State& state) {
+    openScreen();
+    std::mt19937 random(1);
+    std::vector<Point> points(4096);
+    for (auto& p : points) p = {int(random() % 640), int(random() % 200)};
+    int colour = 0;
+    for (auto _ : state) {
+        for (const auto& p : points) putPixel(p.x, p.y, colour);
+        colour = (colour + 1) & 15;
+    }
+    state.counters["perPixel"] = benchmark::Counter(
+        double(points.size()), benchmark::Counter::kIsIterationInvariantRate |
+                                   benchmark::Counter::kInvert);
+}
+BENCHMARK(putPixelRandom);
 
 }  // namespace
 

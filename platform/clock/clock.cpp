@@ -15,7 +15,12 @@ constexpr std::int64_t nsPerMs = 1'000'000;
 
 // A wait that starts this late after the previous deadline still chains from it: the
 // latency of waking up and a little work between holds must not add up over a long chain.
+#ifdef __EMSCRIPTEN__
+// A page's timers wake later: never before 4 ms once nested, and a busy browser adds more.
+constexpr Millis keepUpSlack = 20;
+#else
 constexpr Millis keepUpSlack = 5;
+#endif
 
 std::int64_t monotonicNs() {
     timespec ts{};

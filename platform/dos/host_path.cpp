@@ -36,7 +36,7 @@ std::optional<std::string> readLink(int dirFd, const std::string& name) {
 }
 
 DirChain duplicate(const DirChain& chain) {
-    DirChain copy{chain.rootPath, {}};
+    DirChain copy{chain.rootPath, chain.rootNamed, {}};
     for (const auto& d : chain.dirs) copy.dirs.emplace_back(::fcntl(d.get(), F_DUPFD_CLOEXEC, 0));
     return copy;
 }
@@ -60,9 +60,10 @@ Follow walk(DirChain& chain, const std::string& name, int& links, Target& out);
 Follow followLink(DirChain& chain, const std::string& target, int& links, Target& out) {
     std::string_view rest = target;
     if (!target.empty() && target.front() == '/') {
-        if (!isInside(target, chain.rootPath)) return Follow::escaped;
+        const std::string& root = isInside(target, chain.rootPath) ? chain.rootPath : chain.rootNamed;
+        if (root.empty() || !isInside(target, root)) return Follow::escaped;
         chain.dirs.resize(1);
-        rest.remove_prefix(chain.rootPath.size());
+        rest.remove_prefix(root.size());
     }
     const auto parts = components(rest);
     std::string last = ".";
@@ -138,7 +139,9 @@ std::uint16_t openDriveRoot(std::uint8_t drive, DriveRoot& root) {
     if (!real) return driveNotReady;
     UniqueFd fd(::open(real->c_str(), dirFlags));
     if (!fd || ::faccessat(fd.get(), ".", R_OK | X_OK, AT_EACCESS) != 0) return driveNotReady;
-    root = DriveRoot{std::move(*real), std::move(fd)};
+    std::string named = state().drives[drive].folder.lexically_normal().string();
+    while (named.size() > 1 && named.back() == '/') named.pop_back();
+    root = DriveRoot{std::move(*real), std::move(named), std::move(fd)};
     return ok;
 }
 
@@ -193,6 +196,7 @@ std::uint16_t resolve(std::string_view path, bool wildcards, HostPath& out) {
     DriveRoot root;
     if (auto rc = openDriveRoot(result.dos.drive, root); rc != ok) return rc;
     result.dir.rootPath = std::move(root.path);
+    result.dir.rootNamed = std::move(root.named);
     result.dir.dirs.push_back(std::move(root.fd));
 
     for (const auto& component : result.dos.dirs) {

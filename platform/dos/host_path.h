@@ -32,6 +32,7 @@ std::optional<std::string> pathOfDescriptor(int fd);
 // the table, or driveNotReady for a folder that is missing or unreadable.
 struct DriveRoot {
     std::string path;
+    std::string named;  // the folder as the drive table names it (it may lead through links)
     UniqueFd fd;
 };
 std::uint16_t openDriveRoot(std::uint8_t drive, DriveRoot& root);
@@ -52,7 +53,9 @@ std::optional<std::string> findEntry(int dirFd, const names::EntryName& entry);
 // A directory of a drive, as the chain of directory descriptors from the drive's root; links
 // and ".." are followed against the chain, so they never climb above the root.
 struct DirChain {
-    std::string rootPath;          // real path of the drive's folder (absolute link targets)
+    // The drive's folder, as a real path and as the table names it: an absolute link target
+    // under either stays inside the drive.
+    std::string rootPath, rootNamed;
     std::vector<UniqueFd> dirs;    // dirs[0] is the root; back() the directory itself
 
     int fd() const { return dirs.back().get(); }

@@ -15,21 +15,12 @@ int validateImage(std::span<const std::uint8_t> image, const char (&signature)[5
 // The data of a validated image.
 std::span<const std::uint8_t> imageData(std::span<const std::uint8_t> image);
 
-// Raster access for the text renderer.
-bool graphicsOpen();
-int currentColor();
-// A line in `color` with the current write mode, clipped to the screen.
-void strokeLine(int x1, int y1, int x2, int y2, int color);
-// A pixel with the current write mode, clipped.
-void plotPixel(int x, int y, int color);
-int& currentX();
-int& currentY();
 void setResult(int code);
 
-// Text state reset with the kit (implemented by the text renderer).
+// Back to the default text style; initGraph does it.
 void resetText();
-// Forgets the registered fonts; resetKit calls it, initGraph (which resets the text style
-// through resetText) does not, so fonts registered before initGraph stay registered.
+// Forgets the registered fonts (resetKit does, initGraph does not: fonts registered before
+// initGraph stay registered).
 void forgetFonts();
 
 }  // namespace graph::detail

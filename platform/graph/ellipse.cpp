@@ -1,94 +1,349 @@
 // Ellipses, arcs and circles, a row at a time. Each row of an ellipse of radii (rx, ry)
 // reaches as far as the ellipse of radii (rx + 1/2, ry + 1/2) around the pixel centres, so
-// small ellipses come out round and zero radii give a point or a line.
+// small ellipses come out round and zero radii give a point or a line; and at least as far
+// as the pixels nearest the ideal curve along either axis, so that no pixel of a flat or
+// tall outline lies more than half a pixel off the curve.
 
 #include <algorithm>
+#include <array>
+#include <climits>
 #include <cmath>
 #include <cstdlib>
+#include <cstring>
 
 #include "platform/graph/raster.h"
 
 namespace graph::detail {
 namespace {
 
-using U = unsigned __int128;
+using Wide = __int128;
+using UWide = unsigned __int128;
+
+// Up to this radius every product of the outline and arc tests fits in 64 bits.
+constexpr std::int64_t narrowRadius = std::int64_t(1) << 14;
+
+// One bound on how far a row reaches: the largest x in 0..rx with (2x - s)^2 m <= r.
+template <class T>
+struct Reach {
+    int s;
+    T m, r;
+
+    bool fits(std::int64_t x) const {  // x >= 1
+        const T d = T(2 * x - s);
+        return d * d * m <= r;
+    }
+};
 
 struct EllipseRows {
-    std::int64_t rx, ry;  // not negative
+    std::int64_t rx, ry;  // 0..INT_MAX
 
-    // The largest |dx| of row dy (t = |dy|), or -1 past the top.
-    std::int64_t halfWidth(std::int64_t t) const {
+    bool narrow() const { return rx <= narrowRadius && ry <= narrowRadius; }
+
+    // The bounds of row t (t <= ry): the ellipse of radii (rx + 1/2, ry + 1/2); the last
+    // column whose curve point is still at or beyond the row's inner edge,
+    // x <= rx sqrt(1 - (t - 1/2)^2 / ry^2); and the pixel nearest the curve along the row,
+    // x <= rx sqrt(1 - t^2 / ry^2) + 1/2.
+    template <class T>
+    std::array<Reach<T>, 3> reaches(std::int64_t t) const {
+        const T a = T(2 * rx + 1), b = T(2 * ry + 1), x = T(rx), y = T(ry), row = T(t);
+        const T inner = T(2 * t - 1) * T(2 * t - 1);
+        return {{{0, b * b, a * a * (b * b - 4 * row * row)},
+                 {0, y * y, x * x * (4 * y * y - inner)},
+                 {1, y * y, x * x * (4 * y * y - 4 * row * row)}}};
+    }
+
+    // The first bound is the widest for a circle, and the last never passes it for an
+    // ellipse no taller than wide ((rx + 1/2)^2 (1 - t^2 / (ry + 1/2)^2) - X(t)^2 is at
+    // least rx + 1/4 then): which bounds can matter.
+    std::array<bool, 3> bounding() const { return {true, rx != ry, ry > rx}; }
+
+    // The largest |dx| of row dy (t = |dy|), or -1 past the top, for any radii: a guess in
+    // floating point for each bound, made exact in 128 bits.
+    std::int64_t wideWidth(std::int64_t t) const {
         if (t > ry) return -1;
-        auto a = std::uint64_t(2 * rx + 1), b = std::uint64_t(2 * ry + 1);
-        U bb = U(b) * b;
-        U rhs = U(a) * a * (bb - 4 * U(t) * U(t));
-        auto fits = [&](std::int64_t x) { return 4 * U(x) * U(x) * bb <= rhs; };
-        long double f = 1.0L - std::pow((long double)t / ((long double)ry + 0.5L), 2);
-        auto x = std::int64_t(((long double)rx + 0.5L) * std::sqrt(std::max(f, 0.0L)));
-        x = std::clamp<std::int64_t>(x, 0, rx);
-        while (x < rx && fits(x + 1)) ++x;
-        while (x > 0 && !fits(x)) --x;
-        return x;
-    }
-};
-
-// Counter-clockwise from `start` over `sweep` degrees; sweep >= 360 is the whole outline.
-struct Arc {
-    double start = 0, sweep = 360;
-
-    bool whole() const { return sweep >= 360; }
-    bool contains(std::int64_t dx, std::int64_t up, const EllipseRows& e) const {
-        // The parametric angle: (dx, up) = (rx cos t, ry sin t).
-        double deg = (e.rx > 0 && e.ry > 0)
-                         ? std::atan2(double(up) * double(e.rx), double(dx) * double(e.ry))
-                         : std::atan2(double(up), double(dx));
-        deg *= 180.0 / M_PI;
-        double from = std::fmod(deg - start, 360.0);
-        if (from < 0) from += 360.0;
-        return from <= sweep + 1e-9 || from >= 360.0 - 1e-9;
-    }
-};
-
-void outline(std::int64_t cx, std::int64_t cy, const EllipseRows& e, const Arc& arc,
-             std::uint8_t value) {
-    const Kit& k = kit();
-    std::int64_t top = std::max<std::int64_t>(cy - e.ry, 0);
-    std::int64_t bottom = std::min<std::int64_t>(cy + e.ry, k.info.height - 1);
-    auto span = [&](std::int64_t y, std::int64_t x1, std::int64_t x2) {
-        if (arc.whole()) {
-            spanRaw(y, x1, x2, value, copyPut);
-            return;
+        const auto bounds = reaches<UWide>(t);
+        const auto used = bounding();
+        std::int64_t widest = 0;
+        for (std::size_t i = 0; i < bounds.size(); ++i) {
+            if (!used[i]) continue;
+            const auto& bound = bounds[i];
+            std::int64_t x = rx;
+            if (bound.m != 0) {
+                const long double root = std::sqrt((long double)bound.r / (long double)bound.m);
+                x = std::clamp<std::int64_t>(std::int64_t((root + bound.s) / 2), 0, rx);
+            }
+            while (x < rx && bound.fits(x + 1)) ++x;
+            while (x > 0 && !bound.fits(x)) --x;
+            widest = std::max(widest, x);
         }
-        x1 = std::max<std::int64_t>(x1, 0);
-        x2 = std::min<std::int64_t>(x2, k.info.width - 1);
-        for (std::int64_t x = x1; x <= x2; ++x)
-            if (arc.contains(x - cx, cy - y, e)) plotRaw(x, y, value, copyPut);
+        return widest;
+    }
+};
+
+// Calls row(t, width of row t, width of row t + 1) for t = first..last. For the radii of a
+// screen the widths come from integer walks, one per bound: a row is never wider than the
+// one inside it, so each walk only ever steps inwards and does O(rx + ry) exact tests.
+template <class Row>
+void eachRow(const EllipseRows& e, std::int64_t first, std::int64_t last, Row row) {
+    if (!e.narrow()) {
+        std::int64_t width = e.wideWidth(first);
+        for (std::int64_t t = first; t <= last; ++t) {
+            const std::int64_t next = e.wideWidth(t + 1);
+            row(t, width, next);
+            width = next;
+        }
+        return;
+    }
+    std::array<std::int64_t, 3> x{e.rx, e.rx, e.rx};
+    const auto used = e.bounding();
+    auto widthAt = [&](std::int64_t t) -> std::int64_t {
+        if (t > e.ry) return -1;
+        const auto bounds = e.reaches<std::int64_t>(t);
+        std::int64_t widest = 0;
+        auto walk = [&](std::size_t i) {
+            if (!used[i]) return;
+            while (x[i] > 0 && !bounds[i].fits(x[i])) --x[i];
+            widest = std::max(widest, x[i]);
+        };
+        walk(0), walk(1), walk(2);
+        return widest;
     };
-    for (std::int64_t y = top; y <= bottom; ++y) {
-        std::int64_t t = y > cy ? y - cy : cy - y;
-        std::int64_t outer = e.halfWidth(t);
-        // The row's outline runs from where the next row out ends to this row's end.
-        std::int64_t inner = std::min(e.halfWidth(t + 1) + 1, outer);
-        if (inner == 0) {
-            span(y, cx - outer, cx + outer);
-        } else {
-            span(y, cx - outer, cx - inner);
-            span(y, cx + inner, cx + outer);
-        }
+    std::int64_t width = widthAt(first);
+    for (std::int64_t t = first; t <= last; ++t) {
+        const std::int64_t next = widthAt(t + 1);
+        row(t, width, next);
+        width = next;
     }
 }
 
-Arc arcOf(int startAngle, int endAngle) {
+// Calls rows(y, dy, width, next) for each row y of the ellipse that is on the screen:
+// dy = y - cy, with the widths of that row and of the next one out.
+template <class Rows>
+void eachScreenRow(const Kit& k, std::int64_t cy, const EllipseRows& e, Rows rows) {
+    const std::int64_t top = std::max<std::int64_t>(cy - e.ry, 0);
+    const std::int64_t bottom = std::min<std::int64_t>(cy + e.ry, k.info.height - 1);
+    if (top > bottom) return;
+    const std::int64_t far = std::max(cy - top, bottom - cy);
+    const std::int64_t near = (cy >= top && cy <= bottom) ? 0 : std::min(std::llabs(cy - top),
+                                                                         std::llabs(bottom - cy));
+    eachRow(e, near, far, [&](std::int64_t t, std::int64_t width, std::int64_t next) {
+        if (cy - t >= top && cy - t <= bottom) rows(cy - t, -t, width, next);
+        if (t > 0 && cy + t >= top && cy + t <= bottom) rows(cy + t, t, width, next);
+    });
+}
+
+// Most runs of an outline are a pixel or two.
+inline void fillRun(std::uint8_t* p, std::int64_t n, std::uint8_t value) {
+    if (n == 1)
+        *p = value;
+    else
+        std::memset(p, value, std::size_t(n));
+}
+
+// Arcs are counter-clockwise from the start angle to the end angle, both ends included,
+// in the ellipse's parametric angle t of (rx cos t, ry sin t). Each end of an arc is a point
+// on the ideal curve. Each outline pixel stands for a point of the curve inside its square:
+// where the curve crosses the square's middle column or row, or else one of its sides.
+// Within a quarter of the turn the curve runs monotonically in x and in y, so comparing
+// that point's exact coordinate with the end's tells which side of the end the pixel is:
+// no trigonometry per pixel, and every pixel of an arc within half a pixel of its part of
+// the curve. Coordinates here are doubled, so that pixel sides are whole numbers.
+
+// An end of an arc: its quarter (0 for 0..89 degrees, and so on), and twice its point's
+// distances from the axes, 2 |rx cos a| and 2 |ry sin a|, rounded down and up.
+struct ArcEnd {
+    int quarter = 0;
+    std::int64_t xDown = 0, xUp = 0, yDown = 0, yUp = 0;
+};
+
+constexpr int unitBits = 30;
+
+// The cosine of a whole number of degrees, 0..90, in units of 2^-30. The sine of an angle
+// is taken as the cosine of its complement, so ends on the axes come out exact.
+std::int64_t cosine(std::int64_t degrees) {
+    return std::llround(std::cos(double(degrees) * M_PI / 180) * double(1 << unitBits));
+}
+
+ArcEnd arcEnd(const EllipseRows& e, std::int64_t degrees) {  // 0..359
+    const int quarter = int(degrees / 90);
+    const std::int64_t within = degrees % 90;
+    std::int64_t c = cosine(within), s = cosine(90 - within);
+    if (quarter % 2 == 1) std::swap(c, s);  // |cos| and |sin| trade places each quarter
+    auto down = [](std::int64_t r, std::int64_t f) {
+        return std::int64_t((2 * Wide(r) * f) >> unitBits);
+    };
+    auto up = [](std::int64_t r, std::int64_t f) {
+        return std::int64_t((2 * Wide(r) * f + ((1 << unitBits) - 1)) >> unitBits);
+    };
+    return {quarter, down(e.rx, c), up(e.rx, c), down(e.ry, s), up(e.ry, s)};
+}
+
+// An outline pixel's place on the turn: its quarter, and the one exact doubled coordinate
+// (x or y, from the axis) of the point of the curve it stands for.
+struct TurnPoint {
+    int quarter;
+    bool byX;
+    std::int64_t at;
+};
+
+int quarterOf(std::int64_t dx, std::int64_t up) {
+    if (dx > 0 && up >= 0) return 0;
+    if (dx <= 0 && up > 0) return 1;
+    if (dx < 0 && up <= 0) return 2;
+    if (dx >= 0 && up < 0) return 3;
+    return 0;  // the centre
+}
+
+// Counter-clockwise, x shrinks and y grows in quarters 0 and 2; the other way in 1 and 3.
+bool atOrAfter(const TurnPoint& p, const ArcEnd& end) {
+    if (p.quarter != end.quarter) return p.quarter > end.quarter;
+    const bool even = p.quarter % 2 == 0;
+    if (p.byX) return even ? p.at <= end.xDown : p.at >= end.xUp;
+    return even ? p.at >= end.yUp : p.at <= end.yDown;
+}
+
+bool atOrBefore(const TurnPoint& p, const ArcEnd& end) {
+    if (p.quarter != end.quarter) return p.quarter < end.quarter;
+    const bool even = p.quarter % 2 == 0;
+    if (p.byX) return even ? p.at >= end.xUp : p.at <= end.xDown;
+    return even ? p.at <= end.yDown : p.at >= end.yUp;
+}
+
+// Which side of the ideal curve a point of doubled coordinates (x, y) >= 0 lies on:
+// negative inside, 0 on it, positive outside.
+template <class T>
+struct Side {
+    T rxx, ryy, rim;  // rx^2, ry^2, 4 rx^2 ry^2
+
+    int operator()(std::int64_t x, std::int64_t y) const {
+        const T v = T(x) * T(x) * ryy + T(y) * T(y) * rxx;
+        return v < rim ? -1 : v > rim ? 1 : 0;
+    }
+};
+
+template <class T>
+TurnPoint turnPoint(const Side<T>& side, std::int64_t dx, std::int64_t up) {
+    const std::int64_t x = 2 * std::llabs(dx), y = 2 * std::llabs(up);
+    const int quarter = quarterOf(dx, up);
+    // A square on an axis reaches across it; its half on this side starts at the axis.
+    const std::int64_t left = std::max<std::int64_t>(x - 1, 0), bottom = std::max<std::int64_t>(y - 1, 0);
+    if (side(x, bottom) <= 0 && side(x, y + 1) >= 0) return {quarter, true, x};  // middle column
+    if (side(left, y) <= 0 && side(x + 1, y) >= 0) return {quarter, false, y};   // middle row
+    // Past the centre's corner: the curve crosses the inner side or the outer one.
+    return {quarter, true, side(x, y) > 0 ? x - 1 : x + 1};
+}
+
+struct Arc {
+    bool whole = true;
+    std::int64_t start = 0, sweep = 0;  // degrees: start 0..359, sweep 0..359
+    ArcEnd from{}, to{};
+
+    // Where a pixel lies against each end: bit 0 at or after the start, bit 1 at or before
+    // the end.
+    int sides(const TurnPoint& p) const {
+        return int(atOrAfter(p, from)) | int(atOrBefore(p, to)) << 1;
+    }
+    bool contains(int sides) const {
+        return start + sweep < 360 ? sides == 3 : sides != 0;
+    }
+    // For a point or a line, whose pixels lie at the angle of their direction from the
+    // centre (a multiple of 90 degrees).
+    bool containsAngle(std::int64_t degrees) const {
+        return ((degrees - start) % 360 + 360) % 360 <= sweep;
+    }
+};
+
+Arc arcOf(const EllipseRows& e, int startAngle, int endAngle) {
     std::int64_t sweep = std::int64_t(endAngle) - startAngle;
     if (sweep >= 360) return {};
     sweep = ((sweep % 360) + 360) % 360;
-    double start = double(((std::int64_t(startAngle) % 360) + 360) % 360);
-    return {start, double(sweep)};
+    const std::int64_t start = ((std::int64_t(startAngle) % 360) + 360) % 360;
+    return {false, start, sweep, arcEnd(e, start), arcEnd(e, (start + sweep) % 360)};
 }
 
-EllipseRows rowsOf(int xRadius, int yRadius) {
-    return {std::llabs(std::int64_t(xRadius)), std::llabs(std::int64_t(yRadius))};
+// Where a whole run of pixels lies against an end of an arc, from the box that holds the
+// points its pixels stand for (doubled coordinates from the axes): strictly before or after
+// it, or too near to tell without looking at each pixel.
+enum class Place { before, after, near };
+
+Place placeOf(const ArcEnd& end, int quarter, std::int64_t xLo, std::int64_t xHi,
+              std::int64_t yLo, std::int64_t yHi) {
+    if (quarter != end.quarter) return quarter > end.quarter ? Place::after : Place::before;
+    const bool even = quarter % 2 == 0;
+    const bool smallerX = xHi < end.xDown, largerX = xLo > end.xUp;
+    const bool smallerY = yHi < end.yDown, largerY = yLo > end.yUp;
+    if (even ? smallerX || largerY : largerX || smallerY) return Place::after;
+    if (even ? largerX || smallerY : smallerX || largerY) return Place::before;
+    return Place::near;
 }
+
+// The pixels x1..x2 (on the screen) of `row` that belong to the arc; dy is the row's offset
+// from the centre, down positive. A run within one quarter is decided as a whole unless an
+// end of the arc comes within its pixels.
+template <class T>
+void arcRun(std::uint8_t* row, const EllipseRows& e, const Arc& arc, std::int64_t cx,
+            std::int64_t dy, std::int64_t x1, std::int64_t x2, std::uint8_t value) {
+    const std::int64_t up = -dy;
+    if (e.rx == 0 || e.ry == 0) {
+        for (std::int64_t x = x1; x <= x2; ++x) {
+            const std::int64_t dx = x - cx;
+            const std::int64_t degrees = dx > 0 ? 0 : dx < 0 ? 180 : up > 0 ? 90 : up < 0 ? 270 : 0;
+            if (arc.containsAngle(degrees)) row[x] = value;
+        }
+        return;
+    }
+    const int quarter = quarterOf(x1 - cx, up);
+    if (quarter == quarterOf(x2 - cx, up)) {
+        const std::int64_t a1 = std::llabs(x1 - cx), a2 = std::llabs(x2 - cx);
+        const std::int64_t y = 2 * std::llabs(up);
+        const std::int64_t xLo = 2 * std::min(a1, a2) - 1, xHi = 2 * std::max(a1, a2) + 1;
+        const Place start = placeOf(arc.from, quarter, xLo, xHi, y - 1, y + 1);
+        const Place end = placeOf(arc.to, quarter, xLo, xHi, y - 1, y + 1);
+        if (start != Place::near && end != Place::near) {
+            const int sides = int(start == Place::after) | int(end == Place::before) << 1;
+            if (arc.contains(sides)) fillRun(row + x1, x2 - x1 + 1, value);
+            return;
+        }
+    }
+    const T rxx = T(e.rx) * T(e.rx), ryy = T(e.ry) * T(e.ry);
+    const Side<T> side{rxx, ryy, 4 * rxx * ryy};
+    for (std::int64_t x = x1; x <= x2; ++x)
+        if (arc.contains(arc.sides(turnPoint(side, x - cx, up)))) row[x] = value;
+}
+
+void outline(Kit& k, std::int64_t cx, std::int64_t cy, const EllipseRows& e, const Arc& arc,
+             std::uint8_t value) {
+    std::uint8_t* pixels = k.pixels.data();
+    const std::int64_t width = k.info.width;
+    auto run = [&](std::int64_t y, std::int64_t dy, std::int64_t x1, std::int64_t x2) {
+        x1 = std::max<std::int64_t>(x1, 0);
+        x2 = std::min<std::int64_t>(x2, width - 1);
+        if (x1 > x2) return;
+        std::uint8_t* row = pixels + y * width;
+        if (arc.whole)
+            fillRun(row + x1, x2 - x1 + 1, value);
+        else if (e.narrow())
+            arcRun<std::int64_t>(row, e, arc, cx, dy, x1, x2, value);
+        else
+            arcRun<Wide>(row, e, arc, cx, dy, x1, x2, value);
+    };
+    eachScreenRow(k, cy, e, [&](std::int64_t y, std::int64_t dy, std::int64_t outer,
+                                std::int64_t next) {
+        // The row's outline runs from where the next row out ends to this row's end.
+        const std::int64_t inner = std::min(next + 1, outer);
+        if (inner == 0) {
+            run(y, dy, cx - outer, cx + outer);
+        } else {
+            run(y, dy, cx - outer, cx - inner);
+            run(y, dy, cx + inner, cx + outer);
+        }
+    });
+}
+
+// Radii as magnitudes (INT_MIN's a pixel short, so that every bound fits in 128 bits).
+std::int64_t radiusOf(std::int64_t r) { return std::min<std::int64_t>(std::llabs(r), INT_MAX); }
+
+EllipseRows rowsOf(int xRadius, int yRadius) { return {radiusOf(xRadius), radiusOf(yRadius)}; }
 
 }  // namespace
 }  // namespace graph::detail
@@ -98,29 +353,29 @@ namespace graph {
 using namespace detail;
 
 void ellipse(int x, int y, int startAngle, int endAngle, int xRadius, int yRadius) {
-    if (drawable())
-        outline(x, y, rowsOf(xRadius, yRadius), arcOf(startAngle, endAngle), ink(kit().colour));
+    Kit& k = kit();
+    if (!drawable(k)) return;
+    const EllipseRows e = rowsOf(xRadius, yRadius);
+    outline(k, x, y, e, arcOf(e, startAngle, endAngle), ink(k, k.colour));
 }
 
 void fillEllipse(int x, int y, int xRadius, int yRadius) {
-    if (!drawable()) return;
-    EllipseRows e = rowsOf(xRadius, yRadius);
-    std::int64_t cx = x, cy = y;
-    std::int64_t top = std::max<std::int64_t>(cy - e.ry, 0);
-    std::int64_t bottom = std::min<std::int64_t>(cy + e.ry, kit().info.height - 1);
-    for (std::int64_t row = top; row <= bottom; ++row) {
-        std::int64_t w = e.halfWidth(row > cy ? row - cy : cy - row);
-        fillSpan(row, cx - w, cx + w);
-    }
-    outline(cx, cy, e, Arc{}, ink(kit().colour));
+    Kit& k = kit();
+    if (!drawable(k)) return;
+    const EllipseRows e = rowsOf(xRadius, yRadius);
+    eachScreenRow(k, y, e, [&](std::int64_t row, std::int64_t, std::int64_t width, std::int64_t) {
+        fillSpan(k, row, std::int64_t(x) - width, std::int64_t(x) + width);
+    });
+    outline(k, x, y, e, Arc{}, ink(k, k.colour));
 }
 
 void circle(int x, int y, int radius) {
-    if (!drawable()) return;
+    Kit& k = kit();
+    if (!drawable(k)) return;
     // Round on the screen: the vertical radius in rows of the mode's pixel shape.
-    std::int64_t r = std::llabs(std::int64_t(radius));
-    std::int64_t ry = mulDivRound(r, kit().info.xasp, aspectBase);
-    outline(x, y, EllipseRows{r, ry}, Arc{}, ink(kit().colour));
+    const std::int64_t r = radiusOf(radius);
+    const std::int64_t ry = radiusOf(mulDivRound(r, k.info.xasp, aspectBase));
+    outline(k, x, y, EllipseRows{r, ry}, Arc{}, ink(k, k.colour));
 }
 
 }  // namespace graph

@@ -29,13 +29,12 @@ constexpr std::array<std::array<std::uint8_t, 8>, 12> patterns{{
 
 }  // namespace
 
-void fillSpan(std::int64_t y, std::int64_t x1, std::int64_t x2) {
-    const Kit& k = kit();
+void fillSpan(Kit& k, std::int64_t y, std::int64_t x1, std::int64_t x2) {
     if (y < 0 || y >= k.info.height) return;
     std::uint8_t bits = patterns[std::size_t(k.fillPattern)][std::size_t(y & 7)];
-    std::uint8_t fg = ink(k.fillColour);
+    std::uint8_t fg = ink(k, k.fillColour);
     if (bits == 0xFF || bits == 0x00) {
-        spanRaw(y, x1, x2, bits ? fg : 0, copyPut);
+        spanRaw(k, y, x1, x2, bits ? fg : 0, copyPut);
         return;
     }
     x1 = std::max<std::int64_t>(x1, 0);
@@ -44,7 +43,7 @@ void fillSpan(std::int64_t y, std::int64_t x1, std::int64_t x2) {
     // The row's eight pixel values, repeated along the span.
     std::array<std::uint8_t, 8> cells{};
     for (int i = 0; i < 8; ++i) cells[std::size_t(i)] = (bits >> (7 - i)) & 1 ? fg : 0;
-    std::uint8_t* p = rowOf(y);
+    std::uint8_t* p = rowOf(k, y);
     for (std::int64_t x = x1; x <= x2; ++x) p[x] = cells[std::size_t(x & 7)];
 }
 
@@ -66,12 +65,13 @@ void setFillStyle(int pattern, int color) {
 FillSettings getFillSettings() { return {kit().fillPattern, kit().fillColour}; }
 
 void bar(int x1, int y1, int x2, int y2) {
-    if (!drawable()) return;
+    Kit& k = kit();
+    if (!drawable(k)) return;
     if (x1 > x2) std::swap(x1, x2);
     if (y1 > y2) std::swap(y1, y2);
     int top = std::max(y1, 0);
-    int bottom = std::min(y2, kit().info.height - 1);
-    for (int y = top; y <= bottom; ++y) fillSpan(y, x1, x2);
+    int bottom = std::min(y2, k.info.height - 1);
+    for (int y = top; y <= bottom; ++y) fillSpan(k, y, x1, x2);
 }
 
 }  // namespace graph

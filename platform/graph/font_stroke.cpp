@@ -1,6 +1,9 @@
-// Stroked font data: the checks that make every later read stay inside the image.
+// Stroked font data: the checks that make every later read stay inside the font, and the
+// glyphs decoded into one vertex array.
 
 #include "platform/graph/font_stroke.h"
+
+#include <algorithm>
 
 #include "platform/graph/font_format.h"
 
@@ -11,8 +14,6 @@ namespace fmt = fontformat;
 namespace {
 
 int read16(std::span<const std::uint8_t> b, std::size_t at) { return b[at] | b[at + 1] << 8; }
-
-std::size_t record(std::uint8_t code) { return fmt::glyphTableOffset + code * fmt::glyphRecordSize; }
 
 }  // namespace
 
@@ -25,29 +26,33 @@ std::optional<StrokeFont> StrokeFont::parse(std::span<const std::uint8_t> data) 
     font.baseline_ = data[1];
     font.smallestHeight_ = {data[11], 16};
     if (font.scaleX_.den == 0 || font.scaleY_.den == 0) return std::nullopt;
-    const std::size_t vertices = (data.size() - fmt::vertexOffset) / fmt::vertexSize;
-    for (int code = 0; code < int(fmt::glyphCount); ++code) {
-        const std::size_t at = record(std::uint8_t(code));
-        const std::size_t first = std::size_t(read16(data, at + 1));
-        const std::size_t count = std::size_t(read16(data, at + 3));
-        if (first + count > vertices) return std::nullopt;
+    const std::size_t stored = (data.size() - fmt::vertexOffset) / fmt::vertexSize;
+    bool any = false;
+    Bounds& b = font.bounds_;
+    for (std::size_t code = 0; code < fmt::glyphCount; ++code) {
+        const std::size_t at = fmt::glyphTableOffset + code * fmt::glyphRecordSize;
+        const auto first = std::size_t(read16(data, at + 1));
+        const auto count = std::size_t(read16(data, at + 3));
+        if (first + count > stored) return std::nullopt;
+        font.glyphs_[code] = {std::uint32_t(font.vertices_.size()), std::uint16_t(count), data[at]};
+        for (std::size_t i = first; i < first + count; ++i) {
+            const std::size_t v = fmt::vertexOffset + i * fmt::vertexSize;
+            const Packed p{std::int8_t(data[v]), std::int8_t(data[v + 1])};
+            font.vertices_.push_back(p);
+            if (p.x == fmt::penUp) continue;
+            if (!any) b = {p.x, p.x, p.y, p.y};
+            any = true;
+            b = {std::min<int>(b.minX, p.x), std::max<int>(b.maxX, p.x),
+                 std::min<int>(b.minY, p.y), std::max<int>(b.maxY, p.y)};
+        }
     }
-    font.data_.assign(data.begin(), data.end());
     return font;
 }
 
-int StrokeFont::advance(std::uint8_t code) const { return data_[record(code)]; }
-
-std::size_t StrokeFont::vertexCount(std::uint8_t code) const {
-    return std::size_t(read16(data_, record(code) + 3));
-}
-
 StrokeFont::Vertex StrokeFont::vertex(std::uint8_t code, std::size_t index) const {
-    const std::size_t at =
-        fmt::vertexOffset + (std::size_t(read16(data_, record(code) + 1)) + index) * fmt::vertexSize;
-    const auto x = std::int8_t(data_[at]);
-    if (x == fmt::penUp) return {0, 0, true};
-    return {x, std::int8_t(data_[at + 1]), false};
+    const Packed p = strokes(code)[index];
+    if (p.x == fmt::penUp) return {0, 0, true};
+    return {p.x, p.y, false};
 }
 
 }  // namespace graph::detail

@@ -1,7 +1,8 @@
 #pragma once
 
-// A stroked font image's data, checked once at registration and read glyph by glyph.
+// A stroked font image's data, checked and decoded once at registration.
 
+#include <array>
 #include <cstdint>
 #include <optional>
 #include <span>
@@ -21,12 +22,27 @@ public:
         int y = 0;
         bool penUp = false;  // lift the pen; x and y mean nothing then
     };
+    // A vertex as stored: font units from the cell's top-left; x == fontformat::penUp
+    // lifts the pen.
+    struct Packed {
+        std::int8_t x = 0;
+        std::int8_t y = 0;
+    };
+    // The smallest and largest coordinates of any vertex of the font, in font units.
+    struct Bounds {
+        int minX = 0, maxX = 0, minY = 0, maxY = 0;
+    };
 
-    // A copy of `data` (the image without its header), or nothing if it is malformed.
+    // The font decoded from `data` (the image without its header), or nothing if it is
+    // malformed.
     static std::optional<StrokeFont> parse(std::span<const std::uint8_t> data);
 
-    int advance(std::uint8_t code) const;  // design-size pixels
-    std::size_t vertexCount(std::uint8_t code) const;
+    int advance(std::uint8_t code) const { return glyphs_[code].advance; }  // design pixels
+    std::span<const Packed> strokes(std::uint8_t code) const {
+        const Glyph& g = glyphs_[code];
+        return std::span(vertices_).subspan(g.first, g.count);
+    }
+    std::size_t vertexCount(std::uint8_t code) const { return glyphs_[code].count; }
     Vertex vertex(std::uint8_t code, std::size_t index) const;
 
     Ratio scaleX() const { return scaleX_; }  // design-size pixels per font unit
@@ -34,13 +50,21 @@ public:
     int cellHeight() const { return cellHeight_; }
     int baseline() const { return baseline_; }  // font units from the cell's top
     Ratio smallestHeight() const { return smallestHeight_; }  // of the design size; 0: none
+    Bounds bounds() const { return bounds_; }
 
 private:
-    std::vector<std::uint8_t> data_;
+    struct Glyph {
+        std::uint32_t first = 0;
+        std::uint16_t count = 0;
+        std::uint8_t advance = 0;
+    };
+    std::array<Glyph, 256> glyphs_{};
+    std::vector<Packed> vertices_;
     Ratio scaleX_, scaleY_;
     int cellHeight_ = 0;
     int baseline_ = 0;
     Ratio smallestHeight_{0, 16};
+    Bounds bounds_;
 };
 
 }  // namespace graph::detail

@@ -56,7 +56,8 @@ unsigned imageSize(int x1, int y1, int x2, int y2) {
 }
 
 void getImage(int x1, int y1, int x2, int y2, std::span<std::uint8_t> buffer) {
-    if (!drawable()) return;
+    Kit& k = kit();
+    if (!drawable(k)) return;
     auto e = extentOf(x1, y1, x2, y2);
     if (!e || buffer.size() < e->bytes()) {
         setResult(grError);
@@ -70,19 +71,19 @@ void getImage(int x1, int y1, int x2, int y2, std::span<std::uint8_t> buffer) {
     std::uint8_t* out = buffer.data() + headerSize;
     auto width = std::size_t(e->width);
     std::fill(out, out + width * std::size_t(e->height), std::uint8_t(0));
-    const Kit& k = kit();
     std::int64_t c0 = std::max<std::int64_t>(0, -left);
     std::int64_t c1 = std::min<std::int64_t>(e->width, k.info.width - left);
     for (std::int64_t r = 0; r < e->height && c0 < c1; ++r) {
         std::int64_t y = top + r;
         if (y < 0 || y >= k.info.height) continue;
-        std::memcpy(out + std::size_t(r) * width + std::size_t(c0), rowOf(y) + (left + c0),
+        std::memcpy(out + std::size_t(r) * width + std::size_t(c0), rowOf(k, y) + (left + c0),
                     std::size_t(c1 - c0));
     }
 }
 
 void putImage(int x, int y, std::span<const std::uint8_t> buffer, int op) {
-    if (!drawable()) return;
+    Kit& k = kit();
+    if (!drawable(k)) return;
     if (op < copyPut || op > notPut || buffer.size() < headerSize) {
         setResult(grError);
         return;
@@ -92,14 +93,13 @@ void putImage(int x, int y, std::span<const std::uint8_t> buffer, int op) {
         setResult(grError);
         return;
     }
-    const Kit& k = kit();
     std::int64_t c0 = std::max<std::int64_t>(0, -std::int64_t(x));
     std::int64_t c1 = std::min<std::int64_t>(e.width, std::int64_t(k.info.width) - x);
     for (std::int64_t r = 0; r < e.height && c0 < c1; ++r) {
         std::int64_t sy = std::int64_t(y) + r;
         if (sy < 0 || sy >= k.info.height) continue;
         const std::uint8_t* src = buffer.data() + headerSize + std::size_t(r * e.width);
-        std::uint8_t* row = rowOf(sy);
+        std::uint8_t* row = rowOf(k, sy);
         for (std::int64_t c = c0; c < c1; ++c) {
             std::uint8_t& dst = row[x + c];
             dst = applyOp(dst, src[c] & k.colourMask, op, k.colourMask);

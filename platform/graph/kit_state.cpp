@@ -6,10 +6,7 @@
 
 namespace graph::detail {
 
-Kit& kit() {
-    static Kit state;
-    return state;
-}
+constinit Kit kitState;
 
 void setResult(int code) { kit().result = code; }
 
@@ -18,8 +15,9 @@ void setResult(int code) { kit().result = code; }
 namespace graph {
 
 int graphResult() {
-    int r = detail::kit().result;
-    detail::kit().result = grOk;
+    auto& k = detail::kit();
+    int r = k.result;
+    k.result = grOk;
     return r;
 }
 
@@ -27,8 +25,6 @@ void resetKit() {
     auto& k = detail::kit();
     if (k.open) platform::host().closeGraphics();
     k = detail::Kit{};
-    detail::resetText();
-    detail::forgetFonts();
 }
 
 }  // namespace graph

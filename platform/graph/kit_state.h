@@ -8,11 +8,15 @@
 #include <optional>
 #include <vector>
 
+#include "platform/graph/font_layout.h"
+#include "platform/graph/font_stroke.h"
 #include "platform/graph/graph.h"
 #include "platform/graph/modes.h"
 #include "platform/host/host.h"
 
 namespace graph::detail {
+
+constexpr int strokedFonts = 3;  // triplex, small, sans serif: 1..3
 
 struct Kit {
     int adapter = vga;                    // what detection finds: the machine's adapter
@@ -38,8 +42,18 @@ struct Kit {
     int cpX = 0, cpY = 0;
 
     std::vector<std::int64_t> crossings;  // scratch of fillPoly, kept to avoid reallocating
+
+    // Text: the registered stroked fonts by number (0 unused), the style, the user size of
+    // stroked fonts at size 0, and the fonts worked out at the sizes used lately.
+    std::array<std::optional<StrokeFont>, strokedFonts + 1> fonts{};
+    TextSettings textSettings{};
+    CharScale userSize{};
+    ScaledFonts scaled{};
 };
 
-Kit& kit();
+// The one state. A plain global (constant-initialised, so usable before main and without a
+// guard on every access from the raster's inner paths).
+extern constinit Kit kitState;
+inline Kit& kit() { return kitState; }
 
 }  // namespace graph::detail

@@ -7,15 +7,14 @@
 
 namespace graph::detail {
 
-void polyline(std::span<const Point> points, bool closed) {
+void polyline(Kit& k, std::span<const Point> points, bool closed) {
     if (points.empty()) return;
-    const Kit& k = kit();
-    std::uint8_t value = ink(k.colour);
+    std::uint8_t value = ink(k, k.colour);
     auto segment = [&](const Point& a, const Point& b) {
-        lineRaw(a.x, a.y, b.x, b.y, value, k.writeMode, Ends::skipLast);
+        lineRaw(k, a.x, a.y, b.x, b.y, value, k.writeMode, Ends::skipLast);
     };
     if (points.size() == 1) {
-        plotRaw(points[0].x, points[0].y, value, k.writeMode);
+        plotRaw(k, points[0].x, points[0].y, value, k.writeMode);
         return;
     }
     bool moved = false;
@@ -29,7 +28,7 @@ void polyline(std::span<const Point> points, bool closed) {
     if (closed && !endsAtStart) {
         segment(last, first);
     } else if (!endsAtStart || !moved) {
-        plotRaw(last.x, last.y, value, k.writeMode);  // the open end
+        plotRaw(k, last.x, last.y, value, k.writeMode);  // the open end
     }
 }
 
@@ -40,25 +39,28 @@ namespace graph {
 using namespace detail;
 
 void line(int x1, int y1, int x2, int y2) {
-    if (drawable()) lineRaw(x1, y1, x2, y2, ink(kit().colour), kit().writeMode);
+    Kit& k = kit();
+    if (drawable(k)) lineRaw(k, x1, y1, x2, y2, ink(k, k.colour), k.writeMode);
 }
 
 void rectangle(int x1, int y1, int x2, int y2) {
-    if (!drawable()) return;
+    Kit& k = kit();
+    if (!drawable(k)) return;
     if (x1 > x2) std::swap(x1, x2);
     if (y1 > y2) std::swap(y1, y2);
-    std::uint8_t value = ink(kit().colour);
-    int mode = kit().writeMode;
-    spanRaw(y1, x1, x2, value, mode);
+    std::uint8_t value = ink(k, k.colour);
+    int mode = k.writeMode;
+    spanRaw(k, y1, x1, x2, value, mode);
     if (y2 == y1) return;
-    spanRaw(y2, x1, x2, value, mode);
+    spanRaw(k, y2, x1, x2, value, mode);
     if (y2 - y1 < 2) return;
-    lineRaw(x1, std::int64_t(y1) + 1, x1, std::int64_t(y2) - 1, value, mode);
-    if (x2 != x1) lineRaw(x2, std::int64_t(y1) + 1, x2, std::int64_t(y2) - 1, value, mode);
+    lineRaw(k, x1, std::int64_t(y1) + 1, x1, std::int64_t(y2) - 1, value, mode);
+    if (x2 != x1) lineRaw(k, x2, std::int64_t(y1) + 1, x2, std::int64_t(y2) - 1, value, mode);
 }
 
 void drawPoly(std::span<const Point> points) {
-    if (drawable()) polyline(points, false);
+    Kit& k = kit();
+    if (drawable(k)) polyline(k, points, false);
 }
 
 }  // namespace graph

@@ -10,8 +10,8 @@ namespace graph {
 using namespace detail;
 
 void fillPoly(std::span<const Point> points) {
-    if (!drawable() || points.empty()) return;
     Kit& k = kit();
+    if (!drawable(k) || points.empty()) return;
     if (points.size() >= 3) {
         std::int64_t top = points[0].y, bottom = points[0].y;
         for (const Point& p : points) {
@@ -33,10 +33,10 @@ void fillPoly(std::span<const Point> points) {
                                                std::int64_t(b.y) - a.y));
             }
             std::sort(xs.begin(), xs.end());
-            for (std::size_t i = 0; i + 1 < xs.size(); i += 2) fillSpan(y, xs[i], xs[i + 1]);
+            for (std::size_t i = 0; i + 1 < xs.size(); i += 2) fillSpan(k, y, xs[i], xs[i + 1]);
         }
     }
-    polyline(points, points.size() >= 3);
+    polyline(k, points, points.size() >= 3);
 }
 
 }  // namespace graph

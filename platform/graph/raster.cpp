@@ -18,6 +18,11 @@ Wide floorDiv(Wide a, Wide b) {  // b > 0
     return (a % b != 0 && a < 0) ? q - 1 : q;
 }
 
+// Below this, products of two values and their doubles fit in 64 bits.
+constexpr std::int64_t narrowLimit = std::int64_t(1) << 30;
+
+bool narrow(std::int64_t v) { return v > -narrowLimit && v < narrowLimit; }
+
 }  // namespace
 
 std::int64_t mulDivRound(std::int64_t a, std::int64_t b, std::int64_t c) {
@@ -25,22 +30,20 @@ std::int64_t mulDivRound(std::int64_t a, std::int64_t b, std::int64_t c) {
         a = -a;
         c = -c;
     }
+    if (narrow(a) && narrow(b) && narrow(c)) {
+        const std::int64_t n = 2 * a * b + c, d = 2 * c;
+        return n >= 0 ? n / d : -((-n + d - 1) / d);
+    }
     return std::int64_t(floorDiv(2 * Wide(a) * b + c, 2 * Wide(c)));
 }
 
-bool drawable() {
-    if (kit().open) return true;
-    setResult(grNoInitGraph);
-    return false;
-}
-
-void spanRaw(std::int64_t y, std::int64_t x1, std::int64_t x2, std::uint8_t value, int mode) {
-    const Kit& k = kit();
+void spanRaw(Kit& k, std::int64_t y, std::int64_t x1, std::int64_t x2, std::uint8_t value,
+             int mode) {
     if (y < 0 || y >= k.info.height) return;
     x1 = std::max<std::int64_t>(x1, 0);
     x2 = std::min<std::int64_t>(x2, k.info.width - 1);
     if (x1 > x2) return;
-    std::uint8_t* p = rowOf(y) + x1;
+    std::uint8_t* p = rowOf(k, y) + x1;
     auto n = std::size_t(x2 - x1 + 1);
     if (mode == xorPut) {
         for (std::size_t i = 0; i < n; ++i) p[i] ^= value;
@@ -49,10 +52,19 @@ void spanRaw(std::int64_t y, std::int64_t x1, std::int64_t x2, std::uint8_t valu
     }
 }
 
-void lineRaw(std::int64_t x1, std::int64_t y1, std::int64_t x2, std::int64_t y2,
+void lineRaw(Kit& k, std::int64_t x1, std::int64_t y1, std::int64_t x2, std::int64_t y2,
              std::uint8_t value, int mode, Ends ends) {
     bool skipFirst = false;
     bool skipLast = ends == Ends::skipLast;
+    if (!skipLast && onScreen(k, x1, y1) && onScreen(k, x2, y2)) {
+        if (mode == xorPut)
+            lineInside(k.pixels.data(), k.info.width, int(x1), int(y1), int(x2), int(y2),
+                       XorPixel{value});
+        else
+            lineInside(k.pixels.data(), k.info.width, int(x1), int(y1), int(x2), int(y2),
+                       CopyPixel{value});
+        return;
+    }
     std::int64_t adx = x2 > x1 ? x2 - x1 : x1 - x2;
     std::int64_t ady = y2 > y1 ? y2 - y1 : y1 - y2;
     bool xMajor = adx >= ady;
@@ -64,10 +76,9 @@ void lineRaw(std::int64_t x1, std::int64_t y1, std::int64_t x2, std::int64_t y2,
     }
     std::int64_t n = xMajor ? adx : ady;
     if (n == 0) {
-        if (!skipFirst && !skipLast) plotRaw(x1, y1, value, mode);
+        if (!skipFirst && !skipLast) plotRaw(k, x1, y1, value, mode);
         return;
     }
-    const Kit& k = kit();
     std::int64_t major0 = xMajor ? x1 : y1;
     std::int64_t minor0 = xMajor ? y1 : x1;
     std::int64_t minorDelta = xMajor ? ady : adx;
@@ -81,16 +92,23 @@ void lineRaw(std::int64_t x1, std::int64_t y1, std::int64_t x2, std::int64_t y2,
     if (iLo > iHi) return;
 
     // Minor coordinate at step i: minor0 + step * floor((2 i d + n) / 2n).
-    Wide num = 2 * Wide(iLo) * minorDelta + n;
     std::int64_t twoN = 2 * n;
     std::int64_t twoD = 2 * minorDelta;
-    auto minor = minor0 + minorStep * std::int64_t(num / twoN);
-    auto rem = std::int64_t(num % twoN);
+    std::int64_t minor, rem;
+    if (narrow(iLo) && narrow(minorDelta)) {
+        const std::int64_t num = 2 * iLo * minorDelta + n;
+        minor = minor0 + minorStep * (num / twoN);
+        rem = num % twoN;
+    } else {
+        const Wide num = 2 * Wide(iLo) * minorDelta + n;
+        minor = minor0 + minorStep * std::int64_t(num / twoN);
+        rem = std::int64_t(num % twoN);
+    }
     // Straight into the framebuffer: a major step moves one pixel or one row.
     auto width = std::int64_t(k.info.width);
     std::int64_t majorStride = xMajor ? 1 : width;
     std::int64_t minorStride = xMajor ? width : 1;
-    std::uint8_t* base = kit().pixels.data();
+    std::uint8_t* base = k.pixels.data();
     auto walk = [&](auto put) {
         for (std::int64_t i = iLo; i <= iHi; ++i) {
             if (minor >= 0 && minor <= minorLimit) {
@@ -106,22 +124,9 @@ void lineRaw(std::int64_t x1, std::int64_t y1, std::int64_t x2, std::int64_t y2,
         }
     };
     if (mode == xorPut)
-        walk([value](std::uint8_t& p) { p ^= value; });
+        walk(XorPixel{value});
     else
-        walk([value](std::uint8_t& p) { p = value; });
-}
-
-bool graphicsOpen() { return kit().open; }
-int currentColor() { return kit().colour; }
-int& currentX() { return kit().cpX; }
-int& currentY() { return kit().cpY; }
-
-void strokeLine(int x1, int y1, int x2, int y2, int color) {
-    if (drawable()) lineRaw(x1, y1, x2, y2, ink(color), kit().writeMode);
-}
-
-void plotPixel(int x, int y, int color) {
-    if (drawable()) plotRaw(x, y, ink(color), kit().writeMode);
+        walk(CopyPixel{value});
 }
 
 }  // namespace graph::detail
@@ -142,12 +147,14 @@ void setWriteMode(int mode) {
 }
 
 void putPixel(int x, int y, int color) {
-    if (drawable()) plotRaw(x, y, ink(color), copyPut);
+    Kit& k = kit();
+    if (drawable(k)) plotRaw(k, x, y, ink(k, color), copyPut);
 }
 
 int getPixel(int x, int y) {
-    if (!kit().open || !onScreen(x, y)) return 0;
-    return rowOf(y)[x];
+    Kit& k = kit();
+    if (!k.open || !onScreen(k, x, y)) return 0;
+    return rowOf(k, y)[x];
 }
 
 void moveTo(int x, int y) {
@@ -158,8 +165,9 @@ int getX() { return kit().cpX; }
 int getY() { return kit().cpY; }
 
 void clearDevice() {
-    if (!drawable()) return;
-    std::fill(kit().pixels.begin(), kit().pixels.end(), std::uint8_t(0));
+    Kit& k = kit();
+    if (!drawable(k)) return;
+    std::fill(k.pixels.begin(), k.pixels.end(), std::uint8_t(0));
     moveTo(0, 0);
 }
 

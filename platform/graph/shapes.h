@@ -5,11 +5,12 @@
 #include <span>
 
 #include "platform/graph/graph.h"
+#include "platform/graph/kit_state.h"
 
 namespace graph::detail {
 
 // The segments from each point to the next in the current colour and write mode, every
 // pixel once (a vertex shared by two segments is not drawn twice).
-void polyline(std::span<const Point> points, bool closed);
+void polyline(Kit& k, std::span<const Point> points, bool closed);
 
 }  // namespace graph::detail

@@ -257,13 +257,19 @@ void checkSnapshotFolder(const std::filesystem::path& folder) {
     if (!writable) unusable(variable, folder, std::strerror(error), takes);
 }
 
-// The file can be opened for writing and is a regular file (made empty if it was not there).
-// The open does not wait: a FIFO with no reader fails at once instead of hanging.
+// The file can be opened for writing and is a regular file. The open does not wait: a FIFO
+// with no reader fails at once instead of hanging. A file made by the look is taken away
+// again, so a run that ends before it plays leaves nothing behind.
 void checkSoundFile(const std::filesystem::path& file) {
     static constexpr std::string_view variable = "LUMENTA_SOUND_FILE";
     static constexpr std::string_view takes = "the path of a regular file that can be written";
-    const int fd =
-        ::open(file.c_str(), O_WRONLY | O_CREAT | O_NONBLOCK | O_NOCTTY | O_CLOEXEC, 0666);
+    constexpr int flags = O_WRONLY | O_NONBLOCK | O_NOCTTY | O_CLOEXEC;
+    bool made = true;
+    int fd = ::open(file.c_str(), flags | O_CREAT | O_EXCL, 0666);
+    if (fd < 0 && errno == EEXIST) {
+        made = false;
+        fd = ::open(file.c_str(), flags);
+    }
     if (fd < 0) {
         const int error = errno;
         unusable(variable, file, error == ENXIO ? "not a regular file" : std::strerror(error),
@@ -272,6 +278,7 @@ void checkSoundFile(const std::filesystem::path& file) {
     struct stat st {};
     const bool regular = ::fstat(fd, &st) == 0 && S_ISREG(st.st_mode);
     ::close(fd);
+    if (made) ::unlink(file.c_str());
     if (!regular) unusable(variable, file, "not a regular file", takes);
 }
 

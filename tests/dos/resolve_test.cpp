@@ -135,6 +135,20 @@ TEST_F(DosResolve, DirectoryPartLongerThanDosKeepsIsRefused) {
     EXPECT_EQ(dos::parsePath({"FILE", 0, dirs, false}, parsed), dos::ok);
 }
 
+// A drive whose folder the table names through a link (a home folder under a linked /home):
+// absolute links that name the folder so stay inside the drive; above it they still lead out.
+TEST_F(DosResolve, AbsoluteLinksMayNameTheDriveAsTheTableDoes) {
+    tree.link("linked-a", tree / "a");
+    tree.link("a/byname", tree / "linked-a/SERIES");
+    tree.link("a/outbyname", tree / "linked-a/../outside");
+    startDrives({{'A', tree / "linked-a"}});
+    dos::HostPath host;
+    ASSERT_EQ(dos::resolve("A:\\BYNAME\\OUTLINE.DOC", false, host), dos::ok);
+    EXPECT_EQ(host.leaf, LeafState::found);
+    EXPECT_EQ(dos::pathOfDescriptor(host.target.dir.fd()).value_or(""), (tree / "a/SERIES").string());
+    EXPECT_EQ(dos::resolve("A:\\OUTBYNAME\\SECRET.TXT", false, host), dos::pathNotFound);
+}
+
 TEST_F(DosResolve, PatternsOnlyInTheLastComponentOfASearch) {
     startAt('A', "");
     dos::HostPath host;

@@ -1,5 +1,8 @@
 // Polygons, ellipses, arcs and circles.
 #include <climits>
+#include <cmath>
+#include <set>
+#include <utility>
 
 #include "tests/graph/kit_fixture.h"
 
@@ -185,6 +188,98 @@ TEST_F(KitScreen, ArcsArePartsOfTheirEllipse) {
     EXPECT_EQ(getPixel(66, 82), 0);
     EXPECT_EQ(getPixel(100, 76), 15);
     EXPECT_EQ(getPixel(134, 81), 15);
+}
+
+// The ideal ellipse of radii (rx, ry) about (cx, cy), against pixels' squares.
+struct IdealEllipse {
+    double cx, cy, rx, ry;
+
+    // Whether the curve passes through the closed square of side 1 about the pixel's
+    // centre: its equation's left side, (X/rx)^2 + (Y/ry)^2, takes the value 1 on the
+    // square, between its least and greatest value there.
+    bool crosses(int x, int y) const {
+        auto range = [](double from, double to, double r) {
+            const double a = from / r, b = to / r;
+            const double least = (a <= 0 && b >= 0) ? 0 : std::min(a * a, b * b);
+            return std::pair{least, std::max(a * a, b * b)};
+        };
+        const auto [x0, x1] = range(x - cx - 0.5, x - cx + 0.5, rx);
+        const auto [y0, y1] = range(y - cy - 0.5, y - cy + 0.5, ry);
+        return x0 + y0 <= 1 && x1 + y1 >= 1;
+    }
+
+    // The pixels of the screen whose squares a point of the arc from `start` to `end`
+    // degrees (counter-clockwise, up on the screen) lies in, give or take the step between
+    // points: under a fiftieth of a pixel, where the curve crosses the screen.
+    std::set<std::pair<int, int>> nearArc(double start, double end) const {
+        std::set<std::pair<int, int>> near;
+        const double from = start * M_PI / 180, to = end * M_PI / 180;
+        const double coarse = 1 / std::max({rx, ry, 1.0});  // about a pixel along the curve
+        const int fine = 50;
+        const double slack = 1.0 / fine + 1e-9;
+        auto at = [&](double t) { return std::pair{cx + rx * std::cos(t), cy - ry * std::sin(t)}; };
+        for (double t0 = from; t0 < to + coarse; t0 += coarse) {
+            const auto [x0, y0] = at(std::min(t0, to));
+            if (x0 < -2 || x0 > 642 || y0 < -2 || y0 > 202) continue;
+            for (int i = 0; i < fine; ++i) {
+                const auto [px, py] = at(std::min(t0 + coarse * i / fine, to));
+                for (int x = int(std::floor(px - 0.5 - slack)); x <= int(std::ceil(px + 0.5 + slack)); ++x)
+                    for (int y = int(std::floor(py - 0.5 - slack)); y <= int(std::ceil(py + 0.5 + slack)); ++y)
+                        if (std::abs(px - x) <= 0.5 + slack && std::abs(py - y) <= 0.5 + slack)
+                            near.insert({x, y});
+            }
+        }
+        return near;
+    }
+};
+
+// Every pixel of an outline lies within half a pixel of the ideal curve, and of the part
+// of it that an arc covers; an arc and the rest of its turn make the whole outline.
+TEST_F(KitScreen, OutlinesLieWithinHalfAPixelOfTheIdealCurve) {
+    struct Radii {
+        int rx, ry;
+    };
+    const Radii radii[] = {{1, 1},  {2, 1},   {3, 3},   {4, 3},    {6, 6},   {7, 7},
+                           {10, 4}, {34, 6},  {30, 13}, {60, 40},  {100, 3}, {3, 90},
+                           {200, 95}, {16400, 90}};
+    struct Angles {
+        int start, end;
+    };
+    const Angles arcs[] = {{0, 360},   {0, 180},   {90, 270},  {45, 135}, {4, 166},
+                           {240, 480}, {300, 420}, {350, 370}, {-30, 30}, {170, 190},
+                           {720, 810}, {-90, 0},   {90, 90},   {37, 37},  {1, 359},
+                           {60, 80},   {100, 110}, {181, 185}, {40, 50}};
+    const int cx = 320, cy = 100;
+    setColor(15);
+    for (const auto& r : radii) {
+        const IdealEllipse ideal{cx, cy, double(r.rx), double(r.ry)};
+        clearDevice();
+        ellipse(cx, cy, 0, 360, r.rx, r.ry);
+        const auto whole = pixels();
+        for (const auto& a : arcs) {
+            // The arc, then the rest of the turn: each within half a pixel of its part.
+            std::vector<std::uint8_t> both(whole.size(), 0);
+            for (const auto& part : {a, Angles{a.end, a.start + 360}}) {
+                SCOPED_TRACE(testing::Message() << r.rx << "x" << r.ry << " " << part.start
+                                                << "-" << part.end);
+                clearDevice();
+                ellipse(cx, cy, part.start, part.end, r.rx, r.ry);
+                const auto drawn = pixels();
+                const auto near = ideal.nearArc(part.start, part.end);
+                int far = 0;
+                for (int y = 0; y < 200; ++y)
+                    for (int x = 0; x < 640; ++x) {
+                        const std::size_t i = std::size_t(y) * 640 + std::size_t(x);
+                        if (!drawn[i]) continue;
+                        both[i] = drawn[i];
+                        if (whole[i] && ideal.crosses(x, y) && near.count({x, y})) continue;
+                        ADD_FAILURE() << "not on the outline near its part: " << x << "," << y;
+                        if (++far > 5) break;
+                    }
+            }
+            EXPECT_EQ(both, whole) << r.rx << "x" << r.ry << " " << a.start << "-" << a.end;
+        }
+    }
 }
 
 TEST_F(KitScreen, FillEllipseFillsThenOutlinesInTheCurrentColour) {

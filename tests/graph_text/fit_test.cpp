@@ -107,7 +107,7 @@ constexpr int any = -1;  // no limit on that side
 const Limit limits[] = {
     {"laser printer line", body, 262, 20, "Let's say that you order a laser printer",
      {any, any, 632, any}},
-    {"press box, second line", keyBox, 15, 190, "Key, or", {any, any, 78, 198}},
+    {"press box, second line", keyBox, 15, 190, "Key, or", {any, any, 78, 197}},
     {"press box, first line", keyBox, 15, 182, "Press", {any, any, 78, 189}},
     {"quit box, first line", keyBox, 564, 182, "ESC To", {any, any, 627, 189}},
     {"dialog, first line", dialog, 156, 68, "What???  You have not finished yet.",

@@ -274,4 +274,28 @@ TEST_F(TextScreen, KeyBoxWordsSitInsideTheirFrames) {
     }
 }
 
+// Neighbours in a word stand apart: no character touches the next, so that a full stop or
+// a comma never merges with the letter before it, nor "r" with "t".
+TEST_F(TextScreen, NeighbouringCharactersDoNotTouch) {
+    const std::string chars =
+        "ABCDEFGHIJKLMNOPQRSTUVWXYZabcdefghijklmnopqrstuvwxyz0123456789.,;:!?'$%";
+    for (const auto& size : smallSizes) {
+        size.style.use();
+        std::map<char, Glyph> glyphs;
+        for (char c : chars) glyphs[c] = glyphOf(c);
+        for (char a : chars) {
+            const char first[] = {a, 0};
+            const int shift = textWidth(first);
+            for (char b : chars) {
+                bool touching = false;
+                for (auto [x, y] : glyphs[a])
+                    for (int dx = -1; dx <= 1 && !touching; ++dx)
+                        for (int dy = -1; dy <= 1 && !touching; ++dy)
+                            touching = glyphs[b].count({x - shift + dx, y + dy}) > 0;
+                EXPECT_FALSE(touching) << size.use << ": \"" << a << b << "\"";
+            }
+        }
+    }
+}
+
 }  // namespace

@@ -328,18 +328,18 @@ TEST_F(TextScreen, ResetBringsBackTheDefaultStyleButKeepsTheFonts) {
 // on the baseline of the size asked for; above it, and below the half, they scale. A glyph here: a stem from y = 10 to the
 // baseline at 20, and a mark at 22, below the baseline.
 TEST(SmallestHeight, GlyphsKeepItStandingOnTheirBaseline) {
-    struct Rows : detail::TextSink {
-        std::vector<int> ys;
-        void line(int, int y1, int, int y2) override { ys.insert(ys.end(), {y1, y2}); }
-    };
+    // The rows of the ends of both strokes, for text at y = 100.
     auto rowsAt = [](int smallest, detail::CharScale scale) {
         fontbuild::CellFont cells{{1, 1}, {1, 1}, 30, 20, smallest, {}};
         cells.glyphs.resize(graph::fontformat::glyphCount);
         cells.glyphs['I'] = fontbuild::CellGlyph{4, {{{0, 10}, {0, 20}}, {{0, 22}, {1, 22}}}};
         const auto font = detail::StrokeFont::parse(fontbuild::strokedFontData(cells));
-        Rows rows;
-        detail::strokeText(*font, "I", 0, 100, scale, false, rows);
-        return rows.ys;
+        detail::ScaledFonts sizes;
+        const auto& scaled = detail::scaleFont(sizes, *font, scale);
+        std::vector<int> ys;
+        for (const auto v : font->strokes('I'))
+            if (v.x != graph::fontformat::penUp) ys.push_back(100 + int(scaled.y[std::size_t(v.y + 128)]));
+        return ys;
     };
     struct Case {
         int smallest;  // sixteenths

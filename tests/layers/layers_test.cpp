@@ -57,6 +57,7 @@ constexpr Layer tree[] = {
     {"tests/headless", "", "* platform/host/headless", true},
     {"tests/terminal", "", "* platform/host/terminal platform/host/tty", true},
     {"tests/window", "", "* platform/host/window platform/host/tty", true},
+    {"tests/web", "", "* platform/host/web", true},
     {"tests/runner", "", "* platform/host/headless", true},
     {"bench/", "", "*", true},
     {"bench/window", "", "* platform/host/window", true},

@@ -12,6 +12,7 @@
 
 #include "platform/console/console.h"
 #include "platform/runner/runner.h"
+#include "platform/runner/runner_testing.h"
 #include "platform/host/host.h"
 
 namespace {
@@ -125,6 +126,12 @@ TEST_F(Program, AnUnusableOutputEndsWithCode2) {
         EXPECT_EQ(std::count(r.err.begin(), r.err.end(), '\n'), 1) << r.err;
     }
     EXPECT_FALSE(fs::exists(dir / "missing"));
+    // A good value is looked at and left as it was, so a run that ends before it plays (its
+    // host cannot start, say) leaves no sound file behind.
+    platform::Settings good;
+    good.soundFile = dir / "new.wav";
+    EXPECT_NO_THROW(platform::checkOutputs(good));
+    EXPECT_FALSE(fs::exists(dir / "new.wav"));
 }
 
 // An output that becomes unusable during the run: the run ends non-zero and says which.

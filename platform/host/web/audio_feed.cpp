@@ -11,7 +11,6 @@ void AudioFeed::service(Millis now) {
     if (!streaming_) {
         const auto next = stream_.nextSound();
         if (!next || *next >= due) return;
-        stream_.prepare();
         stream_.seek(*next);
         streaming_ = fresh = true;
         quietFrom_ = -1;

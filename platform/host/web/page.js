@@ -77,6 +77,7 @@ Module.page = (function () {
     context.putImageData(image, 0, 0);
     drawnPalette = p.palette;
     ++framesDrawn;
+    page.lastFrameAt = performance.now();
   }
 
   // --- text panel ---
@@ -89,28 +90,33 @@ Module.page = (function () {
     return (textPalette = standard.map(hex));
   }
 
-  // --- sound: Web Audio starts at a user's gesture; the worklet plays what the lesson hands ---
-  let audio = null;        // {context, node, gain}
-  let audioWanted = false;
-  const early = [];        // samples handed before the worklet was ready
+  // --- sound: the worklet is ready before the first key; the browser lets it play from the
+  // first key on (a user's gesture), which the title waits for. ---
+  let audio = null;        // {context, node, gain} once the worklet is loaded
+  const early = [];        // samples handed before that
   let muted = false;
-  function startAudio() {
-    if (audio || audioWanted) return;
-    audioWanted = true;
-    let ctx;
-    try {
-      ctx = new AudioContext({ sampleRate: 48000, latencyHint: 'interactive' });
-    } catch (e) {
-      return;  // no audio: the lesson goes on silent
-    }
-    ctx.audioWorklet.addModule('speaker-worklet.js').then(() => {
-      const node = new AudioWorkletNode(ctx, 'lumenta-speaker', { outputChannelCount: [1] });
-      const gain = ctx.createGain();
+  let context0 = null;
+  try {
+    context0 = new AudioContext({ sampleRate: 48000, latencyHint: 'interactive' });
+    context0.suspend();
+    context0.audioWorklet.addModule('speaker-worklet.js').then(() => {
+      const node = new AudioWorkletNode(context0, 'lumenta-speaker', { outputChannelCount: [1] });
+      const gain = context0.createGain();
       gain.gain.value = muted ? 0 : 1;
-      node.connect(gain).connect(ctx.destination);
-      audio = { context: ctx, node, gain };
-      for (const m of early.splice(0)) node.port.postMessage(m, [m.samples.buffer]);
+      node.connect(gain).connect(context0.destination);
+      audio = { context: context0, node, gain };
+      for (const m of early.splice(0)) post(m);
     }, () => {});
+  } catch (e) {
+    context0 = null;  // no audio: the lesson goes on silent
+  }
+  let gesture = false;
+  function post(message) {
+    if (message.fresh && gesture && audio.context.state !== 'running') audio.context.resume();
+    audio.node.port.postMessage(message, [message.samples.buffer]);
+  }
+  function startAudio() {
+    gesture = true;
   }
 
   // --- keyboard ---
@@ -142,6 +148,11 @@ Module.page = (function () {
 
   const page = {
     testing,
+    // For the benchmark: when the last frame was drawn, how many were, whether the lesson sleeps
+    // in a key wait.
+    lastFrameAt: 0,
+    get frames() { return framesDrawn; },
+    idle: false,
     charset(table) { charset = table; },
     graphics(open, width, height) {
       canvas.hidden = !open;
@@ -200,21 +211,21 @@ Module.page = (function () {
       keyWaker = () => {
         clearTimeout(timer);
         keyWaker = null;
+        page.idle = false;
         stall(false);
         wakeUp();
       };
       if (timeoutMs >= 0) timer = setTimeout(keyWaker, timeoutMs);
-      else if (testing) stall(true);
+      else {
+        page.idle = true;  // nothing runs until a key comes
+        if (testing) stall(true);
+      }
     },
     samples(samples, firstSample, fresh) {
       if (testing) harness.samples.push({ first: firstSample, samples: samples.slice() });
       const message = { samples, fresh };
-      if (audio) {
-        if (fresh && audio.context.state !== 'running') audio.context.resume();
-        audio.node.port.postMessage(message, [samples.buffer]);
-      } else if (audioWanted) {
-        early.push(message);
-      }
+      if (audio) post(message);
+      else if (context0) early.push(message);
     },
     audioIdle() {
       // A running audio context costs the machine even when it plays nothing.
@@ -270,7 +281,6 @@ Module.page = (function () {
       },
       samples() { return harness.samples.map((b) => ({ first: b.first, samples: Array.from(b.samples) })); },
       get reads() { return harness.reads; },
-      get framesDrawn() { return framesDrawn; },
       get finished() { return finished; },
     };
   }

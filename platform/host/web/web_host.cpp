@@ -24,6 +24,8 @@ public:
         for (int c = 0; c < 256; ++c) charset[std::size_t(c)] = cp437::toUnicode(std::uint8_t(c));
         lumenta_page_charset(charset.data());
         lumenta_page_graphics(0, 0, 0);
+        // The wave tables take a while to build in a page: now, not in the first sound's holds.
+        sound.prepare();
     }
 
     Clock& clock() override { return testing_ ? static_cast<Clock&>(step_) : real_; }
