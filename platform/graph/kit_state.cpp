@@ -6,7 +6,7 @@
 
 namespace graph::detail {
 
-constinit Kit kitState;
+LUMENTA_KIT_CONSTINIT Kit kitState;
 
 void setResult(int code) { kit().result = code; }
 

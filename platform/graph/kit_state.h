@@ -53,7 +53,14 @@ struct Kit {
 
 // The one state. A plain global (constant-initialised, so usable before main and without a
 // guard on every access from the raster's inner paths).
-extern constinit Kit kitState;
+// Initialised before any code runs, where the library can: the web build's libc++ (before
+// 15) has no constant std::vector, and initialises it at start-up instead.
+#if defined(_LIBCPP_VERSION) && _LIBCPP_VERSION < 15000
+#define LUMENTA_KIT_CONSTINIT
+#else
+#define LUMENTA_KIT_CONSTINIT constinit
+#endif
+extern LUMENTA_KIT_CONSTINIT Kit kitState;
 inline Kit& kit() { return kitState; }
 
 }  // namespace graph::detail

@@ -6,7 +6,7 @@
 function parseKeys(script) {
   const keys = [];
   let after = 0;
-  for (const token of script.trim().split(/\s+/)) {
+  for (const token of script.split(/\s+/).filter(Boolean)) {
     if (/^\+\d+$/.test(token)) after += Number(token.slice(1));
     else if (token.length === 1) {
       keys.push({ key: token, after });

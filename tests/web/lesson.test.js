@@ -83,6 +83,35 @@ test('a bad adapter in the query string gets the same one-line error as in the e
   await context.close();
 });
 
+// The text phases on the page, against the headless host's last snapshot of the same run.
+const textPhases = [
+  { what: 'a display that distorts the show, declined', adapter: 'herc', keys: 'n', code: 1 },
+  { what: 'a driver file that is missing', adapter: 'ibm8514', keys: '', code: 1 },
+  { what: 'no adapter at all', adapter: 'none', keys: '', code: 1 },
+];
+for (const phase of textPhases) {
+  test(`the text panel shows what the console shows: ${phase.what}`, async () => {
+    const dir = fs.mkdtempSync(path.join(os.tmpdir(), 'lumenta-web-'));
+    try {
+      const native = spawnSync(talven, [], {
+        env: { ...process.env, LUMENTA_HOST: 'headless', LUMENTA_ADAPTER: phase.adapter, LUMENTA_KEYS: phase.keys, LUMENTA_SNAPSHOTS: dir },
+        encoding: 'utf8',
+      });
+      assert.equal(native.status, phase.code, native.stderr);
+      const { page, context } = await openLesson(web.browser, web.base, `adapter=${phase.adapter}`);
+      const keys = parseKeys(phase.keys);
+      for (let i = 0; i < keys.length; ++i) await typeKey(page, i + 1, keys[i]);
+      await page.evaluate(() => window.lumentaTest.release(1e9));
+      await page.waitForFunction(() => window.lumentaTest.finished);
+      assert.deepEqual(await panelRows(page), snapshotRows(path.join(dir, 'final.txt')));
+      assert.equal(await page.evaluate(() => document.documentElement.dataset.exitCode), String(phase.code));
+      await context.close();
+    } finally {
+      fs.rmSync(dir, { recursive: true, force: true });
+    }
+  });
+}
+
 test("the screen reader's region holds the slide's text, each slide's replacing the last", async () => {
   const { page, context } = await openLesson(web.browser, web.base);
   const said = page.locator('#said');
@@ -96,6 +125,26 @@ test("the screen reader's region holds the slide's text, each slide's replacing 
   const second = await said.textContent();
   assert.doesNotMatch(second, /MATH IS HARD, RIGHT/);
   assert.notEqual(second.trim(), '');
+  await context.close();
+});
+
+test('F11, Alt+Enter and the button switch full screen and never reach the lesson', async () => {
+  const { page, context } = await openLesson(web.browser, web.base);
+  const fullScreen = () => page.evaluate(() => document.fullscreenElement && document.fullscreenElement.id);
+  await page.evaluate(() => window.lumentaTest.advance(0));
+  await page.keyboard.press('F11');
+  await page.waitForFunction(() => document.fullscreenElement !== null);
+  assert.equal(await fullScreen(), 'stage');
+  await page.keyboard.press('Alt+Enter');
+  await page.waitForFunction(() => document.fullscreenElement === null);
+  await page.click('#full');
+  await page.waitForFunction(() => document.fullscreenElement !== null);
+  assert.equal(await fullScreen(), 'stage');
+  // The title, which reads any key, still waits.
+  assert.equal(await readCount(page), 0);
+  await page.keyboard.press('x');
+  await page.evaluate(() => window.lumentaTest.release(1));
+  assert.equal(await readCount(page), 1);
   await context.close();
 });
 

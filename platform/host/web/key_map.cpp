@@ -15,6 +15,7 @@ struct Named {
 constexpr PcKey ext(std::uint8_t scan) { return {true, scan}; }
 constexpr PcKey plain(std::uint8_t c) { return {false, c}; }
 
+// F11 is not among them: in a page it toggles full screen, as Alt+Enter does.
 constexpr std::array namedKeys = {
     Named{"ArrowUp", ext(key::up)},       Named{"ArrowDown", ext(key::down)},
     Named{"ArrowLeft", ext(key::left)},   Named{"ArrowRight", ext(key::right)},

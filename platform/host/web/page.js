@@ -137,9 +137,15 @@ Module.page = (function () {
     keys.push({ key: e.key, code: e.code, alt: e.altKey, ctrl: e.ctrlKey, meta: e.metaKey });
     if (keyWaker) keyWaker();
   });
-  byId('full').addEventListener('click', fullScreen);
+  // The bar's buttons give the focus back: Space and Enter are the lesson's keys.
+  const full = byId('full');
+  full.addEventListener('click', () => {
+    full.blur();
+    fullScreen();
+  });
   const mute = byId('mute');
   mute.addEventListener('click', () => {
+    mute.blur();
     muted = !muted;
     mute.setAttribute('aria-pressed', String(muted));
     mute.textContent = muted ? 'Sound off' : 'Sound on';
