@@ -52,9 +52,9 @@ struct EllipseRows {
                  {1, y * y, x * x * (4 * y * y - 4 * row * row)}}};
     }
 
-    // The first bound is the widest for a circle, and the last never passes it for an
-    // ellipse no taller than wide ((rx + 1/2)^2 (1 - t^2 / (ry + 1/2)^2) - X(t)^2 is at
-    // least rx + 1/4 then): which bounds can matter.
+    // Which bounds can pass the first: for a circle neither ((r + 1/2)^2 - t^2 is at least
+    // r^2 - (t - 1/2)^2 and (X(t) + 1/2)^2); for an ellipse no taller than wide not the last
+    // ((rx + 1/2)^2 (1 - t^2 / (ry + 1/2)^2) - X(t)^2 is at least rx + 1/4 then).
     std::array<bool, 3> bounding() const { return {true, rx != ry, ry > rx}; }
 
     // The largest |dx| of row dy (t = |dy|), or -1 past the top, for any radii: a guess in
