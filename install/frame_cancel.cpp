@@ -15,7 +15,7 @@ void writeBoxRow(std::uint8_t left, std::uint8_t fill, std::uint8_t right) {
 
 void checkCancelKey() {
     if (console::readKey() != 0) return;
-    if (console::readKey() == keys::altQ) {
+    if (console::readKey() == altQ) {
         bool answer = false;  // the dialog returns only when the user goes on
         confirmCancel(answer);
     }
@@ -86,7 +86,7 @@ void offerCancel() {
 }
 
 void answerExtendedKey() {
-    if (console::readKey() == keys::altQ) offerCancel();
+    if (console::readKey() == altQ) offerCancel();
 }
 
 void waitForKeyOrCancel() {

@@ -6,6 +6,7 @@
 #include <string_view>
 
 #include "install/bounded_string.h"
+#include "platform/console/console.h"
 
 // The series installer: one straight sequence of steps over the text console and the DOS
 // services. The steps hand their results on in the program-wide `state`.
@@ -34,11 +35,8 @@ constexpr std::array<std::string_view, 18> installFiles = {
     "TERMS.DOC",   "KESTRI.EXE",  "MIRODA.EXE",  "PELSKA.EXE",   "TALVEN.EXE",  "ORVANE.EXE",
 };
 
-// The keys the installer tells apart; an extended key is 0, then its scan code.
-namespace keys {
-constexpr std::uint8_t backspace = 8, enter = 13, esc = 27;
-constexpr std::uint8_t altQ = 16, up = 72, down = 80;  // scan codes
-}  // namespace keys
+// The keys the installer tells apart beyond the platform's: Alt-Q, its way out.
+constexpr std::uint8_t altQ = platform::key::altScan('q');
 
 constexpr bool isLetter(std::uint8_t c) { return (c >= 'A' && c <= 'Z') || (c >= 'a' && c <= 'z'); }
 constexpr char upperCase(char c) { return c >= 'a' && c <= 'z' ? static_cast<char>(c - 'a' + 'A') : c; }

@@ -1,6 +1,7 @@
 // The two ends of the installation: where the series is read from, and the copy of its
 // eighteen files with every DOS error reported in words.
 #include <array>
+#include <initializer_list>
 #include <string>
 
 #include "install/installer.h"
@@ -99,13 +100,13 @@ void editSourcePath(ShortPath& entry) {
         std::uint8_t key = console::readKey();
         if (key == 0) {
             answerExtendedKey();
-        } else if (key == keys::backspace) {
+        } else if (key == platform::key::backspace) {
             if (!entry.empty()) {
                 console::gotoXY(console::whereX() - 1, console::whereY());
                 console::clrEol();
                 entry.popBack();
             }
-        } else if (key == keys::enter) {
+        } else if (key == platform::key::enter) {
             return;
         } else if (key >= 32 && key <= 126) {
             if (proposed) {
@@ -148,21 +149,25 @@ void copyAllFiles(const SourcePath& sourcePath, const LongPath& destPath) {
         showSuccessSummary();
 }
 
+namespace {
+
+// A copy that went wrong: the error reported against `name`, the copy marked failed, and the
+// handles still open closed, in order.
+void failCopy(std::uint16_t code, const LongPath& name, bool& copyFailed,
+              std::initializer_list<dos::Handle> stillOpen) {
+    reportIoError(code, name);
+    copyFailed = true;
+    for (const dos::Handle h : stillOpen) dos::closeFile(h);
+}
+
+}  // namespace
+
 void copyFile(const LongPath& sourceName, const LongPath& destName, bool& copyFailed) {
     dos::Handle source = 0, dest = 0;
     std::uint16_t result = dos::openFile(sourceName, 2, source);
-    if (result != dos::ok) {
-        reportIoError(result, sourceName);
-        copyFailed = true;
-        return;
-    }
+    if (result != dos::ok) return failCopy(result, sourceName, copyFailed, {});
     result = dos::createFile(destName, 0, dest);
-    if (result != dos::ok) {
-        reportIoError(result, destName);
-        copyFailed = true;
-        dos::closeFile(source);
-        return;
-    }
+    if (result != dos::ok) return failCopy(result, destName, copyFailed, {source});
     console::write(" Copying ");
     console::write(sourceName);
     console::write(" to ");
@@ -172,37 +177,17 @@ void copyFile(const LongPath& sourceName, const LongPath& destName, bool& copyFa
     std::size_t read = 0;
     do {
         result = dos::readFile(source, buffer, read);
-        if (result != dos::ok) {
-            reportIoError(result, sourceName);
-            copyFailed = true;
-            dos::closeFile(source);
-            dos::closeFile(dest);
-            return;
-        }
+        if (result != dos::ok) return failCopy(result, sourceName, copyFailed, {source, dest});
         std::size_t written = 0;
         if (read > 0) result = dos::writeFile(dest, std::span(buffer.data(), read), written);
         if (result == dos::ok && written < read) result = dos::diskFull;
-        if (result != dos::ok) {
-            reportIoError(result, destName);
-            copyFailed = true;
-            dos::closeFile(source);
-            dos::closeFile(dest);
-            return;
-        }
+        if (result != dos::ok) return failCopy(result, destName, copyFailed, {source, dest});
     } while (read != 0);
 
     result = dos::closeFile(source);
-    if (result != dos::ok) {
-        reportIoError(result, sourceName);
-        copyFailed = true;
-        dos::closeFile(dest);
-        return;
-    }
+    if (result != dos::ok) return failCopy(result, sourceName, copyFailed, {dest});
     result = dos::closeFile(dest);
-    if (result != dos::ok) {
-        reportIoError(result, destName);
-        copyFailed = true;
-    }
+    if (result != dos::ok) failCopy(result, destName, copyFailed, {});
 }
 
 void reportIoError(std::uint16_t code, const LongPath& name) {

@@ -94,13 +94,13 @@ void showDirectoryMenu(std::uint16_t& dirChoice) {
         std::uint8_t key = console::readKey();
         if (key == 0) {
             std::uint8_t scan = console::readKey();
-            if (scan == keys::up && dirChoice != 1)
+            if (scan == platform::key::up && dirChoice != 1)
                 moveMark(dirChoice, dirChoice - 1);
-            else if (scan == keys::down && dirChoice != 4)
+            else if (scan == platform::key::down && dirChoice != 4)
                 moveMark(dirChoice, dirChoice + 1);
-            else if (scan == keys::altQ)
+            else if (scan == altQ)
                 offerCancel();
-        } else if (key == keys::enter) {
+        } else if (key == platform::key::enter) {
             return;
         } else if (int item = itemOfLetter(key)) {
             moveMark(dirChoice, item);
@@ -172,7 +172,7 @@ void enterPath(ShortPath& buffer, bool& retryDirectory) {
         std::uint8_t key = console::readKey();
         if (key == 0) {
             console::readKey();  // Alt-Q included: it does nothing while a path is typed
-        } else if (key == keys::backspace) {
+        } else if (key == platform::key::backspace) {
             if (!typed.empty()) {
                 stepBack();
                 console::textAttr(0x20);
@@ -180,11 +180,11 @@ void enterPath(ShortPath& buffer, bool& retryDirectory) {
                 console::textColor(11);
                 typed.popBack();
             }
-        } else if (key == keys::enter) {
+        } else if (key == platform::key::enter) {
             console::writeLn();
             buffer = typed;
             return;
-        } else if (key == keys::esc) {
+        } else if (key == platform::key::esc) {
             retryDirectory = true;
             return;
         } else if (isPathCharacter(key) && !typed.full()) {
@@ -219,14 +219,14 @@ void confirmDirectory(bool& done, bool& retryDirectory, const LongPath& destPath
         console::write("O.K. (Y/N)?");
         std::uint8_t key = console::readKey();
         if (key == 0) {
-            if (console::readKey() != keys::altQ) return;
+            if (console::readKey() != altQ) return;
             offerCancel();
             console::textAttr(0x20);
             console::gotoXY(1, console::whereY());
             console::clrEol();
             continue;
         }
-        if (key == keys::esc) {
+        if (key == platform::key::esc) {
             retryDirectory = true;
             return;
         }

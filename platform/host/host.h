@@ -62,7 +62,14 @@ constexpr std::uint8_t up = 72, down = 80, left = 75, right = 77, home = 71, end
 constexpr std::uint8_t f1 = 59;  // f1..f10 are 59..68
 constexpr std::uint8_t f11 = 133, f12 = 134;
 // Scan code of Alt with a letter ('a'..'z' or 'A'..'Z'); 0 for anything else. Alt-Q is 16.
-std::uint8_t altScan(char letter);
+constexpr std::uint8_t altScan(char letter) {
+    // Scan codes of the letter keys on the PC keyboard, 'a' to 'z'.
+    constexpr std::uint8_t scans[26] = {30, 48, 46, 32, 18, 33, 34, 35, 23, 36, 37, 38, 50,
+                                        49, 24, 25, 16, 19, 31, 20, 22, 47, 17, 45, 21, 44};
+    if (letter >= 'a' && letter <= 'z') return scans[letter - 'a'];
+    if (letter >= 'A' && letter <= 'Z') return scans[letter - 'A'];
+    return 0;
+}
 }  // namespace key
 
 // One key of a key script: it arrives `after` ms of program time after the previous key was
@@ -82,7 +89,8 @@ public:
         codes_.push_back(0);
         codes_.push_back(scan);
     }
-    void push(const ScriptKey& k) { k.extended ? pushExtended(k.code) : pushChar(k.code); }
+    void push(bool extended, std::uint8_t code) { extended ? pushExtended(code) : pushChar(code); }
+    void push(const ScriptKey& k) { push(k.extended, k.code); }
     bool empty() const { return codes_.empty(); }
     std::size_t size() const { return codes_.size(); }
 

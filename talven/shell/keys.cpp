@@ -50,7 +50,7 @@ void restoreDialogArea() {
 
 void waitKey() {
     const std::uint8_t code = console::readKey();
-    if (code == 27) {
+    if (code == platform::key::esc) {
         confirmEarlyExit();
         return;
     }

@@ -6,6 +6,7 @@
 
 #include "platform/console/console.h"
 #include "platform/host/host.h"
+#include "scripted_host.h"
 
 namespace {
 
@@ -13,28 +14,7 @@ using platform::TextScreen;
 namespace textmode = platform::textmode;
 
 // Records what the console tells the host; keys are pushed by the test.
-struct RecordingHost : platform::Host {
-    platform::VirtualClock clk;
-    std::string output;
-    int changes = 0, polls = 0, waits = 0, keysRead = 0;
-    std::vector<platform::Millis> waitedUntil;
-
-    platform::Clock& clock() override { return clk; }
-    void poll() override { ++polls; }
-    void waitInput() override {
-        ++waits;
-        platform::keyQueue().pushChar('k');
-    }
-    void waitUntil(platform::Millis t) override {
-        waitedUntil.push_back(t);
-        clk.waitUntil(t);
-    }
-    void keyRead() override { ++keysRead; }
-    bool openGraphics(const platform::Surface&) override { return true; }
-    void closeGraphics() override {}
-    void consoleOutput(std::string_view s) override { output += s; }
-    void screenChanged() override { ++changes; }
-};
+using RecordingHost = testsupport::ScriptedHost;
 
 class Console : public ::testing::Test {
 protected:
@@ -363,9 +343,10 @@ TEST_F(Console, KeysAreReadThroughTheHostOneKeyAtATime) {
     EXPECT_EQ(console::readKey(), 16);
     EXPECT_EQ(console::readKey(), 'y');
     EXPECT_EQ(rec->keysRead, 2);  // the extended key is one key
-    EXPECT_EQ(rec->waits, 0);
+    EXPECT_EQ(rec->inputWaits, 0);
+    rec->keyAt(1000, 'k');
     console::waitForKey();  // an empty queue waits in the host, and the key stays
-    EXPECT_EQ(rec->waits, 1);
+    EXPECT_EQ(rec->inputWaits, 1);
     EXPECT_EQ(q.size(), 1u);
     EXPECT_EQ(rec->keysRead, 2);
     EXPECT_EQ(console::readKey(), 'k');
@@ -379,14 +360,14 @@ TEST_F(Console, DelaysWaitInTheHostToChainedDeadlines) {
 }
 
 TEST_F(Console, ChangesOtherThanWritesNotifyTheHost) {
-    const int before = rec->changes;
+    const int before = rec->screenChanges;
     console::window(1, 1, 10, 10);
     console::gotoXY(2, 2);
     console::clrEol();
     console::clrScr();
     console::textMode(3);
     console::pageWritten();
-    EXPECT_EQ(rec->changes - before, 6);
+    EXPECT_EQ(rec->screenChanges - before, 6);
     console::writeChar(0xB0);
     EXPECT_EQ(rec->output, "\xB0");
 }

@@ -12,26 +12,11 @@
 #include "platform/console/console.h"
 #include "platform/graph/graph.h"
 #include "platform/host/host.h"
+#include "scripted_host.h"
 
 namespace kittest {
 
-struct RecordingHost : platform::Host {
-    platform::VirtualClock clk;
-    bool displayAvailable = true;
-    int opens = 0, closes = 0;
-    platform::Surface opened{};
-
-    platform::Clock& clock() override { return clk; }
-    void poll() override {}
-    void waitInput() override {}
-    void waitUntil(platform::Millis t) override { clk.waitUntil(t); }
-    bool openGraphics(const platform::Surface& s) override {
-        ++opens;
-        opened = s;
-        return displayAvailable;
-    }
-    void closeGraphics() override { ++closes; }
-};
+using RecordingHost = testsupport::ScriptedHost;
 
 inline void registerLinkedDrivers() {
     for (auto image : {graph::linked::cgaDriver(), graph::linked::egaVgaDriver(),

@@ -60,8 +60,8 @@ TEST_F(Copy, EighteenFilesByteForByte) {
     EXPECT_NE(fs::status(driveC / "LUMENTA" / "TALVEN.EXE").permissions() & fs::perms::owner_exec, fs::perms::none);
 
     // The copy lines scrolled in the eight rows; the prompt stands under the last one.
-    ASSERT_EQ(host->atKeys.size(), 2u);
-    const platform::TextScreen& lines = host->atKeys[0];
+    ASSERT_EQ(screens.atKeys.size(), 2u);
+    const platform::TextScreen& lines = screens.atKeys[0];
     for (int row = 8; row <= 14; ++row) {
         const std::string name(install::installFiles[std::size_t(row) + 3]);
         const std::string line = " Copying A:\\" + name + " to C:\\LUMENTA\\" + name;
@@ -108,8 +108,8 @@ TEST_F(Copy, EveryFileIsTriedAndTheFailureSummary) {
     ASSERT_GE(written.size(), 18u);
     EXPECT_EQ(Lines(written.begin(), written.begin() + 18), expected);
     EXPECT_EQ(readBytes(driveC / "LUMENTA" / "TALVEN.EXE"), "program");
-    EXPECT_EQ(textIn(host->atKeys[0], 15, 15, 29), "            Press any key... ");
-    EXPECT_EQ(host->atKeys[0].attrAt(14, 14), 0x03);
+    EXPECT_EQ(textIn(screens.atKeys[0], 15, 15, 29), "            Press any key... ");
+    EXPECT_EQ(screens.atKeys[0].attrAt(14, 14), 0x03);
 
     // Seven lines that fill their rows, the first and third to the last column.
     expectCells({

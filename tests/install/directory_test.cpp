@@ -251,8 +251,8 @@ TEST_F(Destination, OwnDirectory) {
                                     "O.K. (Y/N)?y", "Directory C:\\GAMES\\EDUCATIO installed.", ""}));
     EXPECT_EQ(windowRows(), (Rows{"O.K. (Y/N)?y", "Directory C:\\GAMES\\EDUCATIO installed.", ""}));
     // As typed, the letters stay as they were keyed, in yellow; the prompt is black on green.
-    ASSERT_EQ(host->atKeys.size(), 19u);
-    const platform::TextScreen& typed = host->atKeys[17];
+    ASSERT_EQ(screens.atKeys.size(), 19u);
+    const platform::TextScreen& typed = screens.atKeys[17];
     EXPECT_EQ(textIn(typed, 15, 20, 38), "Enter Path to use:  \\games\\educational");
     EXPECT_EQ(typed.attrAt(40, 14), 0x2E);
     EXPECT_EQ(typed.attrAt(19, 14), 0x20);
@@ -322,10 +322,10 @@ TEST_F(Destination, NoDirectoryMakesNothing) {
 TEST_F(Destination, CannotMakeSeveralLevels) {
     Outcome o = prepare(1, "\"new1\\new2\" enter y esc");
     EXPECT_TRUE(o.retry);
-    ASSERT_EQ(host->atDelays.size(), 1u);
-    EXPECT_EQ(host->clk.now(), 2000);
-    EXPECT_EQ(textIn(host->atDelays[0], 15, 20, 12), "O.K. (Y/N)?y");
-    EXPECT_EQ(textIn(host->atDelays[0], 16, 20, 40), "Cannot make directory as C:\\NEW1\\NEW2...");
+    ASSERT_EQ(screens.atDelays.size(), 1u);
+    EXPECT_EQ(host->clock().now(), 2000);
+    EXPECT_EQ(textIn(screens.atDelays[0], 15, 20, 12), "O.K. (Y/N)?y");
+    EXPECT_EQ(textIn(screens.atDelays[0], 16, 20, 40), "Cannot make directory as C:\\NEW1\\NEW2...");
     expectCells({{15, 20, "Enter Path to use:  \\", 0x03}});
     expectFill(20, 16, 60, 17, ' ', 0x00);
     EXPECT_FALSE(fs::exists(driveC / "NEW1"));
@@ -339,9 +339,9 @@ TEST_F(Destination, CannotMakeOnAReadOnlyDrive) {
         startMachine({{'A', driveA}, {'C', driveC}, {'D', disk}});
         Outcome o = prepare(2, "y n", 'd');
         std::string rows;
-        for (const auto& r : host->atDelays.empty() ? Rows{} : [&] {
+        for (const auto& r : screens.atDelays.empty() ? Rows{} : [&] {
                  std::vector<std::string> v;
-                 for (int y = 15; y <= 17; ++y) v.push_back(textIn(host->atDelays[0], y, 20, 41));
+                 for (int y = 15; y <= 17; ++y) v.push_back(textIn(screens.atDelays[0], y, 20, 41));
                  return v;
              }())
             rows += r + "|";
@@ -373,9 +373,9 @@ TEST_F(Destination, CancelAtTheQuestionAsksAgain) {
     Outcome o = prepare(2, "alt-q y y");
     EXPECT_FALSE(o.retry);
     EXPECT_EQ(windowRows(), (Rows{"O.K. (Y/N)?y", "Directory C:\\LUMENTA installed.", ""}));
-    ASSERT_EQ(host->atKeys.size(), 3u);
-    EXPECT_EQ(textIn(host->atKeys[2], 16, 20, 41), "O.K. (Y/N)?" + std::string(30, ' '));
-    EXPECT_EQ(host->atKeys[2].cursorX + 1, 31);
+    ASSERT_EQ(screens.atKeys.size(), 3u);
+    EXPECT_EQ(textIn(screens.atKeys[2], 16, 20, 41), "O.K. (Y/N)?" + std::string(30, ' '));
+    EXPECT_EQ(screens.atKeys[2].cursorX + 1, 31);
 }
 
 }  // namespace

@@ -55,13 +55,13 @@ TEST_F(Drive, LetterBeyondTheTableIsInvalid) {
     EXPECT_EQ(choose(2, drive), keysUsedUp);
     EXPECT_EQ(drive, 'z');
 
-    ASSERT_EQ(host->atDelays.size(), 1u);
-    EXPECT_EQ(host->clk.now(), 2500);
-    EXPECT_EQ(textIn(host->atDelays[0], 11, 14, 5), "):  z");
-    EXPECT_EQ(textIn(host->atDelays[0], 12, 14, 28), "This drive shows as INVALID!");
-    EXPECT_EQ(textIn(host->atDelays[0], 13, 14, 30), "Please re-check your choice...");
-    EXPECT_EQ(host->atDelays[0].attrAt(13, 11), 0x0C);
-    EXPECT_EQ(host->atDelays[0].attrAt(13, 12), 0x0C);
+    ASSERT_EQ(screens.atDelays.size(), 1u);
+    EXPECT_EQ(host->clock().now(), 2500);
+    EXPECT_EQ(textIn(screens.atDelays[0], 11, 14, 5), "):  z");
+    EXPECT_EQ(textIn(screens.atDelays[0], 12, 14, 28), "This drive shows as INVALID!");
+    EXPECT_EQ(textIn(screens.atDelays[0], 13, 14, 30), "Please re-check your choice...");
+    EXPECT_EQ(screens.atDelays[0].attrAt(13, 11), 0x0C);
+    EXPECT_EQ(screens.atDelays[0].attrAt(13, 12), 0x0C);
 
     expectCells({
         {10, 14, "On which drive do you wish to install LUMENTA (series", 0x0B},
@@ -103,7 +103,7 @@ TEST_F(Drive, SmallDiskIsNotEnoughButCanBeChosen) {
         keys("d y");
         char drive = '?';
         if (choose(3, drive) != returned || drive != 'd') return std::string("not accepted");
-        const platform::TextScreen& report = host->atKeys[1];
+        const platform::TextScreen& report = screens.atKeys[1];
         std::string line = textIn(report, 9, 14, 53);
         line.erase(line.find_last_not_of(' ') + 1);
         return line.substr(line.find(' '));
@@ -136,9 +136,9 @@ TEST_F(Drive, OtherKeysAreIgnored) {
     char drive = '?';
     EXPECT_EQ(choose(3, drive), returned);
     EXPECT_EQ(drive, 'c');
-    ASSERT_EQ(host->atKeys.size(), 14u);
-    EXPECT_EQ(textIn(host->atKeys[7], 11, 14, 53), "):  " + std::string(49, ' '));
-    EXPECT_EQ(textIn(host->atKeys[13], 10, 14, 28), "Is this choice O.K. (Y/N)?  ");
+    ASSERT_EQ(screens.atKeys.size(), 14u);
+    EXPECT_EQ(textIn(screens.atKeys[7], 11, 14, 53), "):  " + std::string(49, ' '));
+    EXPECT_EQ(textIn(screens.atKeys[13], 10, 14, 28), "Is this choice O.K. (Y/N)?  ");
 }
 
 TEST_F(Drive, CancelAtBothPrompts) {

@@ -20,17 +20,6 @@
 
 namespace installtest {
 
-void TestHost::waitInput() {
-    if (platform::keyQueue().empty()) throw platform::ProgramExit{keysUsedUp};
-}
-
-void TestHost::keyRead() { atKeys.push_back(console::screen()); }
-
-void TestHost::waitUntil(platform::Millis t) {
-    atDelays.push_back(console::screen());
-    clk.waitUntil(t);
-}
-
 void writeBytes(const fs::path& file, const std::string& bytes) {
     std::ofstream out(file, std::ios::binary | std::ios::trunc);
     out << bytes;
@@ -70,7 +59,11 @@ void InstallerTest::startMachine(std::vector<dos::DriveSetup> drives, int dosMaj
     s.drives = std::move(drives);
     s.dosMajor = dosMajor;
     s.dosMinor = dosMinor;
-    auto h = std::make_unique<TestHost>();
+    auto h = std::make_unique<testsupport::ScriptedHost>();
+    h->displayAvailable = false;
+    h->keysUsedUpCode = keysUsedUp;
+    h->onKeyRead = [this] { screens.atKeys.push_back(console::screen()); };
+    h->onWait = [this] { screens.atDelays.push_back(console::screen()); };
     host = h.get();
     platform::setHost(std::move(h));
     startConsole(platform::textmode::c80);
@@ -80,8 +73,7 @@ void InstallerTest::startMachine(std::vector<dos::DriveSetup> drives, int dosMaj
 
 void InstallerTest::startConsole(int mode, const platform::TextScreen* initial) {
     console::start(mode, initial);
-    host->atKeys.clear();
-    host->atDelays.clear();
+    screens = {};
     host->output.clear();
 }
 
@@ -121,20 +113,19 @@ void InstallerTest::expectCancelChangesNothing(const std::function<void()>& setu
     auto fresh = [&] {
         platform::keyQueue().clear();
         setup();
-        host->atKeys.clear();
-        host->atDelays.clear();
+        screens = {};
         host->output.clear();
     };
     fresh();
     keys(withCancel);
     const int exitWithCancel = run(routine);
-    const std::vector<platform::TextScreen> readsWithCancel = host->atKeys;
+    const std::vector<platform::TextScreen> readsWithCancel = screens.atKeys;
     const platform::TextScreen finalWithCancel = screen();
 
     fresh();
     keys(withF1);
     const int exitWithF1 = run(routine);
-    const std::vector<platform::TextScreen> readsWithF1 = host->atKeys;
+    const std::vector<platform::TextScreen> readsWithF1 = screens.atKeys;
 
     EXPECT_EQ(exitWithCancel, exitWithF1);
     ASSERT_EQ(readsWithCancel.size(), withCancel.size()) << "not every key of the script was read";

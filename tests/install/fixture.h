@@ -12,6 +12,7 @@
 #include <vector>
 
 #include "platform/host/host.h"
+#include "scripted_host.h"
 #include "temp_folder.h"
 #include "platform/runner/runner_testing.h"
 
@@ -24,22 +25,11 @@ constexpr int keysUsedUp = 3;
 // What run() answers when the routine returned instead of ending the program.
 constexpr int returned = -1;
 
-// A host for in-process runs: virtual clock, keys pushed by the test, and the screen as it
-// was each time the program read a key.
-struct TestHost : platform::Host {
-    platform::VirtualClock clk;
+// The screens of an in-process run: as they were each time the program read a key, and as
+// each delay began. Keys are pushed by the test; a key wait with none left ends the run.
+struct Screens {
     std::vector<platform::TextScreen> atKeys;
-    std::vector<platform::TextScreen> atDelays;  // the screen as each delay began
-    std::string output;                          // every character written
-
-    platform::Clock& clock() override { return clk; }
-    void poll() override {}
-    void waitInput() override;
-    void waitUntil(platform::Millis t) override;
-    void keyRead() override;
-    bool openGraphics(const platform::Surface&) override { return false; }
-    void closeGraphics() override {}
-    void consoleOutput(std::string_view cp437) override { output += cp437; }
+    std::vector<platform::TextScreen> atDelays;
 };
 
 // A rectangle of screen cells, corners included (screen cells from 1).
@@ -67,7 +57,8 @@ class InstallerTest : public ::testing::Test {
 protected:
     testsupport::TempFolder temp{"lumenta-install"};
     fs::path driveA, driveC;
-    TestHost* host = nullptr;
+    testsupport::ScriptedHost* host = nullptr;
+    Screens screens;
 
     void SetUp() override;
     void TearDown() override;

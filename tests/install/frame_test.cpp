@@ -65,9 +65,9 @@ TEST_F(Frame, CancelRestoresTheUsersConsoleInEveryTextMode) {
         keys("alt-q n");
         EXPECT_EQ(run(install::main), 0);
 
-        ASSERT_EQ(host->atKeys.size(), 2u);
-        EXPECT_EQ(host->atKeys[0].mode, mode == textmode::mono ? textmode::mono : textmode::c80);
-        EXPECT_EQ(textIn(host->atKeys[0], 3, 31, 18), "WELCOME TO INSTALL");
+        ASSERT_EQ(screens.atKeys.size(), 2u);
+        EXPECT_EQ(screens.atKeys[0].mode, mode == textmode::mono ? textmode::mono : textmode::c80);
+        EXPECT_EQ(textIn(screens.atKeys[0], 3, 31, 18), "WELCOME TO INSTALL");
 
         const platform::TextScreen& s = screen();
         EXPECT_EQ(s.mode, mode);
@@ -177,7 +177,7 @@ TEST_F(Frame, VersionGateWarnsBelowDos3) {
     startMachine({{'A', driveA}, {'C', driveC}}, 2, 11);
     keys("enter esc f1 up left alt-q");  // none of them answers
     EXPECT_EQ(run(install::main), keysUsedUp);
-    EXPECT_EQ(host->atKeys.size(), 6u);
+    EXPECT_EQ(screens.atKeys.size(), 6u);
     expectCells({
         {1, 1, "                            WARNING!", 0x07},
         {1, 37, "\xB0\xB0", 0x07},

@@ -59,7 +59,6 @@ constexpr Layer tree[] = {
     {"tests/window", "", "* platform/host/window platform/host/tty", true},
     {"tests/web", "", "* platform/host/web", true},
     {"tests/runner", "", "* platform/host/headless", true},
-    {"tests/speaker", "", "* platform/host/headless", true},
     {"bench/", "", "*", true},
     {"bench/window", "", "* platform/host/window", true},
     {"bench/sounds", "", "* platform/host/window", true},

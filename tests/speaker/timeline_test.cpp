@@ -6,11 +6,12 @@
 #include <atomic>
 #include <cmath>
 #include <filesystem>
+#include <memory>
 #include <thread>
 #include <vector>
 
-#include "platform/host/headless/headless_host.h"
 #include "platform/host/host.h"
+#include "scripted_host.h"
 #include "platform/speaker/speaker_testing.h"
 
 namespace speaker {
@@ -23,7 +24,7 @@ protected:
 
     void SetUp() override {
         std::filesystem::create_directories(dir);
-        platform::setHost(platform::makeHeadlessHost({}));
+        platform::setHost(std::make_unique<testsupport::ScriptedHost>());
         reset();
     }
     void TearDown() override {

@@ -1,31 +1,27 @@
 #pragma once
 
-// A stand-in PC for the shell's routines: a virtual clock, keys that arrive at chosen
-// program times, and hooks on every wait and every key read.
+// A stand-in PC for the shell's routines: the scripted host, whose keys arrive at chosen
+// program times, with hooks on every wait and every key read.
 
 #include <gtest/gtest.h>
 
-#include <functional>
 #include <memory>
 #include <string>
 #include <string_view>
 #include <vector>
 
-#include "platform/clock/clock.h"
 #include "platform/console/console.h"
-#include "platform/host/host.h"
 #include "platform/graph/graph.h"
+#include "platform/host/host.h"
 #include "platform/runner/runner_testing.h"
 #include "platform/speaker/speaker.h"
+#include "scripted_host.h"
 #include "talven/shell/shell_testing.h"
-#include "talven/shell/shell.h"
 
 namespace shelltest {
 
-struct TimedKey {
-    platform::Millis at;  // program time it arrives at
-    platform::ScriptKey key;
-};
+using TimedKey = testsupport::ScriptedHost::TimedKey;
+using TestHost = testsupport::ScriptedHost;
 
 // Keys of a script (as LUMENTA_KEYS writes them), all arriving at `at`.
 inline std::vector<TimedKey> typedAt(platform::Millis at, std::string_view script) {
@@ -33,57 +29,6 @@ inline std::vector<TimedKey> typedAt(platform::Millis at, std::string_view scrip
     for (const auto& k : platform::parseKeyScript(script)) keys.push_back({at, k});
     return keys;
 }
-
-class TestHost final : public platform::Host {
-public:
-    std::vector<TimedKey> keys;
-    std::function<void()> onWait;     // before every timed wait
-    std::function<void()> onKeyRead;  // as the program reads a key's first code
-    int keysRead = 0;
-
-    platform::Clock& clock() override { return clock_; }
-
-    void poll() override {
-        deliverBy(clock_.now());
-        // Nothing queued and nothing to come: a program polling now would poll for ever.
-        if (platform::keyQueue().empty() && next_ >= keys.size()) usedUp();
-    }
-
-    void waitInput() override {
-        if (!platform::keyQueue().empty()) return;
-        if (next_ >= keys.size()) usedUp();
-        clock_.waitUntil(keys[next_].at);
-        deliverBy(clock_.now());
-    }
-
-    void waitUntil(platform::Millis t) override {
-        if (onWait) onWait();
-        deliverBy(t);
-        clock_.waitUntil(t);
-    }
-
-    void keyRead() override {
-        ++keysRead;
-        if (onKeyRead) onKeyRead();
-    }
-
-    bool openGraphics(const platform::Surface&) override { return true; }
-    void closeGraphics() override {}
-
-    std::size_t keysLeft() const { return keys.size() - next_; }
-
-private:
-    void deliverBy(platform::Millis t) {
-        while (next_ < keys.size() && keys[next_].at <= t) {
-            platform::keyQueue().push(keys[next_++].key);
-        }
-    }
-
-    [[noreturn]] void usedUp() { throw platform::ProgramExit{3}; }
-
-    platform::VirtualClock clock_;
-    std::size_t next_ = 0;
-};
 
 // Every test starts from a fresh machine: text mode 3, no graphics, an empty speaker, and the
 // lesson's state as at start (the generator at its first seed).
@@ -98,6 +43,7 @@ protected:
 
     void freshMachine(int adapter) {
         auto h = std::make_unique<TestHost>();
+        h->endPollsWithoutKeys = true;
         host = h.get();
         platform::setHost(std::move(h));
         platform::keyQueue().clear();

@@ -14,7 +14,7 @@ namespace sf = talven::starfield;
 TEST_F(SlideTest, OrbitTraceFollowsItsFormulas) {
     typeKeys(1);
     orbitDesign();
-    const Frame f = RecordingHost::screen();
+    const Frame f = screen();
     struct Probe {
         int step, x, y;
     };
@@ -27,19 +27,19 @@ TEST_F(SlideTest, OrbitTraceFollowsItsFormulas) {
 TEST_F(SlideTest, OrbitWithAKeyPendingStopsBeforeTheFirstMove) {
     typeKeys(1);
     orbitDesign();
-    const Frame f = RecordingHost::screen();
+    const Frame f = screen();
     EXPECT_EQ(at(f, 69 + 11, 64 + 6), state.inkLightGreen) << "ball at its start";
     EXPECT_EQ(at(f, 150, 50), state.inkCyan) << "planet";
     for (int y = 50; y <= 62; ++y)
         for (int x = 300; x <= 322; ++x) ASSERT_EQ(at(f, x, y), state.inkWhite) << "construction area wiped";
     EXPECT_EQ(platform::keyQueue().size(), 1u) << "the key is not read";
-    EXPECT_TRUE(host->framesAtKey.empty());
+    EXPECT_TRUE(framesAtKey.empty());
 }
 
 TEST_F(SlideTest, OrbitBallMovesAlongTheTraceUntilAKey) {
-    host->scheduleKey(50 * 40);
+    host->keyAt(50 * 40);
     orbitDesign();
-    const Frame f = RecordingHost::screen();
+    const Frame f = screen();
     EXPECT_EQ(at(f, 69 + 11, 64 + 6), state.inkWhite) << "the ball left its start";
     int ball = 0;
     for (int y = 0; y <= 100; ++y)
@@ -52,7 +52,7 @@ TEST_F(SlideTest, OrbitOnTheMonochromeClassShowsABlackBallOnTheWhitePage) {
     startShow(graph::cga);
     typeKeys(1);
     orbitDesign();
-    const Frame f = RecordingHost::screen();
+    const Frame f = screen();
     const std::uint8_t lit = at(f, 5, 2);  // the white page, as the two-colour mode keeps it
     EXPECT_NE(at(f, 69 + 11, 64 + 8), lit) << "ball";
     EXPECT_EQ(at(f, 69 + 1, 64 + 1), lit) << "the sprite's corners leave the page";
@@ -61,8 +61,8 @@ TEST_F(SlideTest, OrbitOnTheMonochromeClassShowsABlackBallOnTheWhitePage) {
 TEST_F(SlideTest, StarfieldWithAKeyPendingDrawsNoStar) {
     typeKeys(1);
     starfieldDesign();
-    ASSERT_EQ(host->framesAtKey.size(), 1u);
-    const Frame& shown = host->framesAtKey.front();
+    ASSERT_EQ(framesAtKey.size(), 1u);
+    const Frame& shown = framesAtKey.front();
     for (int y = sf::boxTop; y <= sf::boxBottom; ++y)
         for (int x = sf::boxLeft; x <= sf::boxRight; ++x) ASSERT_EQ(at(shown, x, y), 0);
 }
@@ -73,11 +73,11 @@ TEST_F(SlideTest, StarsLeaveNothingBehindOutsideTheBox) {
     typeKeys(1);
     orbitDesign();
     waitKey();
-    const Frame before = RecordingHost::screen();
-    host->scheduleKey(host->clock().now() + 4000);
+    const Frame before = screen();
+    host->keyAt(host->clock().now() + 4000);
     starfieldDesign();
-    ASSERT_EQ(host->framesAtKey.size(), 2u);
-    const Frame& shown = host->framesAtKey.back();
+    ASSERT_EQ(framesAtKey.size(), 2u);
+    const Frame& shown = framesAtKey.back();
     int lit = 0;
     for (int y = sf::boxTop; y <= sf::boxBottom; ++y)
         for (int x = sf::boxLeft; x <= sf::boxRight; ++x) lit += at(shown, x, y) != 0;

@@ -3,59 +3,22 @@
 #include <gtest/gtest.h>
 
 #include <cstdint>
-#include <functional>
-#include <optional>
 #include <vector>
 
-#include "platform/clock/clock.h"
-#include "platform/host/host.h"
 #include "platform/graph/graph.h"
+#include "platform/host/host.h"
+#include "scripted_host.h"
 #include "talven/shell/shell.h"
 
 namespace slidetest {
 
 using Frame = std::vector<std::uint8_t>;
 
-// A host that keeps a copy of the screen at every key the program reads.
-class RecordingHost final : public platform::Host {
-public:
-    platform::Clock& clock() override { return clock_; }
-    void poll() override { deliverBy(clock_.now()); }
-    void waitInput() override {
-        if (!platform::keyQueue().empty()) return;
-        if (!keyAt) throw platform::ProgramExit{3};
-        clock_.waitUntil(*keyAt);
-        deliverBy(*keyAt);
-    }
-    void waitUntil(platform::Millis t) override {
-        clock_.waitUntil(t);
-        deliverBy(t);
-    }
-    void keyRead() override { framesAtKey.push_back(screen()); }
-    bool openGraphics(const platform::Surface&) override { return true; }
-    void closeGraphics() override {}
-
-    static Frame screen() {
-        const platform::Surface* s = graph::screenSurface();
-        return s ? Frame(s->pixels.begin(), s->pixels.end()) : Frame{};
-    }
-
-    // A key that arrives at program time `at`, as if typed while the program runs.
-    void scheduleKey(platform::Millis at) { keyAt = at; }
-
-    std::vector<Frame> framesAtKey;
-
-private:
-    void deliverBy(platform::Millis t) {
-        if (keyAt && *keyAt <= t) {
-            platform::keyQueue().pushChar('x');
-            keyAt.reset();
-        }
-    }
-
-    std::optional<platform::Millis> keyAt;
-    platform::VirtualClock clock_;
-};
+// The screen as the program left it, or nothing in text mode.
+inline Frame screen() {
+    const platform::Surface* s = graph::screenSurface();
+    return s ? Frame(s->pixels.begin(), s->pixels.end()) : Frame{};
+}
 
 struct Rect {
     int x1, y1, x2, y2;
@@ -71,8 +34,11 @@ inline std::uint8_t at(const Frame& f, int x, int y) { return f[std::size_t(y) *
 class SlideTest : public ::testing::Test {
 protected:
     void startShow(int adapter) {
-        auto h = std::make_unique<RecordingHost>();
+        auto h = std::make_unique<testsupport::ScriptedHost>();
         host = h.get();
+        // A copy of the screen at every key the program reads.
+        host->onKeyRead = [this] { framesAtKey.push_back(screen()); };
+        framesAtKey.clear();
         platform::setHost(std::move(h));
         platform::keyQueue().clear();
         graph::resetKit();
@@ -110,7 +76,8 @@ protected:
         return stray;
     }
 
-    RecordingHost* host = nullptr;
+    testsupport::ScriptedHost* host = nullptr;
+    std::vector<Frame> framesAtKey;
 };
 
 }  // namespace slidetest

@@ -67,17 +67,17 @@ class CleanPage : public SlideTest, public ::testing::WithParamInterface<int> {
 // Every slide draws only inside the page and inside what its erase (or a later one) clears,
 // and after every entry the page holds nothing but the picture the show order keeps.
 TEST_P(CleanPage, EverySlideStaysInsideWhatErasesIt) {
-    const Frame blankPage = RecordingHost::screen();
+    const Frame blankPage = screen();
     std::optional<Rect> kept;
     for (const Entry& e : showEntries()) {
         SCOPED_TRACE(e.name);
-        const Frame before = RecordingHost::screen();
-        host->framesAtKey.clear();
+        const Frame before = screen();
+        framesAtKey.clear();
         typeKeys(1);
         e.run();
-        ASSERT_EQ(host->framesAtKey.size(), 1u) << "one key read per entry";
-        const Frame& shown = host->framesAtKey.front();
-        const Frame after = RecordingHost::screen();
+        ASSERT_EQ(framesAtKey.size(), 1u) << "one key read per entry";
+        const Frame& shown = framesAtKey.front();
+        const Frame after = screen();
 
         Rect none{-1, -1, -1, -1};
         EXPECT_EQ(strayPixels(before, shown, wholeScreen, {page}), 0) << "drawn off the page";
@@ -92,7 +92,7 @@ TEST_P(CleanPage, EverySlideStaysInsideWhatErasesIt) {
         EXPECT_NE(before, shown) << "the slide drew nothing";
         kept = e.leftover;
     }
-    EXPECT_EQ(RecordingHost::screen(), blankPage);
+    EXPECT_EQ(screen(), blankPage);
 }
 
 INSTANTIATE_TEST_SUITE_P(BothClasses, CleanPage, ::testing::Values(graph::vga, graph::cga));
@@ -113,7 +113,7 @@ TEST_F(SlideTest, RefusedEscapeChangesNothingLaterSlidesInherit) {
             }
             e.run();
             EXPECT_TRUE(platform::keyQueue().empty()) << e.name;
-            afterEach.push_back(RecordingHost::screen());
+            afterEach.push_back(screen());
         }
         return afterEach;
     };
@@ -132,14 +132,14 @@ TEST_F(SlideTest, PicturesUseTheStateTheSlideBeforeLeft) {
     typeKeys(1);
     okSlide();
     drawStaircase();
-    EXPECT_EQ(at(RecordingHost::screen(), 105, 30), state.inkDarkGray) << "staircase top edge";
+    EXPECT_EQ(at(screen(), 105, 30), state.inkDarkGray) << "staircase top edge";
 
     typeKeys(1);
     processSlide();
     typeKeys(1);
     oneLastThingSlide();
     drawFace();
-    const Frame face = RecordingHost::screen();
+    const Frame face = screen();
     EXPECT_EQ(at(face, 60, 60), state.inkMagenta) << "head";
     EXPECT_EQ(at(face, 84, 50), state.inkMagenta) << "iris";
     EXPECT_EQ(at(face, 72, 50), state.inkWhite) << "white of the eye";
@@ -159,7 +159,7 @@ TEST_F(SlideTest, ListingsRepaintTheScreenAreaWithTheBeamsFill) {
     programmingSlide();
     typeKeys(1);
     boringTaskSlide();
-    const Frame& shown = host->framesAtKey.back();
+    const Frame& shown = framesAtKey.back();
     // The first listing's second line (y 18..25) is gone: the repaint covered it.
     for (int y = 18; y < 26; ++y)
         for (int x = 352; x <= 631; ++x) ASSERT_EQ(at(shown, x, y), state.inkLightCyan) << x << "," << y;

@@ -204,12 +204,7 @@ private:
         }
         if (decoder_.pending() && clock_.realNow() >= escDeadline_) decoder_.flush(keys);
         if (discard) return;
-        for (const auto& k : keys) {
-            if (k.extended)
-                keyQueue().pushExtended(k.code);
-            else
-                keyQueue().pushChar(k.code);
-        }
+        for (const auto& k : keys) keyQueue().push(k.extended, k.code);
     }
 
     RealClock clock_;

@@ -51,12 +51,7 @@ bool TerminalKeys::wait(int timeoutMs) {
         }
     }
     if (decoder_.pending() && clock_.realNow() >= escDeadline_) decoder_.flush(keys);
-    for (const terminal::PcKey& k : keys) {
-        if (k.extended)
-            keyQueue().pushExtended(k.code);
-        else
-            keyQueue().pushChar(k.code);
-    }
+    for (const terminal::PcKey& k : keys) keyQueue().push(k.extended, k.code);
     return open_ || decoder_.pending();
 }
 
