@@ -25,7 +25,7 @@
 #include "platform/host/host.h"
 #include "platform/host/window/window_testing.h"
 #include "platform/host/window/window_host.h"
-#include "platform/speaker/speaker.h"
+#include "platform/speaker/speaker_testing.h"
 #include "palette.h"
 #include "x_display.h"
 #include "xvfb.h"
