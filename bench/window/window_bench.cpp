@@ -1,22 +1,31 @@
 // The window host's figures, under a private X server (Xvfb):
-//   - full-screen presents per second (every present a changed 640x200 picture, scaled);
+//   - the time of a present: of a changed 640x200 picture, of one changed row, of none;
 //   - CPU and wakeups while waiting for a key, before and after a sound has played;
 //   - peak memory (VmHWM) of a bare window, and with the audio device open;
-//   - the time from the host's creation to the first picture on screen.
+//   - the time from the host's creation to the first picture on screen;
+//   - the time from starting talven to the title's first pixels on the screen, beside the same
+//     for bare_window (a bare SDL2 window showing one texture), in alternate starts.
 //
 //   bench_window [seconds]     seconds per measurement (default 3)
 
 #include <SDL.h>
 #include <dirent.h>
+#include <fcntl.h>
+#include <sys/mman.h>
 #include <sys/resource.h>
+#include <sys/stat.h>
 #include <sys/wait.h>
 #include <unistd.h>
 
+#include <algorithm>
 #include <chrono>
+#include <cstring>
 #include <cstdio>
 #include <cstdlib>
+#include <filesystem>
 #include <fstream>
 #include <map>
+#include <optional>
 #include <string>
 #include <thread>
 #include <vector>
@@ -26,7 +35,9 @@
 #include "platform/host/window/window_testing.h"
 #include "platform/host/window/window_host.h"
 #include "platform/speaker/speaker_testing.h"
+#include "child_process.h"
 #include "palette.h"
+#include "temp_folder.h"
 #include "x_display.h"
 #include "xvfb.h"
 
@@ -104,6 +115,9 @@ void inChild(void (*body)(double), double secs) {
     waitpid(pid, &status, 0);
 }
 
+// Presents of the whole picture changed, of one row changed, and of nothing changed, at
+// the window's first size (960x720 on a large enough screen) and two others: wall and CPU
+// time inside the present alone.
 void presents(double secs) {
     Picture picture;
     auto display = platform::window::Display::open(picture.surface, "talven");
@@ -112,20 +126,37 @@ void presents(double secs) {
         return;
     }
     SDL_Window* window = SDL_GetWindowFromID(display->windowId());
-    for (const auto& [w, h] : {std::pair{920, 690}, std::pair{1024, 768}}) {
-        SDL_SetWindowSize(window, w, h);
+    int w = 0, h = 0;
+    SDL_GetWindowSize(window, &w, &h);
+    for (const auto& [width, height] : {std::pair{w, h}, std::pair{920, 690}, std::pair{1024, 768}}) {
+        SDL_SetWindowSize(window, width, height);
         SDL_PumpEvents();
         display->invalidate();
-        int frames = 0;
-        const double cpu0 = cpuSeconds(), t0 = seconds();
-        while (seconds() - t0 < secs) {
-            picture.shift(frames++);
-            display->present();
-            SDL_PumpEvents();
+        display->present();
+        struct Case {
+            const char* what;
+            void (*change)(Picture&, int);
+        };
+        const Case cases[] = {
+            {"whole picture changed", [](Picture& p, int k) { p.shift(k); }},
+            {"one row changed", [](Picture& p, int k) { p.pixels[100 * 640 + 7] = std::uint8_t(k & 15); }},
+            {"nothing changed", [](Picture&, int) {}},
+        };
+        for (const auto& c : cases) {
+            int frames = 0;
+            double wall = 0, cpu = 0;
+            const double t0 = seconds();
+            while (seconds() - t0 < secs / 3) {
+                c.change(picture, ++frames);
+                const double wall0 = seconds(), cpu0 = cpuSeconds();
+                display->present();
+                wall += seconds() - wall0;
+                cpu += cpuSeconds() - cpu0;
+                SDL_PumpEvents();
+            }
+            std::printf("present %dx%d, %s: %.1f us each (%.1f us of CPU), %d presents\n",
+                        width, height, c.what, 1e6 * wall / frames, 1e6 * cpu / frames, frames);
         }
-        const double wall = seconds() - t0, cpu = cpuSeconds() - cpu0;
-        std::printf("present %dx%d: %.0f presents/s, %.2f ms of CPU each\n", w, h, frames / wall,
-                    1e3 * cpu / frames);
     }
 }
 
@@ -199,6 +230,115 @@ void memory(double) {
     platform::setHost(nullptr);
 }
 
+// The private server's screen, read from the file it keeps it in (an X window dump: a
+// header of big-endian 32-bit fields, the colour map, then the pixels), without asking the
+// server anything: looking costs the program being timed nothing.
+class ScreenFile {
+public:
+    explicit ScreenFile(const std::string& path) {
+        const int fd = ::open(path.c_str(), O_RDONLY | O_CLOEXEC);
+        struct stat st {};
+        if (fd < 0 || ::fstat(fd, &st) != 0) {
+            if (fd >= 0) ::close(fd);
+            return;
+        }
+        void* map = ::mmap(nullptr, std::size_t(st.st_size), PROT_READ, MAP_SHARED, fd, 0);
+        ::close(fd);
+        if (map == MAP_FAILED) return;
+        data_ = static_cast<const std::uint8_t*>(map);
+        size_ = std::size_t(st.st_size);
+        auto field = [&](int i) {
+            const std::uint8_t* f = data_ + 4 * i;
+            return std::size_t(f[0]) << 24 | std::size_t(f[1]) << 16 | std::size_t(f[2]) << 8 | f[3];
+        };
+        const std::size_t offset = field(0) + 12 * field(19);  // header, then the colours
+        height_ = field(5);
+        stride_ = field(12);
+        if (field(11) != 32 || offset + height_ * stride_ > size_) return;
+        pixels_ = data_ + offset;
+    }
+    ~ScreenFile() {
+        if (data_) ::munmap(const_cast<std::uint8_t*>(data_), size_);
+    }
+    ScreenFile(const ScreenFile&) = delete;
+    ScreenFile& operator=(const ScreenFile&) = delete;
+
+    bool readable() const { return pixels_ != nullptr; }
+    std::vector<std::uint8_t> copy() const { return {pixels_, pixels_ + height_ * stride_}; }
+    // Whether a pixel that is not black shows where `before` had something else. Every other
+    // row is enough: a picture row is at least three window rows high.
+    bool newContent(const std::vector<std::uint8_t>& before) const {
+        for (std::size_t y = 0; y < height_; y += 2)
+            for (std::size_t x = y * stride_; x < (y + 1) * stride_; x += 4) {
+                std::uint32_t p, q;
+                std::memcpy(&p, pixels_ + x, 4);
+                std::memcpy(&q, before.data() + x, 4);
+                if ((p & 0xFFFFFF) != 0 && p != q) return true;
+            }
+        return false;
+    }
+    bool same(const std::vector<std::uint8_t>& before) const {
+        return std::memcmp(pixels_, before.data(), before.size()) == 0;
+    }
+
+private:
+    const std::uint8_t* data_ = nullptr;
+    std::size_t size_ = 0;
+    const std::uint8_t* pixels_ = nullptr;
+    std::size_t height_ = 0, stride_ = 0;
+};
+
+// Milliseconds from starting `argv` to its first pixels of content on the screen; nothing
+// if they did not come within five seconds. The program is ended, and its window gone,
+// before this returns.
+std::optional<double> firstPixels(const ScreenFile& screen, const std::vector<std::string>& argv,
+                                  const std::filesystem::path& output) {
+    const auto before = screen.copy();
+    const double t0 = seconds();
+    std::optional<double> shown;
+    {
+        testsupport::ChildProcess program = testsupport::startInWindow(argv, output);
+        while (seconds() - t0 < 5) {
+            if (screen.newContent(before)) {
+                shown = 1e3 * (seconds() - t0);
+                break;
+            }
+            std::this_thread::sleep_for(std::chrono::microseconds(50));
+        }
+    }
+    for (const double t1 = seconds(); !screen.same(before) && seconds() - t1 < 5;)
+        std::this_thread::sleep_for(std::chrono::milliseconds(5));
+    return shown;
+}
+
+double median(std::vector<double> v) {
+    std::sort(v.begin(), v.end());
+    return v.empty() ? 0 : v.size() % 2 ? v[v.size() / 2] : (v[v.size() / 2 - 1] + v[v.size() / 2]) / 2;
+}
+
+// talven's title and the bare window, started in turn, `rounds` times each.
+void startUp(const ScreenFile& screen, int rounds) {
+    testsupport::TempFolder output("bench-window-start");
+    xdotool("mousemove 0 0");  // the pointer out of the windows' way
+    std::vector<double> talven, bare;
+    for (int i = 0; i < rounds; ++i) {
+        if (const auto t = firstPixels(screen, {LUMENTA_TALVEN}, output.path())) talven.push_back(*t);
+        if (const auto t = firstPixels(screen, {LUMENTA_BARE_WINDOW, "920", "690"}, output.path()))
+            bare.push_back(*t);
+    }
+    auto list = [](const std::vector<double>& v) {
+        std::string s;
+        for (double t : v) s += " " + std::to_string(int(t * 10 + 0.5) / 10.0).substr(0, 5);
+        return s;
+    };
+    std::printf("start to first pixels, talven's title: median %.1f ms of%s\n", median(talven),
+                list(talven).c_str());
+    std::printf("start to first pixels, bare SDL2 window: median %.1f ms of%s\n", median(bare),
+                list(bare).c_str());
+    if (!bare.empty() && !talven.empty())
+        std::printf("start-up ratio, talven / bare: %.2f\n", median(talven) / median(bare));
+}
+
 }  // namespace
 
 int main(int argc, char** argv) {
@@ -206,7 +346,8 @@ int main(int argc, char** argv) {
     if (!std::getenv("SDL_AUDIODRIVER")) setenv("SDL_AUDIODRIVER", "dummy", 1);
     setenv("SDL_VIDEODRIVER", "x11", 1);
     unsetenv("WAYLAND_DISPLAY");
-    testsupport::Xvfb xvfb;
+    testsupport::TempFolder framebuffer("bench-window-screen");
+    testsupport::Xvfb xvfb(framebuffer.path());
     if (!xvfb.running()) {
         std::fprintf(stderr, "Xvfb did not start\n");
         return 1;
@@ -214,5 +355,10 @@ int main(int argc, char** argv) {
     inChild(memory, secs);
     inChild(presents, secs);
     inChild(waiting, secs);
+    const ScreenFile screen(xvfb.screenFile());
+    if (screen.readable())
+        startUp(screen, 7);
+    else
+        std::printf("start-up: the server's screen file cannot be read\n");
     return 0;
 }

@@ -58,6 +58,8 @@ std::uint16_t mayReplace(const HostPath& target, mode_t& keepMode) {
 // in since the look); only a regular file is taken.
 std::uint16_t openRegular(const Target& t, int flags, UniqueFd& fd, struct stat& st) {
     fd.reset(::openat(t.dir.fd(), t.name.c_str(), flags | O_NOFOLLOW | O_NONBLOCK | O_NOCTTY | O_CLOEXEC));
+    // A regular file never answers ENXIO or ENODEV: a FIFO without a reader, or a device.
+    if (!fd && (errno == ENXIO || errno == ENODEV)) return accessDenied;
     if (!fd) return fromErrno(errno);
     if (::fstat(fd.get(), &st) != 0) return fromErrno(errno);
     if (!S_ISREG(st.st_mode)) return accessDenied;

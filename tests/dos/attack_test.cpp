@@ -163,29 +163,29 @@ TEST_F(DosAttack, AFileLeftUnclosedLeavesTheOldFileOrNothing) {
     EXPECT_EQ(contents(tree / "c"), (std::map<std::string, std::string>{{"OLD.DOC", "the old version"}}));
 }
 
-// A source swapped for a FIFO between the look and the open: the open refuses it at once.
+// A source swapped for a FIFO between the look and the open: the open refuses it at once, in
+// every access mode (read-only would wait for a writer, write-only for a reader).
 TEST_F(DosAttack, AFifoSwappedInForASourceIsRefusedWithoutWaiting) {
     tree.file("a/SOURCE.DOC", "text");
     ASSERT_EQ(::mkfifo((tree / "a/fifo").c_str(), 0600), 0);
     startDrives({{'A', tree / "a"}});
     const Swapper attacker(tree / "a/SOURCE.DOC", tree / "a/fifo");
-    int opened = 0, refused = 0;
-    for (int i = 0; i < 2000; ++i) {
+    for (int i = 0; i < 3000; ++i) {
+        const std::uint8_t access = static_cast<std::uint8_t>(i % 3);
         dos::Handle h = 0;
-        const auto rc = dos::openFile("A:\\SOURCE.DOC", 2, h);
-        if (rc == dos::ok) {
-            ++opened;
+        const auto rc = dos::openFile("A:\\SOURCE.DOC", access, h);
+        if (rc != dos::ok) {
+            EXPECT_EQ(rc, dos::accessDenied) << "access " << int(access);
+            continue;
+        }
+        if (access != 1) {
             std::array<std::uint8_t, 16> buffer{};
             std::size_t r = 0;
             EXPECT_EQ(dos::readFile(h, buffer, r), dos::ok);
             EXPECT_EQ(std::string(buffer.begin(), buffer.begin() + long(r)), "text");
-            dos::closeFile(h);
-        } else {
-            ++refused;
-            EXPECT_EQ(rc, dos::accessDenied);
         }
+        EXPECT_EQ(dos::closeFile(h), dos::ok);
     }
-    EXPECT_EQ(opened + refused, 2000);
 }
 
 // Files that belong to someone else and that this user may not write, as on a disk installed

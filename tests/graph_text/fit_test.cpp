@@ -93,7 +93,7 @@ TEST_F(TextScreen, TheUnderlineRunsUnderAll) {
     EXPECT_GE(all.bottom(), 20) << where(all);
 }
 
-// The limits on single texts: each must lie inside a rectangle.
+// Where single texts may lie: each inside its rectangle.
 struct Limit {
     const char* what;
     Style style;

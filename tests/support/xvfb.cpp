@@ -11,7 +11,7 @@
 
 namespace testsupport {
 
-Xvfb::Xvfb() {
+Xvfb::Xvfb(const std::filesystem::path& framebufferDir) : framebufferDir_(framebufferDir) {
     int fds[2];
     if (::pipe(fds) != 0) return;
     const pid_t parent = ::getpid();
@@ -26,8 +26,11 @@ Xvfb::Xvfb() {
         ::dup2(devNull, 2);
         const std::string fd = std::to_string(fds[1]);
         // -displayfd: the server takes a free display number and writes it there when ready.
-        ::execlp("Xvfb", "Xvfb", "-displayfd", fd.c_str(), "-screen", "0", "1024x768x24",
-                 "-nolisten", "tcp", "-noreset", "-br", static_cast<char*>(nullptr));
+        std::vector<const char*> args{"Xvfb", "-displayfd", fd.c_str(), "-screen", "0",
+                                      "1024x768x24", "-nolisten", "tcp", "-noreset", "-br"};
+        if (!framebufferDir.empty()) args.insert(args.end(), {"-fbdir", framebufferDir.c_str()});
+        args.push_back(nullptr);
+        ::execvp("Xvfb", const_cast<char* const*>(args.data()));
         ::_exit(127);
     }
     ::close(fds[1]);

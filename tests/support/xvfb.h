@@ -14,17 +14,21 @@ namespace testsupport {
 // stopped at the end of the object's life. DISPLAY points at it meanwhile.
 class Xvfb {
 public:
-    Xvfb();
+    // With `framebufferDir`, the server keeps its screen in a file there (screenFile()), in
+    // X window dump form, that a reader can map and look at without asking the server.
+    explicit Xvfb(const std::filesystem::path& framebufferDir = {});
     ~Xvfb();
     Xvfb(const Xvfb&) = delete;
     Xvfb& operator=(const Xvfb&) = delete;
 
     bool running() const { return pid_ > 0 && !display_.empty(); }
     const std::string& display() const { return display_; }
+    std::filesystem::path screenFile() const { return framebufferDir_ / "Xvfb_screen0"; }
 
 private:
     pid_t pid_ = -1;
     std::string display_;
+    std::filesystem::path framebufferDir_;
 };
 
 // One of our desktop programs in a window on the X server in DISPLAY, silent: no audio

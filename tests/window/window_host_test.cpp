@@ -1,4 +1,5 @@
 #include "platform/host/window/window_host.h"
+#include "platform/host/window/window_testing.h"
 
 #include <SDL.h>
 #include <gtest/gtest.h>
@@ -141,6 +142,38 @@ TEST_F(WindowHostTest, ChangesArePresentedWhenTheProgramWaits) {
     const Box box = pictureBox(*shot);
     const int y = box.y0 + static_cast<int>(55.5 * box.height() / 200);
     EXPECT_EQ(shot->at(box.x0 + 300, y), 0x55FF55u);
+}
+
+// The window gets only what changed: nothing at all for an unchanged frame, the changed
+// rows otherwise, everything after a change of palette or a request to draw it again; and it
+// shows the whole picture right after each.
+TEST_F(WindowHostTest, APresentSendsOnlyWhatChanged) {
+    std::vector<std::uint32_t> colours(palette.begin(), palette.end());
+    const Surface surface{640, 200, picture.pixels, colours};
+    auto display = window::Display::open(surface, "rows");
+    ASSERT_TRUE(display);
+    auto shows = [&](int pictureX, int pictureY) {
+        const auto shot = x->wholeScreen();
+        if (!shot) return 0xFFFFFFFFu;
+        const Box box = pictureBox(*shot);
+        return shot->at(box.x0 + static_cast<int>((pictureX + 0.5) * box.width() / 640),
+                        box.y0 + static_cast<int>((pictureY + 0.5) * box.height() / 200));
+    };
+    EXPECT_TRUE(display->present());
+    EXPECT_FALSE(display->present());
+    std::fill(picture.pixels.begin() + 640 * 50, picture.pixels.begin() + 640 * 60, 10);
+    EXPECT_TRUE(display->present());
+    EXPECT_FALSE(display->present());
+    EXPECT_EQ(shows(300, 55), 0x55FF55u);           // the changed rows
+    EXPECT_EQ(shows(300, 45), palette[15 - 7]);      // the rows round them, as they were
+    EXPECT_EQ(shows(300, 105), 0xFF5555u);
+    colours[12] = 0x123456;
+    EXPECT_TRUE(display->present());
+    EXPECT_EQ(shows(300, 105), 0x123456u);
+    EXPECT_EQ(shows(300, 55), 0x55FF55u);
+    display->invalidate();
+    EXPECT_TRUE(display->present());
+    EXPECT_FALSE(display->present());
 }
 
 TEST_F(WindowHostTest, KeysTypedInTheWindowArriveAsPcCodes) {

@@ -95,28 +95,32 @@ Module.page = (function () {
   let audio = null;        // {context, node, gain} once the worklet is loaded
   const early = [];        // samples handed before that
   let muted = false;
-  let context0 = null;
+  let audioContext = null;
   try {
-    context0 = new AudioContext({ sampleRate: 48000, latencyHint: 'interactive' });
-    context0.suspend();
-    context0.audioWorklet.addModule('speaker-worklet.js').then(() => {
-      const node = new AudioWorkletNode(context0, 'lumenta-speaker', { outputChannelCount: [1] });
-      const gain = context0.createGain();
+    audioContext = new AudioContext({ sampleRate: 48000, latencyHint: 'interactive' });
+    audioContext.suspend();
+    audioContext.audioWorklet.addModule('speaker-worklet.js').then(() => {
+      const node = new AudioWorkletNode(audioContext, 'lumenta-speaker', { outputChannelCount: [1] });
+      const gain = audioContext.createGain();
       gain.gain.value = muted ? 0 : 1;
-      node.connect(gain).connect(context0.destination);
-      audio = { context: context0, node, gain };
+      node.connect(gain).connect(audioContext.destination);
+      audio = { context: audioContext, node, gain };
       for (const m of early.splice(0)) post(m);
     }, () => {});
   } catch (e) {
-    context0 = null;  // no audio: the lesson goes on silent
+    audioContext = null;  // no audio: the lesson goes on silent
   }
   let gesture = false;
   function post(message) {
     if (message.fresh && gesture && audio.context.state !== 'running') audio.context.resume();
     audio.node.port.postMessage(message, [message.samples.buffer]);
   }
+  // Resumed within the gesture itself, which every browser accepts; the stream that the key
+  // starts suspends it again once it has played out.
   function startAudio() {
+    if (gesture) return;
     gesture = true;
+    if (audio) audio.context.resume();
   }
 
   // --- keyboard ---
@@ -231,7 +235,7 @@ Module.page = (function () {
       if (testing) harness.samples.push({ first: firstSample, samples: samples.slice() });
       const message = { samples, fresh };
       if (audio) post(message);
-      else if (context0) early.push(message);
+      else if (audioContext) early.push(message);
     },
     audioIdle() {
       // A running audio context costs the machine even when it plays nothing.

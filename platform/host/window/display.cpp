@@ -3,6 +3,7 @@
 #include "platform/host/window/lost_display.h"
 
 #include <algorithm>
+#include <cstring>
 #include <string_view>
 
 namespace platform::window {
@@ -47,11 +48,10 @@ SDL_Rect fitFourByThree(int w, int h) {
 }
 
 std::unique_ptr<Display> Display::open(const Surface& surface, const std::string& title) {
-    SDL_SetHint(SDL_HINT_RENDER_DRIVER, "software");
+    // The window's own pixels, not a renderer's: no GL libraries for a 640x200 picture.
     SDL_SetHint(SDL_HINT_FRAMEBUFFER_ACCELERATION, "0");
-    SDL_SetHint(SDL_HINT_RENDER_SCALE_QUALITY, "nearest");
     auto display = std::make_unique<Display>(Private{}, surface, title);
-    if (!display->texture_) return nullptr;
+    if (!display->window_ || !SDL_GetWindowSurface(display->window_.get())) return nullptr;
     if (std::string_view(SDL_GetCurrentVideoDriver()) == "x11") endAtOnceWhenTheDisplayIsLost();
     SDL_ShowWindow(display->window_.get());
     SDL_RaiseWindow(display->window_.get());
@@ -65,17 +65,11 @@ Display::Display(Private, const Surface& surface, const std::string& title)
     const SDL_Rect size = firstSize();
     window_.reset(SDL_CreateWindow(title.c_str(), size.x, size.y, size.w, size.h,
                                    SDL_WINDOW_RESIZABLE | SDL_WINDOW_HIDDEN));
-    if (!window_) return;
-    SDL_SetWindowMinimumSize(window_.get(), 160, 120);
-    renderer_.reset(SDL_CreateRenderer(window_.get(), -1, SDL_RENDERER_SOFTWARE));
-    if (!renderer_) return;
-    texture_.reset(SDL_CreateTexture(renderer_.get(), SDL_PIXELFORMAT_RGB888,
-                                     SDL_TEXTUREACCESS_STREAMING, surface.width, surface.height));
-    if (texture_) SDL_SetTextureBlendMode(texture_.get(), SDL_BLENDMODE_NONE);
+    if (window_) SDL_SetWindowMinimumSize(window_.get(), 160, 120);
 }
 
 Display::~Display() {
-    if (texture_) SDL_StopTextInput();
+    if (window_) SDL_StopTextInput();
 }
 
 int Display::refreshMs() const {
@@ -86,36 +80,102 @@ int Display::refreshMs() const {
     return (1000 + hz - 1) / hz;
 }
 
-bool Display::changed() const {
-    const auto px = surface_.pixels;
-    const auto pal = surface_.palette;
-    return !std::equal(px.begin(), px.end(), shownPixels_.begin(), shownPixels_.end()) ||
-           !std::equal(pal.begin(), pal.end(), shownPalette_.begin(), shownPalette_.end());
+void Display::layOut(const SDL_Surface& out) {
+    outWidth_ = out.w;
+    outHeight_ = out.h;
+    target_ = fitFourByThree(out.w, out.h);
+    // Each window pixel shows the picture pixel under its centre.
+    const auto picture = [](int i, int from, int to) {
+        return int((2 * std::int64_t(i) + 1) * from / (2 * std::int64_t(to)));
+    };
+    columnOf_.resize(std::size_t(target_.w));
+    for (int c = 0; c < target_.w; ++c) columnOf_[std::size_t(c)] = picture(c, surface_.width, target_.w);
+    firstRow_.assign(std::size_t(surface_.height) + 1, target_.h);
+    for (int r = target_.h - 1; r >= 0; --r) firstRow_[std::size_t(picture(r, surface_.height, target_.h))] = r;
+    for (int y = surface_.height - 1; y >= 0; --y)  // a row too thin to be shown takes none
+        firstRow_[std::size_t(y)] = std::min(firstRow_[std::size_t(y)], firstRow_[std::size_t(y) + 1]);
 }
 
-void Display::present() {
-    shownPixels_.assign(surface_.pixels.begin(), surface_.pixels.end());
-    shownPalette_.assign(surface_.palette.begin(), surface_.palette.end());
-    void* raw = nullptr;
-    int pitch = 0;
-    if (SDL_LockTexture(texture_.get(), nullptr, &raw, &pitch) == 0) {
-        const auto width = static_cast<std::size_t>(surface_.width);
-        const auto rows = std::min<std::size_t>(surface_.height, shownPixels_.size() / width);
-        for (std::size_t y = 0; y < rows; ++y) {
-            auto* out = reinterpret_cast<std::uint32_t*>(static_cast<std::uint8_t*>(raw) + y * pitch);
-            const std::uint8_t* in = shownPixels_.data() + y * width;
-            for (std::size_t x = 0; x < width; ++x)
-                out[x] = in[x] < shownPalette_.size() ? shownPalette_[in[x]] : 0u;
+SDL_Rect Display::drawRows(SDL_Surface& out, int first, int last) {
+    const int top = target_.y + firstRow_[std::size_t(first)];
+    const int bottom = target_.y + firstRow_[std::size_t(last)];
+    const int bytes = out.format->BytesPerPixel;
+    auto* pixels = static_cast<std::uint8_t*>(out.pixels);
+    for (int y = first; y < last; ++y) {
+        const int from = target_.y + firstRow_[std::size_t(y)], to = target_.y + firstRow_[std::size_t(y) + 1];
+        if (from == to) continue;
+        const std::uint8_t* in = surface_.pixels.data() + std::size_t(y) * std::size_t(surface_.width);
+        std::uint8_t* row = pixels + std::ptrdiff_t(from) * out.pitch + std::ptrdiff_t(target_.x) * bytes;
+        if (bytes == 4) {
+            auto* px = reinterpret_cast<std::uint32_t*>(row);
+            for (std::size_t c = 0; c < columnOf_.size(); ++c) px[c] = colours_[in[columnOf_[c]]];
+        } else {
+            for (std::size_t c = 0; c < columnOf_.size(); ++c)
+                std::memcpy(row + c * std::size_t(bytes), &colours_[in[columnOf_[c]]], std::size_t(bytes));
         }
-        SDL_UnlockTexture(texture_.get());
+        // The other window rows of this picture row are copies of the first.
+        const std::size_t width = std::size_t(target_.w) * std::size_t(bytes);
+        for (int r = from + 1; r < to; ++r)
+            std::memcpy(pixels + std::ptrdiff_t(r) * out.pitch + std::ptrdiff_t(target_.x) * bytes, row, width);
+        std::memcpy(shownPixels_.data() + std::size_t(y) * std::size_t(surface_.width), in,
+                    std::size_t(surface_.width));
     }
-    int w = 0, h = 0;
-    SDL_GetRendererOutputSize(renderer_.get(), &w, &h);
-    const SDL_Rect target = fitFourByThree(w, h);
-    SDL_SetRenderDrawColor(renderer_.get(), 0, 0, 0, 255);
-    SDL_RenderClear(renderer_.get());
-    SDL_RenderCopy(renderer_.get(), texture_.get(), nullptr, &target);
-    SDL_RenderPresent(renderer_.get());
+    return {target_.x, top, target_.w, bottom - top};
+}
+
+bool Display::present() {
+    SDL_Surface* out = SDL_GetWindowSurface(window_.get());
+    if (!out || out->format->BytesPerPixel < 1 || out->format->BytesPerPixel > 4) return false;
+    if (out->w != outWidth_ || out->h != outHeight_) stale_ = true;
+    const auto palette = surface_.palette;
+    if (!std::equal(palette.begin(), palette.end(), shownPalette_.begin(), shownPalette_.end()))
+        stale_ = true;
+    const auto width = std::size_t(surface_.width);
+    const auto height = int(std::min<std::size_t>(std::size_t(surface_.height), surface_.pixels.size() / width));
+    if (stale_) {
+        shownPalette_.assign(palette.begin(), palette.end());
+        colours_.fill(SDL_MapRGB(out->format, 0, 0, 0));
+        for (std::size_t i = 0; i < palette.size() && i < colours_.size(); ++i)
+            colours_[i] = SDL_MapRGB(out->format, Uint8(palette[i] >> 16), Uint8(palette[i] >> 8), Uint8(palette[i]));
+        shownPixels_.assign(width * std::size_t(surface_.height), 0);
+        layOut(*out);
+    }
+    if (stale_) {
+        // Black around the picture.
+        const SDL_Rect& t = target_;
+        const SDL_Rect margins[] = {{0, 0, out->w, t.y},
+                                    {0, t.y + t.h, out->w, out->h - t.y - t.h},
+                                    {0, t.y, t.x, t.h},
+                                    {t.x + t.w, t.y, out->w - t.x - t.w, t.h}};
+        SDL_FillRects(out, margins, 4, SDL_MapRGB(out->format, 0, 0, 0));
+    }
+    // The rows that differ from what the window shows, in runs.
+    shownRows_.clear();
+    const bool locked = SDL_MUSTLOCK(out) && SDL_LockSurface(out) == 0;
+    for (int y = 0; y < height;) {
+        auto same = [&](int row) {
+            return !stale_ && std::memcmp(surface_.pixels.data() + std::size_t(row) * width,
+                                          shownPixels_.data() + std::size_t(row) * width, width) == 0;
+        };
+        if (same(y)) {
+            ++y;
+            continue;
+        }
+        int end = y + 1;
+        while (end < height && !same(end)) ++end;
+        shownRows_.push_back(drawRows(*out, y, end));
+        y = end;
+    }
+    if (locked) SDL_UnlockSurface(out);
+    if (stale_) {
+        SDL_UpdateWindowSurface(window_.get());
+    } else if (!shownRows_.empty()) {
+        SDL_UpdateWindowSurfaceRects(window_.get(), shownRows_.data(), int(shownRows_.size()));
+    } else {
+        return false;
+    }
+    stale_ = false;
+    return true;
 }
 
 void Display::toggleFullScreen() {

@@ -2,6 +2,7 @@
 
 #include <SDL.h>
 
+#include <array>
 #include <cstdint>
 #include <memory>
 #include <string>
@@ -15,8 +16,10 @@ namespace platform::window {
 // Where a picture goes in a drawable of w x h pixels: as large as fits at 4:3, centred.
 SDL_Rect fitFourByThree(int w, int h);
 
-// The window, its software renderer and the texture the surface is copied to. The software
-// renderer keeps the process small: no GL libraries are loaded for a 640x200 picture.
+// The window, and the kit's surface drawn straight into the window's own pixels: each row
+// that changed since the last present goes through the palette and the scaling in one pass,
+// and only the rows it covers go to the display. (SDL's software renderer would stretch a
+// texture over the whole window at every present, which costs more than all the rest.)
 class Display {
     struct Private {};
 
@@ -33,19 +36,16 @@ public:
     // Milliseconds between two refreshes of the display the window is on.
     int refreshMs() const;
 
-    // True when the surface differs from what the window shows (pixels or palette).
-    bool changed() const;
-    // Shows the surface as it is now.
-    void present();
+    // Shows what changed since the last present (everything, the first time and after
+    // invalidate()); false, at no cost, when nothing had.
+    bool present();
     // The window needs drawing again whatever the surface does (exposed, resized).
-    void invalidate() { shownPixels_.clear(); }
+    void invalidate() { stale_ = true; }
     void toggleFullScreen();
 
 private:
     struct Destroy {
         void operator()(SDL_Window* w) const { SDL_DestroyWindow(w); }
-        void operator()(SDL_Renderer* r) const { SDL_DestroyRenderer(r); }
-        void operator()(SDL_Texture* t) const { SDL_DestroyTexture(t); }
     };
     // The video subsystem is up for as long as the display exists. Without a display SDL falls
     // back to drivers that draw nowhere; a window nobody can see would wait for ever, so
@@ -68,13 +68,24 @@ private:
     // machine without one prints the complaints of the libraries it tries.
     static bool namesADisplay();
 
+    // Where the picture lies in a window surface of this size, and which picture column
+    // and row each of its window columns and rows shows.
+    void layOut(const SDL_Surface& out);
+    // Draws picture rows [first, last) into the window surface; the window rows they cover.
+    SDL_Rect drawRows(SDL_Surface& out, int first, int last);
+
     const Surface& surface_;
     Video video_;  // first up, last down
     std::unique_ptr<SDL_Window, Destroy> window_;
-    std::unique_ptr<SDL_Renderer, Destroy> renderer_;
-    std::unique_ptr<SDL_Texture, Destroy> texture_;
+    bool stale_ = true;
     std::vector<std::uint8_t> shownPixels_;
     std::vector<std::uint32_t> shownPalette_;
+    std::array<std::uint32_t, 256> colours_{};  // the palette in the window's pixel format
+    int outWidth_ = 0, outHeight_ = 0;
+    SDL_Rect target_{};
+    std::vector<int> columnOf_;  // by window column of the target
+    std::vector<int> firstRow_;  // window row where each picture row starts; one more at the end
+    std::vector<SDL_Rect> shownRows_;  // what the last present sent to the display
 };
 
 }  // namespace platform::window

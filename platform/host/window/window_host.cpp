@@ -79,8 +79,10 @@ public:
     bool openGraphics(const Surface& surface) override {
         display_ = window::Display::open(surface, title_);
         if (!display_) return false;
-        display_->present();
-        nextFrame_ = clock_.realNow() + display_->refreshMs();
+        // The first frame goes out at the program's first wait, which comes at once: shown
+        // now, a cleared screen would cost a present and put the first content a refresh
+        // later.
+        nextFrame_ = 0;
         return true;
     }
 
@@ -102,8 +104,7 @@ private:
         if (!display_) return std::nullopt;
         const Millis now = clock_.realNow();
         if (now < nextFrame_) return nextFrame_;
-        if (!display_->changed()) return std::nullopt;
-        display_->present();
+        if (!display_->present()) return std::nullopt;
         nextFrame_ = now + display_->refreshMs();
         return std::nullopt;
     }
