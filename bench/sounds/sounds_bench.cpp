@@ -18,7 +18,7 @@
 #include "platform/console/console.h"
 #include "platform/graph/graph.h"
 #include "platform/host/host.h"
-#include "platform/speaker/speaker.h"
+#include "platform/speaker/speaker_testing.h"
 #include "talven/shell/shell_testing.h"
 #include <SDL.h>
 

@@ -35,7 +35,7 @@
 #include "platform/host/host.h"
 #include "platform/host/window/window_testing.h"
 #include "platform/host/window/window_host.h"
-#include "platform/speaker/speaker.h"
+#include "platform/speaker/speaker_testing.h"
 #include "child_process.h"
 #include "palette.h"
 #include "temp_folder.h"

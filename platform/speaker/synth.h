@@ -4,10 +4,15 @@
 #include <cstdint>
 #include <span>
 
-#include "platform/speaker/speaker.h"
+#include "platform/host/host.h"
 
 // Square-wave synthesis of a tone timeline, shared by the audio output and the sound file.
 namespace speaker {
+
+struct Tone {
+    platform::Millis at = 0;  // program time
+    int hz = 0;               // 0: silence
+};
 
 inline constexpr int sampleRate = platform::SoundStream::sampleRate;
 constexpr std::int64_t sampleAt(platform::Millis t) { return platform::SoundStream::sampleAt(t); }

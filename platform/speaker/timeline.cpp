@@ -7,8 +7,7 @@
 
 #include "platform/host/host.h"
 #include "platform/speaker/speaker.h"
-#include "platform/speaker/synth.h"
-#include "platform/speaker/wav.h"
+#include "platform/speaker/speaker_testing.h"
 
 namespace speaker {
 namespace {

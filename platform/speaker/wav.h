@@ -5,7 +5,7 @@
 #include <span>
 #include <string>
 
-#include "platform/speaker/speaker.h"
+#include "platform/speaker/synth.h"
 
 namespace speaker {
 

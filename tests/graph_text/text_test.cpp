@@ -357,8 +357,8 @@ TEST_F(TextScreen, ResetBringsBackTheDefaultStyleButKeepsTheFonts) {
 }
 
 // Below a font's smallest height (down to half of it) its glyphs keep that height and stand
-// on the baseline of the size asked for; above it, and below the half, they scale. A glyph here: a stem from y = 10 to the
-// baseline at 20, and a mark at 22, below the baseline.
+// on the baseline of the size asked for; above it, and below the half, they scale. The
+// glyph here: a stem from y = 10 to the baseline at 20, and a mark at 22, below it.
 TEST(SmallestHeight, GlyphsKeepItStandingOnTheirBaseline) {
     // The rows of the ends of both strokes, for text at y = 100.
     auto rowsAt = [](int smallest, detail::CharScale scale) {

@@ -14,7 +14,7 @@
 #include "platform/graph/graph.h"
 #include "platform/host/host.h"
 #include "platform/runner/runner_testing.h"
-#include "platform/speaker/speaker.h"
+#include "platform/speaker/speaker_testing.h"
 #include "scripted_host.h"
 #include "talven/shell/shell_testing.h"
 

@@ -15,7 +15,7 @@
 
 #include "platform/console/console.h"
 #include "platform/host/host.h"
-#include "platform/speaker/speaker.h"
+#include "platform/speaker/speaker_testing.h"
 #include "palette.h"
 #include "x_display.h"
 #include "xvfb.h"
