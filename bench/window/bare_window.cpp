@@ -11,19 +11,22 @@
 #include <vector>
 
 int main(int argc, char** argv) {
-    const int width = argc > 2 ? std::atoi(argv[1]) : 960, height = argc > 2 ? std::atoi(argv[2]) : 720;
+    const int width = argc > 2 ? std::atoi(argv[1]) : 960;
+    const int height = argc > 2 ? std::atoi(argv[2]) : 720;
     // Software all the way: no GL library to present the window's pixels either.
     SDL_SetHint(SDL_HINT_FRAMEBUFFER_ACCELERATION, "0");
     if (SDL_Init(SDL_INIT_VIDEO) != 0) return 1;
     SDL_Window* window = SDL_CreateWindow("bare", SDL_WINDOWPOS_CENTERED, SDL_WINDOWPOS_CENTERED,
                                           width, height, 0);
-    SDL_Renderer* renderer = window ? SDL_CreateRenderer(window, -1, SDL_RENDERER_SOFTWARE) : nullptr;
+    SDL_Renderer* renderer =
+        window ? SDL_CreateRenderer(window, -1, SDL_RENDERER_SOFTWARE) : nullptr;
     SDL_Texture* texture = renderer ? SDL_CreateTexture(renderer, SDL_PIXELFORMAT_RGB888,
                                                         SDL_TEXTUREACCESS_STREAMING, 640, 200)
                                     : nullptr;
     if (!texture) return 1;
     std::vector<std::uint32_t> pixels(640 * 200);
-    for (std::size_t i = 0; i < pixels.size(); ++i) pixels[i] = (i % 640) < 320 ? 0x55FFFFu : 0xFFFF55u;
+    for (std::size_t i = 0; i < pixels.size(); ++i)
+        pixels[i] = (i % 640) < 320 ? 0x55FFFFu : 0xFFFF55u;
     SDL_UpdateTexture(texture, nullptr, pixels.data(), 640 * 4);
     auto show = [&] {
         SDL_RenderCopy(renderer, texture, nullptr, nullptr);

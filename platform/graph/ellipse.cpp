@@ -227,7 +227,8 @@ TurnPoint turnPoint(const Side<T>& side, std::int64_t dx, std::int64_t up) {
     const std::int64_t x = 2 * std::llabs(dx), y = 2 * std::llabs(up);
     const int quarter = quarterOf(dx, up);
     // A square on an axis reaches across it; its half on this side starts at the axis.
-    const std::int64_t left = std::max<std::int64_t>(x - 1, 0), bottom = std::max<std::int64_t>(y - 1, 0);
+    const std::int64_t left = std::max<std::int64_t>(x - 1, 0);
+    const std::int64_t bottom = std::max<std::int64_t>(y - 1, 0);
     if (side(x, bottom) <= 0 && side(x, y + 1) >= 0) return {quarter, true, x};  // middle column
     if (side(left, y) <= 0 && side(x + 1, y) >= 0) return {quarter, false, y};   // middle row
     // Past the centre's corner: the curve crosses the inner side or the outer one.
@@ -336,34 +337,51 @@ void arcRun(std::uint8_t* row, const EllipseRows& e, const Arc& arc, std::int64_
         if (arc.contains(arc.sides(turnPoint(side, x - cx, up)))) row[x] = value;
 }
 
+// Calls run(y, dy, x1, x2) for the outline's pixels x1..x2 (on the screen) of each row y
+// of the screen that skip(dy) does not rule out.
+template <class Skip, class Run>
+void outlineRuns(const Kit& k, std::int64_t cx, std::int64_t cy, const EllipseRows& e,
+                 Skip skip, Run run) {
+    const std::int64_t right = k.info.width - 1;
+    auto clipped = [&](std::int64_t y, std::int64_t dy, std::int64_t x1, std::int64_t x2) {
+        x1 = std::max<std::int64_t>(x1, 0);
+        x2 = std::min(x2, right);
+        if (x1 <= x2) run(y, dy, x1, x2);
+    };
+    eachScreenRow(k, cy, e, [&](std::int64_t y, std::int64_t dy, std::int64_t outer,
+                                std::int64_t next) {
+        if (skip(dy)) return;
+        // The row's outline runs from where the next row out ends to this row's end.
+        const std::int64_t inner = std::min(next + 1, outer);
+        if (inner == 0) {
+            clipped(y, dy, cx - outer, cx + outer);
+        } else {
+            clipped(y, dy, cx - outer, cx - inner);
+            clipped(y, dy, cx + inner, cx + outer);
+        }
+    });
+}
+
 void outline(Kit& k, std::int64_t cx, std::int64_t cy, const EllipseRows& e, const Arc& arc,
              std::uint8_t value) {
     std::uint8_t* pixels = k.pixels.data();
     const std::int64_t width = k.info.width;
+    if (arc.whole) {
+        outlineRuns(k, cx, cy, e, [](std::int64_t) { return false; },
+                    [&](std::int64_t y, std::int64_t, std::int64_t x1, std::int64_t x2) {
+                        fillRun(pixels + y * width + x1, x2 - x1 + 1, value);
+                    });
+        return;
+    }
+    auto misses = [&](std::int64_t dy) { return arc.missesRow(-dy); };
     auto run = [&](std::int64_t y, std::int64_t dy, std::int64_t x1, std::int64_t x2) {
-        x1 = std::max<std::int64_t>(x1, 0);
-        x2 = std::min<std::int64_t>(x2, width - 1);
-        if (x1 > x2) return;
         std::uint8_t* row = pixels + y * width;
-        if (arc.whole)
-            fillRun(row + x1, x2 - x1 + 1, value);
-        else if (e.narrow())
+        if (e.narrow())
             arcRun<std::int64_t>(row, e, arc, cx, dy, x1, x2, value);
         else
             arcRun<Wide>(row, e, arc, cx, dy, x1, x2, value);
     };
-    eachScreenRow(k, cy, e, [&](std::int64_t y, std::int64_t dy, std::int64_t outer,
-                                std::int64_t next) {
-        if (!arc.whole && arc.missesRow(-dy)) return;
-        // The row's outline runs from where the next row out ends to this row's end.
-        const std::int64_t inner = std::min(next + 1, outer);
-        if (inner == 0) {
-            run(y, dy, cx - outer, cx + outer);
-        } else {
-            run(y, dy, cx - outer, cx - inner);
-            run(y, dy, cx + inner, cx + outer);
-        }
-    });
+    outlineRuns(k, cx, cy, e, misses, run);
 }
 
 // Radii as magnitudes (INT_MIN's a pixel short, so that every bound fits in 128 bits).

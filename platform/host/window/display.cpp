@@ -86,41 +86,44 @@ void Display::layOut(const SDL_Surface& out) {
     target_ = fitFourByThree(out.w, out.h);
     // Each window pixel shows the picture pixel under its centre.
     const auto picture = [](int i, int from, int to) {
-        return int((2 * std::int64_t(i) + 1) * from / (2 * std::int64_t(to)));
+        return std::size_t((2 * std::int64_t(i) + 1) * from / (2 * std::int64_t(to)));
     };
+    const int width = surface_.width, height = surface_.height;
     columnOf_.resize(std::size_t(target_.w));
-    for (int c = 0; c < target_.w; ++c) columnOf_[std::size_t(c)] = picture(c, surface_.width, target_.w);
-    firstRow_.assign(std::size_t(surface_.height) + 1, target_.h);
-    for (int r = target_.h - 1; r >= 0; --r) firstRow_[std::size_t(picture(r, surface_.height, target_.h))] = r;
-    for (int y = surface_.height - 1; y >= 0; --y)  // a row too thin to be shown takes none
-        firstRow_[std::size_t(y)] = std::min(firstRow_[std::size_t(y)], firstRow_[std::size_t(y) + 1]);
+    for (int c = 0; c < target_.w; ++c)
+        columnOf_[std::size_t(c)] = int(picture(c, width, target_.w));
+    firstRow_.assign(std::size_t(height) + 1, target_.h);
+    for (int r = target_.h - 1; r >= 0; --r) firstRow_[picture(r, height, target_.h)] = r;
+    for (auto y = std::size_t(height); y-- > 0;)  // a row too thin to be shown takes none
+        firstRow_[y] = std::min(firstRow_[y], firstRow_[y + 1]);
 }
 
 SDL_Rect Display::drawRows(SDL_Surface& out, int first, int last) {
-    const int top = target_.y + firstRow_[std::size_t(first)];
-    const int bottom = target_.y + firstRow_[std::size_t(last)];
-    const int bytes = out.format->BytesPerPixel;
-    auto* pixels = static_cast<std::uint8_t*>(out.pixels);
-    for (int y = first; y < last; ++y) {
-        const int from = target_.y + firstRow_[std::size_t(y)], to = target_.y + firstRow_[std::size_t(y) + 1];
+    const auto bytes = std::size_t(out.format->BytesPerPixel);
+    const auto width = std::size_t(surface_.width);
+    const std::size_t runBytes = std::size_t(target_.w) * bytes;
+    auto windowRow = [&](int y) {
+        return static_cast<std::uint8_t*>(out.pixels) + std::ptrdiff_t(y) * out.pitch +
+               std::size_t(target_.x) * bytes;
+    };
+    for (auto y = std::size_t(first); y < std::size_t(last); ++y) {
+        const int from = target_.y + firstRow_[y], to = target_.y + firstRow_[y + 1];
         if (from == to) continue;
-        const std::uint8_t* in = surface_.pixels.data() + std::size_t(y) * std::size_t(surface_.width);
-        std::uint8_t* row = pixels + std::ptrdiff_t(from) * out.pitch + std::ptrdiff_t(target_.x) * bytes;
+        const std::uint8_t* in = surface_.pixels.data() + y * width;
+        std::uint8_t* row = windowRow(from);
         if (bytes == 4) {
             auto* px = reinterpret_cast<std::uint32_t*>(row);
             for (std::size_t c = 0; c < columnOf_.size(); ++c) px[c] = colours_[in[columnOf_[c]]];
         } else {
             for (std::size_t c = 0; c < columnOf_.size(); ++c)
-                std::memcpy(row + c * std::size_t(bytes), &colours_[in[columnOf_[c]]], std::size_t(bytes));
+                std::memcpy(row + c * bytes, &colours_[in[columnOf_[c]]], bytes);
         }
         // The other window rows of this picture row are copies of the first.
-        const std::size_t width = std::size_t(target_.w) * std::size_t(bytes);
-        for (int r = from + 1; r < to; ++r)
-            std::memcpy(pixels + std::ptrdiff_t(r) * out.pitch + std::ptrdiff_t(target_.x) * bytes, row, width);
-        std::memcpy(shownPixels_.data() + std::size_t(y) * std::size_t(surface_.width), in,
-                    std::size_t(surface_.width));
+        for (int r = from + 1; r < to; ++r) std::memcpy(windowRow(r), row, runBytes);
+        std::memcpy(shownPixels_.data() + y * width, in, width);
     }
-    return {target_.x, top, target_.w, bottom - top};
+    const int top = target_.y + firstRow_[std::size_t(first)];
+    return {target_.x, top, target_.w, target_.y + firstRow_[std::size_t(last)] - top};
 }
 
 bool Display::present() {
@@ -131,12 +134,14 @@ bool Display::present() {
     if (!std::equal(palette.begin(), palette.end(), shownPalette_.begin(), shownPalette_.end()))
         stale_ = true;
     const auto width = std::size_t(surface_.width);
-    const auto height = int(std::min<std::size_t>(std::size_t(surface_.height), surface_.pixels.size() / width));
+    const auto height =
+        int(std::min<std::size_t>(std::size_t(surface_.height), surface_.pixels.size() / width));
     if (stale_) {
         shownPalette_.assign(palette.begin(), palette.end());
         colours_.fill(SDL_MapRGB(out->format, 0, 0, 0));
         for (std::size_t i = 0; i < palette.size() && i < colours_.size(); ++i)
-            colours_[i] = SDL_MapRGB(out->format, Uint8(palette[i] >> 16), Uint8(palette[i] >> 8), Uint8(palette[i]));
+            colours_[i] = SDL_MapRGB(out->format, Uint8(palette[i] >> 16), Uint8(palette[i] >> 8),
+                                     Uint8(palette[i]));
         shownPixels_.assign(width * std::size_t(surface_.height), 0);
         layOut(*out);
     }
@@ -152,11 +157,12 @@ bool Display::present() {
     // The rows that differ from what the window shows, in runs.
     shownRows_.clear();
     const bool locked = SDL_MUSTLOCK(out) && SDL_LockSurface(out) == 0;
+    auto same = [&](int row) {
+        const std::size_t at = std::size_t(row) * width;
+        return !stale_ &&
+               std::memcmp(surface_.pixels.data() + at, shownPixels_.data() + at, width) == 0;
+    };
     for (int y = 0; y < height;) {
-        auto same = [&](int row) {
-            return !stale_ && std::memcmp(surface_.pixels.data() + std::size_t(row) * width,
-                                          shownPixels_.data() + std::size_t(row) * width, width) == 0;
-        };
         if (same(y)) {
             ++y;
             continue;
