@@ -2,6 +2,7 @@
 
 // The package's icon: the show's banknote as the kit draws it, written as PNGs of any size
 // and as an SVG.
+#include <algorithm>
 #include <cstdint>
 #include <filesystem>
 #include <vector>
@@ -25,6 +26,17 @@ Picture drawBanknote();
 
 // The margin, a fraction of the side, that every size leaves around the picture.
 constexpr double margin = 1.0 / 24;
+
+// The icon's square in picture pixel widths: its side, and the picture's top-left corner on
+// it, the picture centred at its shape on a 4:3 screen inside the margin.
+struct Square {
+    double side, left, top;
+};
+inline Square squareAround(const Picture& picture) {
+    const double shownHeight = picture.height * picture.pixelHeight;
+    const double side = std::max<double>(picture.width, shownHeight) / (1 - 2 * margin);
+    return {side, (side - picture.width) / 2, (side - shownHeight) / 2};
+}
 
 // Square, the picture centred at its shape on a 4:3 screen; transparent around it.
 void writePng(const std::filesystem::path& file, const Picture& picture, int size);

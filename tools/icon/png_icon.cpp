@@ -19,12 +19,11 @@ double overlap(double a0, double a1, double b0, double b1) {
 }  // namespace
 
 void writePng(const std::filesystem::path& file, const Picture& picture, int size) {
-    const double shownHeight = picture.height * picture.pixelHeight;
-    const double scale = size * (1 - 2 * margin) / std::max<double>(picture.width, shownHeight);
+    const Square square = squareAround(picture);
     // Icon pixels per picture pixel, across and down, and the picture's top-left corner.
+    const double scale = size / square.side;
     const double across = scale, down = scale * picture.pixelHeight;
-    const double left = (size - picture.width * across) / 2;
-    const double top = (size - picture.height * down) / 2;
+    const double left = square.left * scale, top = square.top * scale;
 
     std::vector<std::uint8_t> rgba(static_cast<std::size_t>(size) * size * 4, 0);
     for (int oy = 0; oy < size; ++oy) {

@@ -12,9 +12,7 @@
 namespace icon {
 
 void writeSvg(const std::filesystem::path& file, const Picture& picture) {
-    const double shownHeight = picture.height * picture.pixelHeight;
-    const double side = std::max<double>(picture.width, shownHeight) / (1 - 2 * margin);
-    const double left = (side - picture.width) / 2, top = (side - shownHeight) / 2;
+    const auto [side, left, top] = squareAround(picture);
 
     std::map<std::uint32_t, std::string> runsByColour;
     char buf[160];
