@@ -102,6 +102,8 @@ TEST_F(DosAttack, AFolderSwappedForALinkDuringTheCopyNeverLeadsOutside) {
     tree.dir("c/LUMENTA");
     tree.link("c/swap", tree / "outside");
     startDrives({{'A', tree / "a"}, {'C', tree / "c"}});
+    // Left alone, the copy works here: what the attack stops, it stops.
+    ASSERT_EQ(copy("A:\\OUTLINE.DOC", "C:\\LUMENTA\\OUTLINE.DOC"), dos::ok);
 
     int copied = 0;
     {
