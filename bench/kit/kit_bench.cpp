@@ -1,11 +1,13 @@
 // Calls per second of the kit's drawing operations, with the shapes and sizes the show uses,
-// on the headless host's VGA 640x200 screen.
+// on a VGA 640x200 screen that nothing shows.
 #include <benchmark/benchmark.h>
 
+#include <memory>
 #include <random>
 #include <vector>
 
 #include "platform/graph/graph.h"
+#include "tools/offscreen/offscreen_host.h"
 
 namespace {
 
@@ -14,6 +16,7 @@ using namespace graph;
 void openScreen() {
     static bool open = false;
     if (open) return;
+    platform::setHost(std::make_unique<tools::OffscreenHost<>>());
     registerBgiDriver(linked::egaVgaDriver());
     for (auto font : {linked::sansSerifFont(), linked::smallFont(), linked::triplexFont()})
         registerBgiFont(font);

@@ -6,7 +6,8 @@
 //   - the time from starting talven to the title's first pixels on the screen, beside the same
 //     for bare_window (a bare SDL2 window showing one texture), in alternate starts.
 //
-//   bench_window [seconds]     seconds per measurement (default 3)
+//   bench_window [seconds [program]]   seconds per measurement (default 3); the program
+//                                      whose start-up is timed (default this build's talven)
 
 #include <SDL.h>
 #include <dirent.h>
@@ -317,12 +318,12 @@ double median(std::vector<double> v) {
 }
 
 // talven's title and the bare window, started in turn, `rounds` times each.
-void startUp(const ScreenFile& screen, int rounds) {
+void startUp(const ScreenFile& screen, const std::string& talvenPath, int rounds) {
     testsupport::TempFolder output("bench-window-start");
     xdotool("mousemove 0 0");  // the pointer out of the windows' way
     std::vector<double> talven, bare;
     for (int i = 0; i < rounds; ++i) {
-        if (const auto t = firstPixels(screen, {LUMENTA_TALVEN}, output.path())) talven.push_back(*t);
+        if (const auto t = firstPixels(screen, {talvenPath}, output.path())) talven.push_back(*t);
         if (const auto t = firstPixels(screen, {LUMENTA_BARE_WINDOW, "920", "690"}, output.path()))
             bare.push_back(*t);
     }
@@ -357,7 +358,7 @@ int main(int argc, char** argv) {
     inChild(waiting, secs);
     const ScreenFile screen(xvfb.screenFile());
     if (screen.readable())
-        startUp(screen, 7);
+        startUp(screen, argc > 2 ? argv[2] : LUMENTA_TALVEN, 7);
     else
         std::printf("start-up: the server's screen file cannot be read\n");
     return 0;

@@ -11,6 +11,7 @@
 
 #include "platform/dos/dos.h"
 #include "platform/dos/errors.h"
+#include "platform/dos/state.h"
 
 namespace dos {
 namespace {
@@ -43,7 +44,7 @@ std::uint16_t Replacement::make(UniqueFd dir, std::string name, mode_t mode, Uni
     r.device_ = st.st_dev;
     r.inode_ = st.st_ino;
     r.name_ = std::move(name);
-    UniqueFd made(::openat(dir.get(), ".", O_TMPFILE | O_RDWR | O_CLOEXEC, mode));
+    UniqueFd made(state().host.openNameless(dir.get(), mode));
     // Filesystems without nameless files: a hidden name, made afresh.
     for (int i = 0; !made && (errno == EOPNOTSUPP || errno == EISDIR || errno == EEXIST) &&
                     i < attempts;

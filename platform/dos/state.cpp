@@ -1,5 +1,6 @@
 #include "platform/dos/state.h"
 
+#include <fcntl.h>
 #include <sys/statvfs.h>
 #include <unistd.h>
 
@@ -12,6 +13,7 @@ HostSeams realHostSeams() {
     return HostSeams{
         [](int fd, const void* data, std::size_t size) { return ::write(fd, data, size); },
         [](int fd, struct statvfs* out) { return ::fstatvfs(fd, out); },
+        [](int dirFd, mode_t mode) { return ::openat(dirFd, ".", O_TMPFILE | O_RDWR | O_CLOEXEC, mode); },
         [] {
             timespec now{};
             ::clock_gettime(CLOCK_REALTIME, &now);

@@ -44,6 +44,9 @@ struct OpenFile {
 struct HostSeams {
     std::function<ssize_t(int fd, const void* data, std::size_t size)> write;
     std::function<int(int fd, struct statvfs* out)> statvfs;
+    // A new file with no name in the folder `dirFd` (O_TMPFILE), read and write; -1 and errno
+    // where the filesystem has none.
+    std::function<int(int dirFd, mode_t mode)> openNameless;
     std::function<timespec()> now;  // the wall clock (local time is taken from it)
 };
 

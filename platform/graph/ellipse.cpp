@@ -52,9 +52,9 @@ struct EllipseRows {
                  {1, y * y, x * x * (4 * y * y - 4 * row * row)}}};
     }
 
-    // The first bound is the widest for a circle, and the last never passes it for an
-    // ellipse no taller than wide ((rx + 1/2)^2 (1 - t^2 / (ry + 1/2)^2) - X(t)^2 is at
-    // least rx + 1/4 then): which bounds can matter.
+    // Which bounds can pass the first: for a circle neither ((r + 1/2)^2 - t^2 is at least
+    // r^2 - (t - 1/2)^2 and (X(t) + 1/2)^2); for an ellipse no taller than wide not the last
+    // ((rx + 1/2)^2 (1 - t^2 / (ry + 1/2)^2) - X(t)^2 is at least rx + 1/4 then).
     std::array<bool, 3> bounding() const { return {true, rx != ry, ry > rx}; }
 
     // The largest |dx| of row dy (t = |dy|), or -1 past the top, for any radii: a guess in
@@ -154,6 +154,7 @@ inline void fillRun(std::uint8_t* p, std::int64_t n, std::uint8_t value) {
 struct ArcEnd {
     int quarter = 0;
     std::int64_t xDown = 0, xUp = 0, yDown = 0, yUp = 0;
+    bool onXAxis = false;  // at 0 or 180 degrees, where its quarter starts
 };
 
 constexpr int unitBits = 30;
@@ -175,7 +176,7 @@ ArcEnd arcEnd(const EllipseRows& e, std::int64_t degrees) {  // 0..359
     auto up = [](std::int64_t r, std::int64_t f) {
         return std::int64_t((2 * Wide(r) * f + ((1 << unitBits) - 1)) >> unitBits);
     };
-    return {quarter, down(e.rx, c), up(e.rx, c), down(e.ry, s), up(e.ry, s)};
+    return {quarter, down(e.rx, c), up(e.rx, c), down(e.ry, s), up(e.ry, s), degrees % 180 == 0};
 }
 
 // An outline pixel's place on the turn: its quarter, and the one exact doubled coordinate
@@ -251,6 +252,26 @@ struct Arc {
     bool containsAngle(std::int64_t degrees) const {
         return ((degrees - start) % 360 + 360) % 360 <= sweep;
     }
+    // Whether an end lies among the pixels of a quarter in a row `up` from the centre. An end
+    // on the x axis starts its quarter: every pixel off that axis lies after it.
+    bool endsIn(int quarter, std::int64_t up) const {
+        auto in = [&](const ArcEnd& end) {
+            return end.quarter == quarter && !(end.onXAxis && up != 0);
+        };
+        return in(from) || in(to);
+    }
+    // Whether a row's pixels in a quarter where no end lies are in the arc.
+    bool holdsQuarter(int quarter) const {
+        const bool afterStart = quarter > from.quarter || (quarter == from.quarter && from.onXAxis);
+        return contains(int(afterStart) | int(quarter < to.quarter) << 1);
+    }
+    // Whether a row above (up > 0) or below the centre has nothing of the arc: no end in
+    // its two quarters, and they are out.
+    bool missesRow(std::int64_t up) const {
+        const int left = up > 0 ? 1 : 2, right = up > 0 ? 0 : 3;
+        return up != 0 && !endsIn(left, up) && !endsIn(right, up) && !holdsQuarter(left) &&
+               !holdsQuarter(right);
+    }
 };
 
 Arc arcOf(const EllipseRows& e, int startAngle, int endAngle) {
@@ -293,6 +314,10 @@ void arcRun(std::uint8_t* row, const EllipseRows& e, const Arc& arc, std::int64_
         return;
     }
     const int quarter = quarterOf(x1 - cx, up);
+    if (quarter == quarterOf(x2 - cx, up) && !arc.endsIn(quarter, up)) {
+        if (arc.holdsQuarter(quarter)) fillRun(row + x1, x2 - x1 + 1, value);
+        return;
+    }
     if (quarter == quarterOf(x2 - cx, up)) {
         const std::int64_t a1 = std::llabs(x1 - cx), a2 = std::llabs(x2 - cx);
         const std::int64_t y = 2 * std::llabs(up);
@@ -329,6 +354,7 @@ void outline(Kit& k, std::int64_t cx, std::int64_t cy, const EllipseRows& e, con
     };
     eachScreenRow(k, cy, e, [&](std::int64_t y, std::int64_t dy, std::int64_t outer,
                                 std::int64_t next) {
+        if (!arc.whole && arc.missesRow(-dy)) return;
         // The row's outline runs from where the next row out ends to this row's end.
         const std::int64_t inner = std::min(next + 1, outer);
         if (inner == 0) {

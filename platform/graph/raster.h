@@ -18,7 +18,9 @@ namespace graph::detail {
 inline std::uint8_t ink(const Kit& k, int colour) { return std::uint8_t(colour) & k.colourMask; }
 
 inline bool onScreen(const Kit& k, std::int64_t x, std::int64_t y) {
-    return x >= 0 && y >= 0 && x < k.info.width && y < k.info.height;
+    // A negative coordinate is a huge unsigned one: one comparison per axis.
+    return std::uint64_t(x) < std::uint64_t(k.info.width) &&
+           std::uint64_t(y) < std::uint64_t(k.info.height);
 }
 
 inline std::uint8_t* rowOf(Kit& k, std::int64_t y) {

@@ -8,6 +8,7 @@
 #include <unistd.h>
 
 #include <atomic>
+#include <cerrno>
 #include <map>
 #include <thread>
 #include <vector>
@@ -101,6 +102,8 @@ TEST_F(DosAttack, AFolderSwappedForALinkDuringTheCopyNeverLeadsOutside) {
     tree.dir("c/LUMENTA");
     tree.link("c/swap", tree / "outside");
     startDrives({{'A', tree / "a"}, {'C', tree / "c"}});
+    // Left alone, the copy works here: what the attack stops, it stops.
+    ASSERT_EQ(copy("A:\\OUTLINE.DOC", "C:\\LUMENTA\\OUTLINE.DOC"), dos::ok);
 
     int copied = 0;
     {
@@ -144,23 +147,64 @@ TEST_F(DosAttack, LinksPlantedAtDestinationNamesAreReplacedNotWrittenThrough) {
     }
 }
 
-// Until its handle is closed a created file has no name; a program that stops before that
-// (here: its handles dropped unclosed) leaves the old file, or nothing, and no stray names.
+// Filesystems without nameless files (FAT, some network shares) are made to look so: create
+// then writes under a hidden name, which DOS listings never show.
+void withoutNamelessFiles() {
+    dos::state().host.openNameless = [](int, mode_t) {
+        errno = EOPNOTSUPP;
+        return -1;
+    };
+}
+
+// Until its handle is closed a created file has no name of its own; a program that stops
+// before that (here: its handles dropped unclosed) leaves the old file, or nothing, and no
+// stray names, with nameless files or hidden names alike.
 TEST_F(DosAttack, AFileLeftUnclosedLeavesTheOldFileOrNothing) {
-    tree.file("c/OLD.DOC", "the old version");
-    startDrives({{'C', tree.dir("c")}});
-    const std::vector<std::uint8_t> part(3000, 'x');
-    for (const char* name : {"C:\\OLD.DOC", "C:\\NEW.DOC"}) {
-        dos::Handle h = 0;
-        std::size_t w = 0;
-        ASSERT_EQ(dos::createFile(name, 0, h), dos::ok);
-        ASSERT_EQ(dos::writeFile(h, part, w), dos::ok);
-        // The name is not free meanwhile: creating it again is creating an open file.
-        dos::Handle again = 0;
-        EXPECT_EQ(dos::createFile(name, 0, again), dos::accessDenied);
+    for (const bool nameless : {true, false}) {
+        SCOPED_TRACE(nameless ? "nameless files" : "hidden names");
+        fs::remove_all(tree / "c");
+        tree.file("c/OLD.DOC", "the old version");
+        startDrives({{'C', tree / "c"}});
+        if (!nameless) withoutNamelessFiles();
+        const std::vector<std::uint8_t> part(3000, 'x');
+        for (const char* name : {"C:\\OLD.DOC", "C:\\NEW.DOC"}) {
+            dos::Handle h = 0;
+            std::size_t w = 0;
+            ASSERT_EQ(dos::createFile(name, 0, h), dos::ok);
+            ASSERT_EQ(dos::writeFile(h, part, w), dos::ok);
+            // The name is not free meanwhile: creating it again is creating an open file.
+            dos::Handle again = 0;
+            EXPECT_EQ(dos::createFile(name, 0, again), dos::accessDenied);
+        }
+        startDrives({{'C', tree / "c"}});  // drops every handle
+        EXPECT_EQ(contents(tree / "c"), (std::map<std::string, std::string>{{"OLD.DOC", "the old version"}}));
+        dos::state().host = dos::realHostSeams();
     }
-    startDrives({{'C', tree / "c"}});  // drops every handle
-    EXPECT_EQ(contents(tree / "c"), (std::map<std::string, std::string>{{"OLD.DOC", "the old version"}}));
+}
+
+// Under a hidden name: unseen by a search while it is written, in place at the close, and
+// gone when the close cannot put it in place (a folder took the name meanwhile).
+TEST_F(DosAttack, AHiddenNameIsUnseenAndNeverLeftBehind) {
+    tree.dir("c");
+    startDrives({{'C', tree / "c"}});
+    withoutNamelessFiles();
+    const std::vector<std::uint8_t> text{'a', 'b', 'c'};
+    dos::Handle h = 0;
+    std::size_t w = 0;
+    ASSERT_EQ(dos::createFile("C:\\NEW.DOC", 0, h), dos::ok);
+    ASSERT_EQ(dos::writeFile(h, text, w), dos::ok);
+    ASSERT_EQ(contents(tree / "c").size(), 1u);  // the hidden name
+    dos::FindData found;
+    EXPECT_EQ(dos::findFirst("C:\\*.*", 0, found), dos::noMoreFiles);
+    ASSERT_EQ(dos::closeFile(h), dos::ok);
+    EXPECT_EQ(contents(tree / "c"), (std::map<std::string, std::string>{{"NEW.DOC", "abc"}}));
+
+    ASSERT_EQ(dos::createFile("C:\\TAKEN.DOC", 0, h), dos::ok);
+    ASSERT_EQ(dos::writeFile(h, text, w), dos::ok);
+    tree.file("c/TAKEN.DOC/INSIDE.TXT", "kept");
+    EXPECT_EQ(dos::closeFile(h), dos::accessDenied);
+    EXPECT_EQ(contents(tree / "c"), (std::map<std::string, std::string>{
+                                        {"NEW.DOC", "abc"}, {"TAKEN.DOC", "folder"}, {"TAKEN.DOC/INSIDE.TXT", "kept"}}));
 }
 
 // A source swapped for a FIFO between the look and the open: the open refuses it at once, in

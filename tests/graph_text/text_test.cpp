@@ -215,6 +215,38 @@ TEST_F(TextScreen, XorModeTextDrawnTwiceLeavesNothing) {
     }
 }
 
+// A text is the same pixels wherever it lands: across the screen's left and bottom edges,
+// where its glyphs are clipped stroke by stroke, as in the middle, where each glyph is drawn
+// whole; in XOR mode too, where a pixel that two strokes cover is flipped back; and after a
+// mode of another width, where the glyphs' pixels lie elsewhere in the framebuffer.
+TEST_F(TextScreen, TextIsTheSamePixelsClippedOrWhole) {
+    auto shifted = [](const Pixels& p, int dx, int dy) {
+        Pixels out;
+        for (auto [x, y] : p.lit)
+            if (x + dx >= 0 && y + dy <= getMaxY()) out.lit.insert({x + dx, y + dy});
+        return out;
+    };
+    auto check = [&] {
+        for (const auto& style : {texttest::styles::body, texttest::styles::headline,
+                                  texttest::styles::title, texttest::styles::triplexSmall}) {
+            SCOPED_TRACE(testing::Message() << style.font << "/" << style.charSize);
+            style.use();
+            for (int mode : {copyPut, xorPut}) {
+                setWriteMode(mode);
+                const Pixels whole = drawn(12, 80, "1+1=2");
+                ASSERT_LT(whole.right(), getMaxX());  // all of it on the screen
+                EXPECT_EQ(drawn(-7, 80, "1+1=2").lit, shifted(whole, -19, 0).lit);
+                EXPECT_EQ(drawn(12, 180, "1+1=2").lit, shifted(whole, 0, 100).lit);
+                setWriteMode(copyPut);
+            }
+        }
+    };
+    check();
+    closeGraph();
+    open(mcga, 0);  // 320x200
+    check();
+}
+
 TEST_F(TextScreen, TextFarOffTheScreenDrawsOnlyWhatFallsOnIt) {
     useStyle(triplexFont, 0, INT_MAX, 1, INT_MAX, 1);
     setColor(15);
