@@ -41,7 +41,7 @@ TextBox currentBox(Kit& k, std::string_view cp437) {
 
 void drawText(Kit& k, int x, int y, std::string_view cp437) {
     if (!drawable(k)) return;
-    platform::host().textDrawn(cp437);
+    platform::host().textDrawn(x, y, cp437);
     const bool vertical = k.textSettings.direction == vertDir;
     const std::uint8_t value = ink(k, k.colour);
     if (auto* font = currentStrokeFont(k))

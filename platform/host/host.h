@@ -182,7 +182,10 @@ public:
 
     // Graphics text: every string the kit draws, in drawing order, for a host that has a
     // reader for it (a web page's screen reader region).
-    virtual void textDrawn(std::string_view cp437) { (void)cp437; }
+    // (x, y) is where the kit draws it, in the style in force.
+    virtual void textDrawn(int x, int y, std::string_view cp437) {
+        (void)x, (void)y, (void)cp437;
+    }
 
     // Program end: present the last state, put the terminal back.
     virtual void finish(int exitCode) { (void)exitCode; }

@@ -1,8 +1,10 @@
 // Every character reads as itself at the sizes the show draws it at: the characters a
 // reader confuses first differ in enough pixels, counters stay open or closed, the marks
 // of "!" and "?" stand apart from their dots, and the small texts fit their boxes.
+#include <algorithm>
 #include <map>
 #include <queue>
+#include <set>
 #include <string>
 #include <utility>
 #include <vector>

@@ -1,8 +1,15 @@
 // Every text of the show inside the rectangle that erases it (or the area it is written
 // in), and clear of the other lines of its slide.
+#include <memory>
 #include <string>
 #include <vector>
 
+#include "platform/console/console.h"
+#include "platform/graph/graph_testing.h"
+#include "platform/speaker/speaker_testing.h"
+#include "scripted_host.h"
+#include "talven/shell/shell.h"
+#include "talven/show/show.h"
 #include "tests/graph_text/text_fixture.h"
 
 namespace {
@@ -149,6 +156,7 @@ const ShowText showTexts[] = {
     {"programming", bitmap, 382, 68, "to a friend named Tim to fill", screenArea},
     {"programming", bitmap, 382, 77, "the computer's screen.", screenArea},
     {"boring", bitmap, 382, 57, "until the screen is full.", screenArea},
+    {"boring", bitmap, 382, 75, "the algebraic concept of a", screenArea},
     {"statements", bitmap, 382, 75, "make the task much simpler,", screenArea},
     {"statements", bitmap, 382, 84, "saving a whole lot of time!", screenArea},
     {"all numbers", body, 262, 31, "for your favorite computer.  The printer", {261, 8, 633, 99}},
@@ -162,6 +170,14 @@ const ShowText showTexts[] = {
     {"process", body, 302, 60, "and work your way up.  Everything", {20, 8, 633, 99}},
     {"process", body, 302, 71, "in mathematics builds on what you", {20, 8, 633, 99}},
     {"process", body, 302, 82, "have already learned.", {20, 8, 633, 99}},
+    // The staircase stays up with the process slide; the face with the two after it.
+    {"process", body, 110, 28, "Calculus", {20, 8, 633, 99}},
+    {"process", body, 94, 38, "Trigonometry", {20, 8, 633, 99}},
+    {"process", body, 110, 48, "Geometry", {20, 8, 633, 99}},
+    {"process", body, 116, 58, "Algebra", {20, 8, 633, 99}},
+    {"process", body, 72, 67, "General Mathematics", {20, 8, 633, 99}},
+    {"ask questions", headline, 96, 49, "\xa8", {20, 8, 633, 99}},
+    {"ask questions", headline, 96, 4, "?", {20, 8, 633, 99}},
     {"ask questions", body, 302, 38, "can be learned without the help of", {300, 8, 633, 99}},
     {"ask questions", body, 302, 49, "others who have already learned it.", {300, 8, 633, 99}},
     {"no bad question", body, 302, 47, "then ASK SOME OTHER knowledgeable", {20, 8, 633, 99}},
@@ -263,6 +279,79 @@ TEST_F(TextScreen, TheFacesCharactersFitTheFace) {
     const Pixels mark = drawn(96, 4, "?");
     EXPECT_GE(mark.top(), 8) << where(mark);
     EXPECT_LT(mark.bottom(), 28) << where(mark);  // above the head
+}
+
+// Every text the show draws, at its place and in its style: the whole show run in-process,
+// the early-exit dialog opened and refused once on the way.
+struct DrawnText {
+    Style style;
+    int x, y;
+    std::string text;
+};
+
+std::vector<DrawnText> textsOfTheShow() {
+    std::vector<DrawnText> drawn;
+    auto host = std::make_unique<testsupport::ScriptedHost>();
+    for (const std::uint8_t code : {std::uint8_t(platform::key::esc), std::uint8_t('n')})
+        host->keyAt(0, code);
+    for (int i = 0; i < 40; ++i) host->keyAt(0);
+    host->onTextDrawn = [&](int x, int y, std::string_view text) {
+        const graph::TextSettings t = graph::getTextSettings();
+        const auto& user = graph::detail::kit().userSize;
+        Style style{t.font, t.charSize};
+        if (t.charSize == 0) style = {t.font, 0, user.multX, user.divX, user.multY, user.divY};
+        drawn.push_back({style, x, y, std::string(text)});
+    };
+    platform::setHost(std::move(host));
+    platform::keyQueue().clear();
+    graph::resetKit();
+    graph::setAdapter(graph::vga);
+    console::start(platform::textmode::c80);
+    speaker::reset();
+    talven::state = {};
+    int code = -1;
+    try {
+        talven::runShow();
+    } catch (const platform::ProgramExit& e) {
+        code = e.code;
+    }
+    EXPECT_EQ(code, 0) << "the show did not run to its end";
+    graph::resetKit();
+    platform::keyQueue().clear();
+    platform::setHost(nullptr);
+    return drawn;
+}
+
+bool sameStyle(const Style& a, const Style& b) {
+    return a.font == b.font && a.charSize == b.charSize &&
+           (a.charSize != 0 || (a.multX == b.multX && a.divX == b.divX && a.multY == b.multY &&
+                                a.divY == b.divY));
+}
+
+std::string describe(const Style& s, int x, int y, std::string_view text) {
+    return "\"" + std::string(text) + "\" at (" + std::to_string(x) + "," + std::to_string(y) +
+           ") in font " + std::to_string(s.font) + " size " + std::to_string(s.charSize) + " " +
+           std::to_string(s.multX) + "/" + std::to_string(s.divX) + " " + std::to_string(s.multY) +
+           "/" + std::to_string(s.divY);
+}
+
+// The table above is what the show draws: a slide that changes a text, its place or its
+// style fails here until the table follows it.
+TEST(ShowTexts, TheTableHoldsEveryTextTheShowDraws) {
+    const std::vector<DrawnText> drawn = textsOfTheShow();
+    ASSERT_FALSE(drawn.empty());
+    for (const DrawnText& d : drawn) {
+        bool listed = false;
+        for (const ShowText& t : showTexts)
+            listed = listed || (t.x == d.x && t.y == d.y && d.text == t.text && sameStyle(t.style, d.style));
+        EXPECT_TRUE(listed) << "the show draws " << describe(d.style, d.x, d.y, d.text);
+    }
+    for (const ShowText& t : showTexts) {
+        bool shown = false;
+        for (const DrawnText& d : drawn)
+            shown = shown || (t.x == d.x && t.y == d.y && d.text == t.text && sameStyle(t.style, d.style));
+        EXPECT_TRUE(shown) << "the show never draws " << describe(t.style, t.x, t.y, t.text);
+    }
 }
 
 }  // namespace

@@ -6,6 +6,7 @@
 #include <cstddef>
 #include <functional>
 #include <string>
+#include <string_view>
 #include <vector>
 
 #include "platform/host/host.h"
@@ -29,6 +30,7 @@ public:
     bool endPollsWithoutKeys = false;
     std::function<void()> onWait;     // before every timed wait
     std::function<void()> onKeyRead;  // as the program reads the first code of a key
+    std::function<void(int x, int y, std::string_view cp437)> onTextDrawn;
 
     // Recorded.
     int polls = 0, inputWaits = 0, keysRead = 0, screenChanges = 0, opens = 0, closes = 0;
@@ -49,6 +51,9 @@ public:
     void closeGraphics() override { ++closes; }
     void consoleOutput(std::string_view cp437) override { output += cp437; }
     void screenChanged() override { ++screenChanges; }
+    void textDrawn(int x, int y, std::string_view cp437) override {
+        if (onTextDrawn) onTextDrawn(x, y, cp437);
+    }
 
 private:
     void deliverBy(platform::Millis t);

@@ -87,7 +87,7 @@ public:
     void consoleOutput(std::string_view) override { textChanged_ = true; }
     void screenChanged() override { textChanged_ = true; }
 
-    void textDrawn(std::string_view cp437) override {
+    void textDrawn(int, int, std::string_view cp437) override {
         lumenta_page_said(cp437::toUtf8(cp437).c_str(), freshSlide_);
         freshSlide_ = false;
     }
