@@ -232,6 +232,44 @@ TEST_F(DosAttack, AFifoSwappedInForASourceIsRefusedWithoutWaiting) {
     }
 }
 
+// The descriptors the services open on the way (a chain per path, a copy per link followed,
+// a listing per folder) all go again, on every ending: found, missing, led out, round in
+// circles, refused.
+TEST_F(DosAttack, EveryDescriptorIsGivenBack) {
+    tree.file("a/SUB/DEEP/FILE.DOC", "deep");
+    tree.link("a/INSIDE", tree / "a/SUB/DEEP");
+    tree.link("a/OUT", tree / "outside");
+    tree.link("a/NOWHERE", tree / "a/missing");
+    tree.link("a/LOOP1", tree / "a/LOOP2");
+    tree.link("a/LOOP2", tree / "a/LOOP1");
+    ASSERT_EQ(::mkfifo((tree / "a/PIPE").c_str(), 0600), 0);
+    startDrives({{'A', tree / "a"}});
+    const auto openDescriptors = [] {
+        return std::distance(fs::directory_iterator("/proc/self/fd"), fs::directory_iterator{});
+    };
+    const auto before = openDescriptors();
+    for (const char* path : {"A:\\SUB\\DEEP\\FILE.DOC", "A:\\INSIDE\\FILE.DOC", "A:\\OUT\\KEEP.TXT",
+                             "A:\\NOWHERE", "A:\\LOOP1\\X", "A:\\LOOP1", "A:\\PIPE", "A:\\SUB\\NEW.DOC",
+                             "A:\\SUB\\DEEP"}) {
+        SCOPED_TRACE(path);
+        dos::Handle h = 0;
+        if (dos::openFile(path, 2, h) == dos::ok) {
+            EXPECT_EQ(dos::closeFile(h), dos::ok);
+        }
+        if (dos::createFile(path, 0, h) == dos::ok) {
+            EXPECT_EQ(dos::closeFile(h), dos::ok);
+        }
+        dos::FindData found;
+        dos::findFirst(path, dos::attrDirectory, found);
+        dos::makeDirectory(path);
+        dos::changeDirectory(path);
+        dos::changeDirectory("A:\\");
+    }
+    dos::FindData found;
+    EXPECT_EQ(dos::findFirst("A:\\*.*", dos::attrDirectory, found), dos::ok);
+    EXPECT_EQ(openDescriptors(), before);
+}
+
 // Files that belong to someone else and that this user may not write, as on a disk installed
 // by root: they open in every access mode and read, a write fails as on a write-protected
 // disk, create refuses them so too, and none shows the read-only attribute. A file whose owner

@@ -148,6 +148,19 @@ test('F11, Alt+Enter and the button switch full screen and never reach the lesso
   await context.close();
 });
 
+test('a lesson waiting for a key presents nothing, refresh after refresh', async () => {
+  const page = await web.browser.newPage();
+  await page.goto(web.base);
+  await page.waitForFunction(() => Module.page && Module.page.idle && Module.page.frames > 0);
+  const drawn = await page.evaluate(async () => {
+    const before = Module.page.frames;
+    for (let i = 0; i < 10; ++i) await new Promise((resolve) => requestAnimationFrame(resolve));
+    return Module.page.frames - before;
+  });
+  assert.equal(drawn, 0);
+  await page.close();
+});
+
 test('keys typed ahead are all kept', async () => {
   const { page, context } = await openLesson(web.browser, web.base);
   await page.evaluate(() => window.lumentaTest.advance(0));
