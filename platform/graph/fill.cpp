@@ -69,6 +69,7 @@ void bar(int x1, int y1, int x2, int y2) {
     if (!drawable(k)) return;
     if (x1 > x2) std::swap(x1, x2);
     if (y1 > y2) std::swap(y1, y2);
+    noteErased(x1, y1, x2, y2);
     int top = std::max(y1, 0);
     int bottom = std::min(y2, k.info.height - 1);
     for (int y = top; y <= bottom; ++y) fillSpan(k, y, x1, x2);

@@ -93,6 +93,7 @@ void putImage(int x, int y, std::span<const std::uint8_t> buffer, int op) {
         setResult(grError);
         return;
     }
+    if (op == copyPut) noteErased(x, y, int(x + e.width - 1), int(y + e.height - 1));
     std::int64_t c0 = std::max<std::int64_t>(0, -std::int64_t(x));
     std::int64_t c1 = std::min<std::int64_t>(e.width, std::int64_t(k.info.width) - x);
     for (std::int64_t r = 0; r < e.height && c0 < c1; ++r) {

@@ -168,6 +168,7 @@ void clearDevice() {
     Kit& k = kit();
     if (!drawable(k)) return;
     std::fill(k.pixels.begin(), k.pixels.end(), std::uint8_t(0));
+    noteErased(0, 0, k.info.width - 1, k.info.height - 1);
     moveTo(0, 0);
 }
 

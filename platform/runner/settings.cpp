@@ -259,26 +259,37 @@ void checkSnapshotFolder(const std::filesystem::path& folder) {
 
 // The file can be opened for writing and is a regular file. The open does not wait: a FIFO
 // with no reader fails at once instead of hanging. A file made by the look is taken away
-// again, so a run that ends before it plays leaves nothing behind.
+// again, so a run that ends before it plays leaves nothing behind; it is taken away through
+// its folder's descriptor and only while the name still holds the file the look made.
 void checkSoundFile(const std::filesystem::path& file) {
     static constexpr std::string_view variable = "LUMENTA_SOUND_FILE";
     static constexpr std::string_view takes = "the path of a regular file that can be written";
     constexpr int flags = O_WRONLY | O_NONBLOCK | O_NOCTTY | O_CLOEXEC;
+    const std::filesystem::path name = file.filename();
+    if (name.empty()) unusable(variable, file, "not a regular file", takes);
+    const std::filesystem::path parent = file.has_parent_path() ? file.parent_path() : ".";
+    const int dir = ::open(parent.c_str(), O_RDONLY | O_DIRECTORY | O_CLOEXEC);
+    if (dir < 0) unusable(variable, file, std::strerror(errno), takes);
     bool made = true;
-    int fd = ::open(file.c_str(), flags | O_CREAT | O_EXCL, 0666);
+    int fd = ::openat(dir, name.c_str(), flags | O_CREAT | O_EXCL, 0666);
     if (fd < 0 && errno == EEXIST) {
         made = false;
-        fd = ::open(file.c_str(), flags);
+        fd = ::openat(dir, name.c_str(), flags);
     }
     if (fd < 0) {
         const int error = errno;
+        ::close(dir);
         unusable(variable, file, error == ENXIO ? "not a regular file" : std::strerror(error),
                  takes);
     }
     struct stat st {};
     const bool regular = ::fstat(fd, &st) == 0 && S_ISREG(st.st_mode);
     ::close(fd);
-    if (made) ::unlink(file.c_str());
+    struct stat now {};
+    if (made && ::fstatat(dir, name.c_str(), &now, AT_SYMLINK_NOFOLLOW) == 0 &&
+        now.st_dev == st.st_dev && now.st_ino == st.st_ino)
+        ::unlinkat(dir, name.c_str(), 0);
+    ::close(dir);
     if (!regular) unusable(variable, file, "not a regular file", takes);
 }
 

@@ -31,6 +31,7 @@ public:
     std::function<void()> onWait;     // before every timed wait
     std::function<void()> onKeyRead;  // as the program reads the first code of a key
     std::function<void(int x, int y, std::string_view cp437)> onTextDrawn;
+    std::function<void()> onCloseGraphics;  // before the screen goes
 
     // Recorded.
     int polls = 0, inputWaits = 0, keysRead = 0, screenChanges = 0, opens = 0, closes = 0;
@@ -48,7 +49,10 @@ public:
     void waitUntil(platform::Millis t) override;
     void keyRead() override;
     bool openGraphics(const platform::Surface& surface) override;
-    void closeGraphics() override { ++closes; }
+    void closeGraphics() override {
+        ++closes;
+        if (onCloseGraphics) onCloseGraphics();
+    }
     void consoleOutput(std::string_view cp437) override { output += cp437; }
     void screenChanged() override { ++screenChanges; }
     void textDrawn(int x, int y, std::string_view cp437) override {
