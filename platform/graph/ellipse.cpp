@@ -82,9 +82,10 @@ struct EllipseRows {
 
 // Calls row(t, width of row t, width of row t + 1) for t = first..last. For the radii of a
 // screen the widths come from integer walks, one per bound: a row is never wider than the
-// one inside it, so each walk only ever steps inwards and does O(rx + ry) exact tests.
+// one inside it, so each walk only ever steps inwards and does O(rx + ry) exact tests. The
+// kit keeps them for the last such ellipse: the show draws the same shapes over and over.
 template <class Row>
-void eachRow(const EllipseRows& e, std::int64_t first, std::int64_t last, Row row) {
+void eachRow(Kit& k, const EllipseRows& e, std::int64_t first, std::int64_t last, Row row) {
     if (!e.narrow()) {
         std::int64_t width = e.wideWidth(first);
         for (std::int64_t t = first; t <= last; ++t) {
@@ -94,39 +95,41 @@ void eachRow(const EllipseRows& e, std::int64_t first, std::int64_t last, Row ro
         }
         return;
     }
-    std::array<std::int64_t, 3> x{e.rx, e.rx, e.rx};
-    const auto used = e.bounding();
-    auto widthAt = [&](std::int64_t t) -> std::int64_t {
-        if (t > e.ry) return -1;
-        const auto bounds = e.reaches<std::int64_t>(t);
-        std::int64_t widest = 0;
-        auto walk = [&](std::size_t i) {
-            if (!used[i]) return;
-            while (x[i] > 0 && !bounds[i].fits(x[i])) --x[i];
-            widest = std::max(widest, x[i]);
-        };
-        walk(0), walk(1), walk(2);
-        return widest;
-    };
-    std::int64_t width = widthAt(first);
-    for (std::int64_t t = first; t <= last; ++t) {
-        const std::int64_t next = widthAt(t + 1);
-        row(t, width, next);
-        width = next;
+    EllipseWidths& known = k.ellipseWidths;
+    if (known.rx != e.rx || known.ry != e.ry) {
+        known.rx = e.rx;
+        known.ry = e.ry;
+        known.widths.resize(std::size_t(e.ry) + 2);
+        known.widths.back() = -1;  // past the top
+        std::array<std::int64_t, 3> x{e.rx, e.rx, e.rx};
+        const auto used = e.bounding();
+        for (std::int64_t t = 0; t <= e.ry; ++t) {
+            const auto bounds = e.reaches<std::int64_t>(t);
+            std::int64_t widest = 0;
+            for (std::size_t i = 0; i < bounds.size(); ++i) {
+                if (!used[i]) continue;
+                while (x[i] > 0 && !bounds[i].fits(x[i])) --x[i];
+                widest = std::max(widest, x[i]);
+            }
+            known.widths[std::size_t(t)] = widest;
+        }
     }
+    const std::int64_t end = std::min(last, e.ry);
+    for (std::int64_t t = first; t <= end; ++t)
+        row(t, known.widths[std::size_t(t)], known.widths[std::size_t(t) + 1]);
 }
 
 // Calls rows(y, dy, width, next) for each row y of the ellipse that is on the screen:
 // dy = y - cy, with the widths of that row and of the next one out.
 template <class Rows>
-void eachScreenRow(const Kit& k, std::int64_t cy, const EllipseRows& e, Rows rows) {
+void eachScreenRow(Kit& k, std::int64_t cy, const EllipseRows& e, Rows rows) {
     const std::int64_t top = std::max<std::int64_t>(cy - e.ry, 0);
     const std::int64_t bottom = std::min<std::int64_t>(cy + e.ry, k.info.height - 1);
     if (top > bottom) return;
     const std::int64_t far = std::max(cy - top, bottom - cy);
     const std::int64_t near = (cy >= top && cy <= bottom) ? 0 : std::min(std::llabs(cy - top),
                                                                          std::llabs(bottom - cy));
-    eachRow(e, near, far, [&](std::int64_t t, std::int64_t width, std::int64_t next) {
+    eachRow(k, e, near, far, [&](std::int64_t t, std::int64_t width, std::int64_t next) {
         if (cy - t >= top && cy - t <= bottom) rows(cy - t, -t, width, next);
         if (t > 0 && cy + t >= top && cy + t <= bottom) rows(cy + t, t, width, next);
     });
@@ -340,7 +343,7 @@ void arcRun(std::uint8_t* row, const EllipseRows& e, const Arc& arc, std::int64_
 // Calls run(y, dy, x1, x2) for the outline's pixels x1..x2 (on the screen) of each row y
 // of the screen that skip(dy) does not rule out.
 template <class Skip, class Run>
-void outlineRuns(const Kit& k, std::int64_t cx, std::int64_t cy, const EllipseRows& e,
+void outlineRuns(Kit& k, std::int64_t cx, std::int64_t cy, const EllipseRows& e,
                  Skip skip, Run run) {
     const std::int64_t right = k.info.width - 1;
     auto clipped = [&](std::int64_t y, std::int64_t dy, std::int64_t x1, std::int64_t x2) {

@@ -18,6 +18,13 @@ namespace graph::detail {
 
 constexpr int strokedFonts = 3;  // triplex, small, sans serif: 1..3
 
+// The row widths of the last ellipse drawn with a screen's radii, row 0 (the middle) to
+// ry, and -1 past the top.
+struct EllipseWidths {
+    std::int64_t rx = -1, ry = -1;
+    std::vector<std::int64_t> widths;
+};
+
 struct Kit {
     int adapter = vga;                    // what detection finds: the machine's adapter
     // Drivers known to initGraph, by driver number (1..10): their mode tables.
@@ -42,6 +49,7 @@ struct Kit {
     int cpX = 0, cpY = 0;
 
     std::vector<std::int64_t> crossings;  // scratch of fillPoly, kept to avoid reallocating
+    EllipseWidths ellipseWidths;
 
     // Text: the registered stroked fonts by number (0 unused), the style, the user size of
     // stroked fonts at size 0, and the fonts worked out at the sizes used lately.
