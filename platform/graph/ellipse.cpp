@@ -80,21 +80,11 @@ struct EllipseRows {
     }
 };
 
-// Calls row(t, width of row t, width of row t + 1) for t = first..last. For the radii of a
-// screen the widths come from integer walks, one per bound: a row is never wider than the
-// one inside it, so each walk only ever steps inwards and does O(rx + ry) exact tests. The
-// kit keeps them for the last such ellipse: the show draws the same shapes over and over.
-template <class Row>
-void eachRow(Kit& k, const EllipseRows& e, std::int64_t first, std::int64_t last, Row row) {
-    if (!e.narrow()) {
-        std::int64_t width = e.wideWidth(first);
-        for (std::int64_t t = first; t <= last; ++t) {
-            const std::int64_t next = e.wideWidth(t + 1);
-            row(t, width, next);
-            width = next;
-        }
-        return;
-    }
+// The widths of rows 0..ry of an ellipse of a screen's radii, and -1 past the top, from
+// integer walks, one per bound: a row is never wider than the one inside it, so each walk
+// only ever steps inwards and does O(rx + ry) exact tests. The kit keeps them for the last
+// such ellipse: the show draws the same shapes over and over.
+const std::int64_t* narrowWidths(Kit& k, const EllipseRows& e) {
     EllipseWidths& known = k.ellipseWidths;
     if (known.rx != e.rx || known.ry != e.ry) {
         known.rx = e.rx;
@@ -114,9 +104,24 @@ void eachRow(Kit& k, const EllipseRows& e, std::int64_t first, std::int64_t last
             known.widths[std::size_t(t)] = widest;
         }
     }
+    return known.widths.data();
+}
+
+// Calls row(t, width of row t, width of row t + 1) for t = first..last.
+template <class Row>
+void eachRow(Kit& k, const EllipseRows& e, std::int64_t first, std::int64_t last, Row row) {
+    if (!e.narrow()) {
+        std::int64_t width = e.wideWidth(first);
+        for (std::int64_t t = first; t <= last; ++t) {
+            const std::int64_t next = e.wideWidth(t + 1);
+            row(t, width, next);
+            width = next;
+        }
+        return;
+    }
+    const std::int64_t* widths = narrowWidths(k, e);
     const std::int64_t end = std::min(last, e.ry);
-    for (std::int64_t t = first; t <= end; ++t)
-        row(t, known.widths[std::size_t(t)], known.widths[std::size_t(t) + 1]);
+    for (std::int64_t t = first; t <= end; ++t) row(t, widths[t], widths[t + 1]);
 }
 
 // Calls rows(y, dy, width, next) for each row y of the ellipse that is on the screen:
@@ -135,12 +140,21 @@ void eachScreenRow(Kit& k, std::int64_t cy, const EllipseRows& e, Rows rows) {
     });
 }
 
-// Most runs of an outline are a pixel or two.
+// Most runs of an outline are a few pixels: two overlapping stores cover up to eight.
 inline void fillRun(std::uint8_t* p, std::int64_t n, std::uint8_t value) {
-    if (n == 1)
+    if (n == 1) {
         *p = value;
-    else
+    } else if (n < 4) {
+        const auto two = std::uint16_t(value * 0x0101u);
+        std::memcpy(p, &two, 2);
+        std::memcpy(p + n - 2, &two, 2);
+    } else if (n <= 8) {
+        const std::uint32_t four = value * 0x01010101u;
+        std::memcpy(p, &four, 4);
+        std::memcpy(p + n - 4, &four, 4);
+    } else {
         std::memset(p, value, std::size_t(n));
+    }
 }
 
 // Arcs are counter-clockwise from the start angle to the end angle, both ends included,
@@ -256,19 +270,28 @@ struct Arc {
     bool containsAngle(std::int64_t degrees) const {
         return ((degrees - start) % 360 + 360) % 360 <= sweep;
     }
-    // Whether an end lies among the pixels of a quarter in a row `up` from the centre. An end
-    // on the x axis starts its quarter: every pixel off that axis lies after it.
+    // Per quarter, worked out once per arc: whether an end lies among its pixels on the
+    // x axis and off it, and whether its pixels are in the arc where no end lies.
+    std::array<bool, 4> endOnAxis{}, endOffAxis{}, held{};
+
+    void plan() {
+        for (int q = 0; q < 4; ++q) {
+            // An end on the x axis starts its quarter: every pixel off that axis lies after it.
+            auto in = [&](const ArcEnd& end, bool offAxis) {
+                return end.quarter == q && !(end.onXAxis && offAxis);
+            };
+            endOnAxis[q] = in(from, false) || in(to, false);
+            endOffAxis[q] = in(from, true) || in(to, true);
+            const bool afterStart = q > from.quarter || (q == from.quarter && from.onXAxis);
+            held[q] = contains(int(afterStart) | int(q < to.quarter) << 1);
+        }
+    }
+    // Whether an end lies among the pixels of a quarter in a row `up` from the centre.
     bool endsIn(int quarter, std::int64_t up) const {
-        auto in = [&](const ArcEnd& end) {
-            return end.quarter == quarter && !(end.onXAxis && up != 0);
-        };
-        return in(from) || in(to);
+        return up == 0 ? endOnAxis[quarter] : endOffAxis[quarter];
     }
     // Whether a row's pixels in a quarter where no end lies are in the arc.
-    bool holdsQuarter(int quarter) const {
-        const bool afterStart = quarter > from.quarter || (quarter == from.quarter && from.onXAxis);
-        return contains(int(afterStart) | int(quarter < to.quarter) << 1);
-    }
+    bool holdsQuarter(int quarter) const { return held[quarter]; }
     // Whether a row above (up > 0) or below the centre has nothing of the arc: no end in
     // its two quarters, and they are out.
     bool missesRow(std::int64_t up) const {
@@ -283,7 +306,9 @@ Arc arcOf(const EllipseRows& e, int startAngle, int endAngle) {
     if (sweep >= 360) return {};
     sweep = ((sweep % 360) + 360) % 360;
     const std::int64_t start = ((std::int64_t(startAngle) % 360) + 360) % 360;
-    return {false, start, sweep, arcEnd(e, start), arcEnd(e, (start + sweep) % 360)};
+    Arc arc{false, start, sweep, arcEnd(e, start), arcEnd(e, (start + sweep) % 360)};
+    arc.plan();
+    return arc;
 }
 
 // Where a whole run of pixels lies against an end of an arc, from the box that holds the
@@ -302,12 +327,51 @@ Place placeOf(const ArcEnd& end, int quarter, std::int64_t xLo, std::int64_t xHi
     return Place::near;
 }
 
-// The pixels x1..x2 (on the screen) of `row` that belong to the arc; dy is the row's offset
-// from the centre, down positive. A run within one quarter is decided as a whole unless an
-// end of the arc comes within its pixels.
+// The pixels x1..x2 of a run in `quarter` that an end of the arc lies in: decided as a whole
+// when the run's points lie clear of both ends, else pixel by pixel. Out of line, as few runs
+// of an arc come here.
 template <class T>
-void arcRun(std::uint8_t* row, const EllipseRows& e, const Arc& arc, std::int64_t cx,
-            std::int64_t dy, std::int64_t x1, std::int64_t x2, std::uint8_t value) {
+[[gnu::noinline]] void nearEnd(std::uint8_t* row, const EllipseRows& e, const Arc& arc,
+                               std::int64_t cx, std::int64_t up, int quarter, std::int64_t x1,
+                               std::int64_t x2, std::uint8_t value) {
+    const std::int64_t a1 = std::llabs(x1 - cx), a2 = std::llabs(x2 - cx);
+    const std::int64_t y = 2 * std::llabs(up);
+    const std::int64_t xLo = 2 * std::min(a1, a2) - 1, xHi = 2 * std::max(a1, a2) + 1;
+    const Place start = placeOf(arc.from, quarter, xLo, xHi, y - 1, y + 1);
+    const Place end = placeOf(arc.to, quarter, xLo, xHi, y - 1, y + 1);
+    if (start != Place::near && end != Place::near) {
+        const int sides = int(start == Place::after) | int(end == Place::before) << 1;
+        if (arc.contains(sides)) fillRun(row + x1, x2 - x1 + 1, value);
+        return;
+    }
+    const T rxx = T(e.rx) * T(e.rx), ryy = T(e.ry) * T(e.ry);
+    const Side<T> side{rxx, ryy, 4 * rxx * ryy};
+    for (std::int64_t x = x1; x <= x2; ++x)
+        if (arc.contains(arc.sides(turnPoint(side, x - cx, up)))) row[x] = value;
+}
+
+// The pixels x1..x2 (on the screen, all in `quarter`) of `row` that belong to the arc; up
+// is the row's offset from the centre, up positive.
+template <class T>
+[[gnu::always_inline]] inline void arcPiece(std::uint8_t* row, const EllipseRows& e,
+                                            const Arc& arc, std::int64_t cx, std::int64_t up,
+                                            int quarter, std::int64_t x1, std::int64_t x2,
+                                            std::uint8_t value) {
+    if (!arc.endsIn(quarter, up)) {
+        if (arc.holdsQuarter(quarter)) fillRun(row + x1, x2 - x1 + 1, value);
+        return;
+    }
+    nearEnd<T>(row, e, arc, cx, up, quarter, x1, x2, value);
+}
+
+// The pixels x1..x2 (on the screen) of `row` that belong to the arc; dy is the row's offset
+// from the centre, down positive. A run is split where it crosses the centre's column, so
+// that each part lies in one quarter.
+template <class T>
+// Inlined, as the call per run was most of an arc's time.
+[[gnu::always_inline]] inline void arcRun(std::uint8_t* row, const EllipseRows& e,
+                                          const Arc& arc, std::int64_t cx, std::int64_t dy,
+                                          std::int64_t x1, std::int64_t x2, std::uint8_t value) {
     const std::int64_t up = -dy;
     if (e.rx == 0 || e.ry == 0) {
         for (std::int64_t x = x1; x <= x2; ++x) {
@@ -317,68 +381,75 @@ void arcRun(std::uint8_t* row, const EllipseRows& e, const Arc& arc, std::int64_
         }
         return;
     }
-    const int quarter = quarterOf(x1 - cx, up);
-    if (quarter == quarterOf(x2 - cx, up) && !arc.endsIn(quarter, up)) {
-        if (arc.holdsQuarter(quarter)) fillRun(row + x1, x2 - x1 + 1, value);
-        return;
-    }
-    if (quarter == quarterOf(x2 - cx, up)) {
-        const std::int64_t a1 = std::llabs(x1 - cx), a2 = std::llabs(x2 - cx);
-        const std::int64_t y = 2 * std::llabs(up);
-        const std::int64_t xLo = 2 * std::min(a1, a2) - 1, xHi = 2 * std::max(a1, a2) + 1;
-        const Place start = placeOf(arc.from, quarter, xLo, xHi, y - 1, y + 1);
-        const Place end = placeOf(arc.to, quarter, xLo, xHi, y - 1, y + 1);
-        if (start != Place::near && end != Place::near) {
-            const int sides = int(start == Place::after) | int(end == Place::before) << 1;
-            if (arc.contains(sides)) fillRun(row + x1, x2 - x1 + 1, value);
-            return;
-        }
-    }
-    const T rxx = T(e.rx) * T(e.rx), ryy = T(e.ry) * T(e.ry);
-    const Side<T> side{rxx, ryy, 4 * rxx * ryy};
-    for (std::int64_t x = x1; x <= x2; ++x)
-        if (arc.contains(arc.sides(turnPoint(side, x - cx, up)))) row[x] = value;
+    // As quarterOf: the centre's column goes with the quarter on its left above the axis,
+    // with the one on its right on and below it.
+    const std::int64_t lastLeft = up > 0 ? cx : cx - 1;
+    const int left = up > 0 ? 1 : 2, right = up < 0 ? 3 : 0;
+    if (x1 <= lastLeft)
+        arcPiece<T>(row, e, arc, cx, up, left, x1, std::min(x2, lastLeft), value);
+    if (x2 > lastLeft)
+        arcPiece<T>(row, e, arc, cx, up, right, std::max(x1, lastLeft + 1), x2, value);
 }
 
-// Calls run(y, dy, x1, x2) for the outline's pixels x1..x2 (on the screen) of each row y
-// of the screen that skip(dy) does not rule out.
+// Calls run(row, dy, x1, x2) for the outline's pixels x1..x2 (on the screen) of each row
+// of the screen that skip(dy) does not rule out, `row` pointing at the row's first pixel.
 template <class Skip, class Run>
 void outlineRuns(Kit& k, std::int64_t cx, std::int64_t cy, const EllipseRows& e,
                  Skip skip, Run run) {
-    const std::int64_t right = k.info.width - 1;
-    auto clipped = [&](std::int64_t y, std::int64_t dy, std::int64_t x1, std::int64_t x2) {
+    // The row's outline runs from where the next row out ends to this row's end.
+    auto runs = [&](std::uint8_t* row, std::int64_t dy, std::int64_t outer, std::int64_t inner) {
+        if (skip(dy)) return;
+        if (inner == 0) {
+            run(row, dy, cx - outer, cx + outer);
+        } else {
+            run(row, dy, cx - outer, cx - inner);
+            run(row, dy, cx + inner, cx + outer);
+        }
+    };
+    const std::int64_t width = k.info.width;
+    if (e.narrow() && cx - e.rx >= 0 && cx + e.rx < width && cy - e.ry >= 0 &&
+        cy + e.ry < k.info.height) {
+        // All on the screen, as most shapes are: nothing to clip, rows straight from the cache.
+        const std::int64_t* widths = narrowWidths(k, e);
+        std::uint8_t* centre = k.pixels.data() + cy * width;
+        for (std::int64_t t = 0; t <= e.ry; ++t) {
+            const std::int64_t outer = widths[t], inner = std::min(widths[t + 1] + 1, outer);
+            runs(centre - t * width, -t, outer, inner);
+            if (t > 0) runs(centre + t * width, t, outer, inner);
+        }
+        return;
+    }
+    const std::int64_t right = width - 1;
+    auto clipped = [&](std::uint8_t* row, std::int64_t dy, std::int64_t x1, std::int64_t x2) {
         x1 = std::max<std::int64_t>(x1, 0);
         x2 = std::min(x2, right);
-        if (x1 <= x2) run(y, dy, x1, x2);
+        if (x1 <= x2) run(row, dy, x1, x2);
     };
     eachScreenRow(k, cy, e, [&](std::int64_t y, std::int64_t dy, std::int64_t outer,
                                 std::int64_t next) {
         if (skip(dy)) return;
-        // The row's outline runs from where the next row out ends to this row's end.
+        std::uint8_t* row = rowOf(k, y);
         const std::int64_t inner = std::min(next + 1, outer);
         if (inner == 0) {
-            clipped(y, dy, cx - outer, cx + outer);
+            clipped(row, dy, cx - outer, cx + outer);
         } else {
-            clipped(y, dy, cx - outer, cx - inner);
-            clipped(y, dy, cx + inner, cx + outer);
+            clipped(row, dy, cx - outer, cx - inner);
+            clipped(row, dy, cx + inner, cx + outer);
         }
     });
 }
 
 void outline(Kit& k, std::int64_t cx, std::int64_t cy, const EllipseRows& e, const Arc& arc,
              std::uint8_t value) {
-    std::uint8_t* pixels = k.pixels.data();
-    const std::int64_t width = k.info.width;
     if (arc.whole) {
         outlineRuns(k, cx, cy, e, [](std::int64_t) { return false; },
-                    [&](std::int64_t y, std::int64_t, std::int64_t x1, std::int64_t x2) {
-                        fillRun(pixels + y * width + x1, x2 - x1 + 1, value);
+                    [&](std::uint8_t* row, std::int64_t, std::int64_t x1, std::int64_t x2) {
+                        fillRun(row + x1, x2 - x1 + 1, value);
                     });
         return;
     }
     auto misses = [&](std::int64_t dy) { return arc.missesRow(-dy); };
-    auto run = [&](std::int64_t y, std::int64_t dy, std::int64_t x1, std::int64_t x2) {
-        std::uint8_t* row = pixels + y * width;
+    auto run = [&](std::uint8_t* row, std::int64_t dy, std::int64_t x1, std::int64_t x2) {
         if (e.narrow())
             arcRun<std::int64_t>(row, e, arc, cx, dy, x1, x2, value);
         else

@@ -336,6 +336,45 @@ TEST_F(KitScreen, CirclesAreRoundOnTheScreen) {
     }
 }
 
+// Shapes wholly on the screen take a path of their own; one that hangs over an edge must
+// keep exactly the pixels it has there, whichever edge and whatever part of the turn.
+TEST_F(KitScreen, ShapesOverAnEdgeKeepTheirPixels) {
+    struct Shape {
+        int start, end, rx, ry;  // end < 0: a circle of radius rx
+    };
+    const Shape shapes[] = {{0, 0, 30, -1},   {0, 360, 60, 40},  {0, 180, 60, 40},
+                            {4, 166, 34, 6},  {80, 100, 25, 20}, {260, 280, 25, 20},
+                            {300, 420, 40, 9}, {135, 315, 3, 7},  {45, 46, 50, 50},
+                            {0, 90, 0, 12},   {90, 270, 17, 0}};
+    // Centres that put the shape over the left, right, top and bottom edges.
+    const int cx = 320, cy = 100;
+    for (const Shape& shape : shapes) {
+        auto draw = [&](int x, int y) {
+            clearDevice();
+            if (shape.ry < 0)
+                circle(x, y, shape.rx);
+            else
+                ellipse(x, y, shape.start, shape.end, shape.rx, shape.ry);
+        };
+        draw(cx, cy);
+        const auto whole = pixels();
+        for (auto [x, y] : {std::pair{5, cy}, std::pair{634, cy}, std::pair{cx, 3},
+                            std::pair{cx, 196}}) {
+            draw(x, y);
+            for (int sy = 0; sy < 200; ++sy)
+                for (int sx = 0; sx < 640; ++sx) {
+                    const int wx = sx - x + cx, wy = sy - y + cy;
+                    const int want = wx >= 0 && wx < 640 && wy >= 0 && wy < 200
+                                         ? whole[std::size_t(wy) * 640 + std::size_t(wx)]
+                                         : 0;
+                    ASSERT_EQ(getPixel(sx, sy), want)
+                        << shape.start << ".." << shape.end << " " << shape.rx << "x"
+                        << shape.ry << " at " << x << "," << y << ": " << sx << "," << sy;
+                }
+        }
+    }
+}
+
 TEST_F(KitScreen, HugeEllipsesDrawOnlyWhatIsOnTheScreen) {
     setFillStyle(solidFill, 5);
     setColor(14);
