@@ -206,11 +206,8 @@ struct WalkedText {
 
 class ShowWalk : public TextScreen {
 protected:
-    static void SetUpTestSuite() { record = new ShowWalkRecord(walkTheShow()); }
-    static void TearDownTestSuite() {
-        delete record;
-        record = nullptr;
-    }
+    static void SetUpTestSuite() { record = std::make_unique<ShowWalkRecord>(walkTheShow()); }
+    static void TearDownTestSuite() { record.reset(); }
 
     // The walk's texts, drawn again one by one on the test's screen for their ink.
     static std::vector<WalkedText> texts() {
@@ -230,10 +227,8 @@ protected:
         return walked;
     }
 
-    static ShowWalkRecord* record;
+    static inline std::unique_ptr<ShowWalkRecord> record;
 };
-
-ShowWalkRecord* ShowWalk::record = nullptr;
 
 TEST_F(ShowWalk, TheWalkGoesThroughTheWholeShowAndTheDialog) {
     ASSERT_FALSE(record->texts.empty());
