@@ -98,6 +98,7 @@ public:
             if (c == '\r' || c == '\n') text += c;          // line ends as they were written
             else if (c != '\a') text += cp437::toUtf8(std::uint8_t(c));
         }
+        if (text.empty()) return;  // only bells: nothing to leave on the screen
         if (text.back() != '\n') text += "\r\n";
         std::fwrite(text.data(), 1, text.size(), stdout);
         std::fflush(stdout);
