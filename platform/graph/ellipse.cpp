@@ -397,13 +397,15 @@ template <class Skip, class Run>
 void outlineRuns(Kit& k, std::int64_t cx, std::int64_t cy, const EllipseRows& e,
                  Skip skip, Run run) {
     // The row's outline runs from where the next row out ends to this row's end.
-    auto runs = [&](std::uint8_t* row, std::int64_t dy, std::int64_t outer, std::int64_t inner) {
+    auto runs = [&](auto put, std::uint8_t* row, std::int64_t dy, std::int64_t outer,
+                    std::int64_t next) {
         if (skip(dy)) return;
+        const std::int64_t inner = std::min(next + 1, outer);
         if (inner == 0) {
-            run(row, dy, cx - outer, cx + outer);
+            put(row, dy, cx - outer, cx + outer);
         } else {
-            run(row, dy, cx - outer, cx - inner);
-            run(row, dy, cx + inner, cx + outer);
+            put(row, dy, cx - outer, cx - inner);
+            put(row, dy, cx + inner, cx + outer);
         }
     };
     const std::int64_t width = k.info.width;
@@ -413,9 +415,8 @@ void outlineRuns(Kit& k, std::int64_t cx, std::int64_t cy, const EllipseRows& e,
         const std::int64_t* widths = narrowWidths(k, e);
         std::uint8_t* centre = k.pixels.data() + cy * width;
         for (std::int64_t t = 0; t <= e.ry; ++t) {
-            const std::int64_t outer = widths[t], inner = std::min(widths[t + 1] + 1, outer);
-            runs(centre - t * width, -t, outer, inner);
-            if (t > 0) runs(centre + t * width, t, outer, inner);
+            runs(run, centre - t * width, -t, widths[t], widths[t + 1]);
+            if (t > 0) runs(run, centre + t * width, t, widths[t], widths[t + 1]);
         }
         return;
     }
@@ -427,15 +428,7 @@ void outlineRuns(Kit& k, std::int64_t cx, std::int64_t cy, const EllipseRows& e,
     };
     eachScreenRow(k, cy, e, [&](std::int64_t y, std::int64_t dy, std::int64_t outer,
                                 std::int64_t next) {
-        if (skip(dy)) return;
-        std::uint8_t* row = rowOf(k, y);
-        const std::int64_t inner = std::min(next + 1, outer);
-        if (inner == 0) {
-            clipped(row, dy, cx - outer, cx + outer);
-        } else {
-            clipped(row, dy, cx - outer, cx - inner);
-            clipped(row, dy, cx + inner, cx + outer);
-        }
+        runs(clipped, rowOf(k, y), dy, outer, next);
     });
 }
 

@@ -47,12 +47,6 @@ void floorSteps(std::array<std::int64_t, 256>& table, std::int64_t start, std::i
     }
 }
 
-// floor(a / b + 1/2) for b > 0: halves round up, so a shifted text keeps its shape.
-std::int64_t roundDiv(std::int64_t a, std::int64_t b) {
-    const std::int64_t n = 2 * a + b, d = 2 * b;
-    return n >= 0 ? n / d : -((-n + d - 1) / d);
-}
-
 // Rows of a glyph's font units: in proportion to the size; below the font's smallest
 // height (but at least half of it), at that height, standing on the baseline that the size
 // asked for puts. Lower still, the glyphs scale as asked: nothing of them survives there,
@@ -177,42 +171,6 @@ const ScaledFont::Pixels& glyphPixels(Kit& k, ScaledFont& s, std::uint8_t code,
     return g;
 }
 
-void strokeTextAs(Kit& k, ScaledFont& s, std::string_view text, int x, int y, bool vertical,
-                  std::uint8_t value, int mode) {
-    const Placer place{k, x, y, vertical ? strokeTextBox(s, text).width : 0, vertical, value,
-                       mode};
-    if (s.rowWidth != k.info.width) {
-        s.rowWidth = k.info.width;
-        s.glyphs = {};
-        s.offsets.clear();
-    }
-    // Horizontal text whose rows are on the screen is drawn glyph by glyph from the glyphs'
-    // pixels wherever the glyph's whole reach is on the screen too.
-    const bool rowsInside =
-        !vertical && y + s.minY >= 0 && y + s.maxY < std::int64_t(k.info.height);
-    std::uint8_t* const rowStart = k.pixels.data() + std::ptrdiff_t(y) * k.info.width;
-    std::int64_t cellX = 0;
-    for (char c : text) {
-        const auto code = std::uint8_t(c);
-        const std::int64_t left = x + cellX;
-        if (rowsInside && left + s.minX >= 0 && left + s.maxX < std::int64_t(k.info.width)) {
-            std::uint8_t* corner = rowStart + left;
-            const auto& g = glyphPixels(k, s, code, corner, int(left), y);
-            const std::int32_t* o = s.offsets.data() + g.first;
-            if (mode == xorPut) {
-                for (const std::int32_t* p = o + g.copied; p != o + g.copied + g.flipped; ++p)
-                    corner[*p] ^= value;
-            } else {
-                for (const std::int32_t* p = o; p != o + g.copied; ++p) corner[*p] = value;
-            }
-        } else {
-            glyphClipped(s, s.font->strokes(code), cellX, place);
-        }
-        cellX += s.advance[s.font->advance(code)];
-        if (cellX > coordinateLimit) break;  // the rest is far off any screen
-    }
-}
-
 }  // namespace
 
 CharScale sizeScale(int charSize) {
@@ -266,7 +224,38 @@ TextBox strokeTextBox(const ScaledFont& s, std::string_view text) {
 
 void strokeText(Kit& k, ScaledFont& s, std::string_view text, int x, int y, bool vertical,
                 std::uint8_t value, int mode) {
-    strokeTextAs(k, s, text, x, y, vertical, value, mode);
+    const Placer place{k, x, y, vertical ? strokeTextBox(s, text).width : 0, vertical, value,
+                       mode};
+    if (s.rowWidth != k.info.width) {
+        s.rowWidth = k.info.width;
+        s.glyphs = {};
+        s.offsets.clear();
+    }
+    // Horizontal text whose rows are on the screen is drawn glyph by glyph from the glyphs'
+    // pixels wherever the glyph's whole reach is on the screen too.
+    const bool rowsInside =
+        !vertical && y + s.minY >= 0 && y + s.maxY < std::int64_t(k.info.height);
+    std::uint8_t* const rowStart = k.pixels.data() + std::ptrdiff_t(y) * k.info.width;
+    std::int64_t cellX = 0;
+    for (char c : text) {
+        const auto code = std::uint8_t(c);
+        const std::int64_t left = x + cellX;
+        if (rowsInside && left + s.minX >= 0 && left + s.maxX < std::int64_t(k.info.width)) {
+            std::uint8_t* corner = rowStart + left;
+            const auto& g = glyphPixels(k, s, code, corner, int(left), y);
+            const std::int32_t* o = s.offsets.data() + g.first;
+            if (mode == xorPut) {
+                for (const std::int32_t* p = o + g.copied; p != o + g.copied + g.flipped; ++p)
+                    corner[*p] ^= value;
+            } else {
+                for (const std::int32_t* p = o; p != o + g.copied; ++p) corner[*p] = value;
+            }
+        } else {
+            glyphClipped(s, s.font->strokes(code), cellX, place);
+        }
+        cellX += s.advance[s.font->advance(code)];
+        if (cellX > coordinateLimit) break;  // the rest is far off any screen
+    }
 }
 
 TextBox bitmapTextBox(std::string_view text, int size) {

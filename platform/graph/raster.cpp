@@ -30,10 +30,7 @@ std::int64_t mulDivRound(std::int64_t a, std::int64_t b, std::int64_t c) {
         a = -a;
         c = -c;
     }
-    if (narrow(a) && narrow(b) && narrow(c)) {
-        const std::int64_t n = 2 * a * b + c, d = 2 * c;
-        return n >= 0 ? n / d : -((-n + d - 1) / d);
-    }
+    if (narrow(a) && narrow(b) && narrow(c)) return roundDiv(a * b, c);
     return std::int64_t(floorDiv(2 * Wide(a) * b + c, 2 * Wide(c)));
 }
 

@@ -89,6 +89,13 @@ inline void lineInside(std::uint8_t* pixels, int width, int x1, int y1, int x2, 
     }
 }
 
+// floor(a / b + 1/2) for b > 0, when 2 a + b fits: halves round up, so a shifted text
+// keeps its shape.
+inline std::int64_t roundDiv(std::int64_t a, std::int64_t b) {
+    const std::int64_t n = 2 * a + b, d = 2 * b;
+    return n >= 0 ? n / d : -((-n + d - 1) / d);
+}
+
 // (a * b) / c rounded to nearest (halves up), exact for any 32-bit inputs; c != 0.
 std::int64_t mulDivRound(std::int64_t a, std::int64_t b, std::int64_t c);
 

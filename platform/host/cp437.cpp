@@ -95,6 +95,12 @@ std::string toUtf8(std::string_view cp437) {
     return out;
 }
 
+std::string toUtf8(std::uint8_t ch) {
+    std::string out;
+    appendUtf8(out, toUnicode(ch));
+    return out;
+}
+
 std::uint8_t fromUnicode(char32_t cp) {
     if (cp >= 0x20 && cp < 0x7F) return std::uint8_t(cp);
     if (cp < 0x20) return std::uint8_t(cp);  // control codes are themselves on the PC too

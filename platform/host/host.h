@@ -112,6 +112,7 @@ private:
 namespace cp437 {
 char32_t toUnicode(std::uint8_t ch);
 std::string toUtf8(std::string_view cp437);
+std::string toUtf8(std::uint8_t ch);
 // The code page 437 byte for a Unicode character, or '?' where it has none.
 std::uint8_t fromUnicode(char32_t cp);
 }  // namespace cp437

@@ -39,10 +39,6 @@ bool closing(F&& step) {
     return false;
 }
 
-}  // namespace
-
-namespace {
-
 int runOnHost(const ProgramNeeds& needs, const std::function<void()>& body) {
     Settings settings;
     try {

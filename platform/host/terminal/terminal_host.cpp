@@ -96,7 +96,7 @@ public:
         std::string text;
         for (char c : lastWritten_) {
             if (c == '\r' || c == '\n') text += c;          // line ends as they were written
-            else if (c != '\a') text += cp437::toUtf8(std::string_view(&c, 1));
+            else if (c != '\a') text += cp437::toUtf8(std::uint8_t(c));
         }
         if (text.back() != '\n') text += "\r\n";
         std::fwrite(text.data(), 1, text.size(), stdout);

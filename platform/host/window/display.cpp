@@ -144,8 +144,6 @@ bool Display::present() {
                                      Uint8(palette[i]));
         shownPixels_.assign(width * std::size_t(surface_.height), 0);
         layOut(*out);
-    }
-    if (stale_) {
         // Black around the picture.
         const SDL_Rect& t = target_;
         const SDL_Rect margins[] = {{0, 0, out->w, t.y},

@@ -30,11 +30,6 @@ std::string cursorTo(int row, int column) {
     return "\x1b[" + std::to_string(row + 1) + ';' + std::to_string(column + 1) + 'H';
 }
 
-std::string glyph(std::uint8_t ch) {
-    const char c = char(ch);
-    return cp437::toUtf8(std::string_view(&c, 1));
-}
-
 }  // namespace
 
 StreamPresenter::StreamPresenter(const TextScreen& page, int fd)
@@ -51,7 +46,7 @@ void StreamPresenter::consoleOutput(std::string_view cp437) {
             if (control != controls.end())
                 out += tty_ ? control->tty : control->plain;
             else
-                out += glyph(std::uint8_t(c));
+                out += cp437::toUtf8(std::uint8_t(c));
         }
         send(out);
     } else if (phase_ == Phase::paintInPlace) {
@@ -131,7 +126,7 @@ void StreamPresenter::paintChanges() {
             const terminal::CellStyle st = terminal::styleFor(attr, colours_);
             if (style != st) out += terminal::sgrFor(st, colours_);
             style = st;
-            out += glyph(ch);
+            out += cp437::toUtf8(ch);
             nextX = x + 1;
             nextY = y;
         }
@@ -170,7 +165,7 @@ void StreamPresenter::paintRows(bool plain) {
             const terminal::CellStyle st = terminal::styleFor(s.attrAt(x, y), colours_);
             if (style != st) out += terminal::sgrFor(st, colours_);
             style = st;
-            out += glyph(s.charAt(x, y));
+            out += cp437::toUtf8(s.charAt(x, y));
         }
         // Reset before the line end: a scrolling terminal fills the new row with the colour
         // in force.
