@@ -3,7 +3,6 @@
 #include <algorithm>
 #include <string>
 
-
 namespace console {
 
 namespace {
@@ -221,4 +220,3 @@ void pageWritten() { changed(); }
 TextScreen& screen() { return scr(); }
 
 }  // namespace console
-

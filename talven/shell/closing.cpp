@@ -5,10 +5,8 @@
 #include "platform/graph/graph.h"
 #include "platform/runner/runner.h"
 #include "talven/shell/shell.h"
-#include "talven/shell/shell.h"
 
 namespace talven {
-
 
 namespace {
 

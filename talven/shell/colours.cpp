@@ -5,7 +5,6 @@
 
 namespace talven {
 
-
 namespace {
 
 struct ColourRole {

@@ -9,7 +9,6 @@
 
 namespace talven {
 
-
 const LinkedImage linkedImages[8] = {
     {graph::linked::cgaDriver, false, "CGA"},
     {graph::linked::egaVgaDriver, false, "EGA/VGA"},

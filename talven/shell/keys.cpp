@@ -8,7 +8,6 @@
 
 namespace talven {
 
-
 namespace {
 
 // The dialog's rectangle, in the middle of the screen.
@@ -25,7 +24,6 @@ constexpr DialogLine dialogLines[] = {
     {266, 98, "Press  Y. "},
     {156, 113, "Be sure to finish up another time!"},
 };
-
 
 // Keeps the pixels under the dialog. When no block can be had the dialog is shown all the
 // same; only the covered pixels cannot come back.

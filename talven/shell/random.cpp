@@ -5,7 +5,6 @@
 
 namespace talven {
 
-
 namespace {
 
 // A full-period 32-bit linear congruential step; its high bits are the ones used below.

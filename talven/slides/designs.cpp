@@ -7,7 +7,6 @@
 #include "platform/console/console.h"
 #include "platform/graph/graph.h"
 #include "talven/shell/shell.h"
-#include "talven/shell/shell.h"
 #include "talven/slides/slide_text.h"
 #include "talven/slides/slides.h"
 #include "talven/slides/slides_testing.h"
@@ -47,7 +46,6 @@ struct Orbit {
     int b = 0;
     double theta = 0;
 };
-
 
 graph::Point orbitPosition(const Orbit& o, int i) {
     double t = i * pi / 180;

@@ -14,7 +14,6 @@
 #include <csignal>
 #include <vector>
 
-
 namespace speaker {
 namespace {
 
