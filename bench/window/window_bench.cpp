@@ -116,47 +116,79 @@ void inChild(void (*body)(double), double secs) {
     waitpid(pid, &status, 0);
 }
 
+double median(std::vector<double> v) {
+    std::sort(v.begin(), v.end());
+    return v.empty() ? 0 : v.size() % 2 ? v[v.size() / 2] : (v[v.size() / 2 - 1] + v[v.size() / 2]) / 2;
+}
+
 // Presents of the whole picture changed, of one row changed, and of nothing changed, at
-// the window's first size (960x720 on a large enough screen) and two others: wall and CPU
-// time inside the present alone.
+// the window's first size (960x720 on a large enough screen) and two others, through shared
+// frames and through SDL's window surface. Paced as the host presents, at most once a display
+// refresh, each followed by the wait the host does before it sleeps: the median wall time of
+// the present alone, its mean CPU time, and the median time until the server had it all.
+// Then presents of the whole picture back to back, which only the server's pace bounds.
 void presents(double secs) {
-    Picture picture;
-    auto display = platform::window::Display::open(picture.surface, "talven");
-    if (!display) {
-        std::printf("presents: no display\n");
-        return;
-    }
-    SDL_Window* window = SDL_GetWindowFromID(display->windowId());
-    int w = 0, h = 0;
-    SDL_GetWindowSize(window, &w, &h);
-    for (const auto& [width, height] : {std::pair{w, h}, std::pair{920, 690}, std::pair{1024, 768}}) {
-        SDL_SetWindowSize(window, width, height);
-        SDL_PumpEvents();
-        display->invalidate();
-        display->present();
-        struct Case {
-            const char* what;
-            void (*change)(Picture&, int);
-        };
-        const Case cases[] = {
-            {"whole picture changed", [](Picture& p, int k) { p.shift(k); }},
-            {"one row changed", [](Picture& p, int k) { p.pixels[100 * 640 + 7] = std::uint8_t(k & 15); }},
-            {"nothing changed", [](Picture&, int) {}},
-        };
-        for (const auto& c : cases) {
+    using Scaling = platform::window::Display::Scaling;
+    for (const Scaling scaling : {Scaling::byServer, Scaling::intoWindowSurface}) {
+        Picture picture;
+        auto display = platform::window::Display::open(picture.surface, "talven", scaling);
+        if (!display) {
+            std::printf("presents: no display\n");
+            return;
+        }
+        const char* how = display->scaledByServer() ? "scaled by the server" : "scaled into the window surface";
+        SDL_Window* window = SDL_GetWindowFromID(display->windowId());
+        int w = 0, h = 0;
+        SDL_GetWindowSize(window, &w, &h);
+        const auto refresh = std::chrono::milliseconds(display->refreshMs());
+        for (const auto& [width, height] : {std::pair{w, h}, std::pair{1024, 768}}) {
+            SDL_SetWindowSize(window, width, height);
+            SDL_PumpEvents();
+            display->invalidate();
+            display->present();
+            display->settle();
+            struct Case {
+                const char* what;
+                void (*change)(Picture&, int);
+            };
+            const Case cases[] = {
+                {"whole picture changed", [](Picture& p, int k) { p.shift(k); }},
+                {"one row changed", [](Picture& p, int k) { p.pixels[100 * 640 + 7] = std::uint8_t(k & 15); }},
+                {"nothing changed", [](Picture&, int) {}},
+            };
+            for (const auto& c : cases) {
+                std::vector<double> walls, shown;
+                double cpu = 0;
+                const double t0 = seconds();
+                auto tick = std::chrono::steady_clock::now();
+                while (seconds() - t0 < secs / 6) {
+                    c.change(picture, int(walls.size()) + 1);
+                    const double wall0 = seconds(), cpu0 = cpuSeconds();
+                    display->present();
+                    const double wall1 = seconds();
+                    cpu += cpuSeconds() - cpu0;
+                    display->settle();
+                    walls.push_back(wall1 - wall0);
+                    shown.push_back(seconds() - wall0);
+                    SDL_PumpEvents();
+                    tick += refresh;
+                    std::this_thread::sleep_until(tick);
+                }
+                std::printf("present %dx%d (%s), %s: %.1f us (%.1f us of CPU); all at the "
+                            "server %.1f us after it began; %zu presents\n",
+                            width, height, how, c.what, 1e6 * median(walls),
+                            1e6 * cpu / double(walls.size()), 1e6 * median(shown), walls.size());
+            }
             int frames = 0;
-            double wall = 0, cpu = 0;
             const double t0 = seconds();
-            while (seconds() - t0 < secs / 3) {
-                c.change(picture, ++frames);
-                const double wall0 = seconds(), cpu0 = cpuSeconds();
+            while (seconds() - t0 < secs / 6) {
+                picture.shift(++frames);
                 display->present();
-                wall += seconds() - wall0;
-                cpu += cpuSeconds() - cpu0;
                 SDL_PumpEvents();
             }
-            std::printf("present %dx%d, %s: %.1f us each (%.1f us of CPU), %d presents\n",
-                        width, height, c.what, 1e6 * wall / frames, 1e6 * cpu / frames, frames);
+            display->settle();
+            std::printf("present %dx%d (%s), whole picture changed, back to back: %.1f us each\n",
+                        width, height, how, 1e6 * (seconds() - t0) / frames);
         }
     }
 }
@@ -310,11 +342,6 @@ std::optional<double> firstPixels(const ScreenFile& screen, const std::vector<st
     for (const double t1 = seconds(); !screen.same(before) && seconds() - t1 < 5;)
         std::this_thread::sleep_for(std::chrono::milliseconds(5));
     return shown;
-}
-
-double median(std::vector<double> v) {
-    std::sort(v.begin(), v.end());
-    return v.empty() ? 0 : v.size() % 2 ? v[v.size() / 2] : (v[v.size() / 2 - 1] + v[v.size() / 2]) / 2;
 }
 
 // talven's title and the bare window, started in turn, `rounds` times each.

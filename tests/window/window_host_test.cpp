@@ -144,36 +144,103 @@ TEST_F(WindowHostTest, ChangesArePresentedWhenTheProgramWaits) {
     EXPECT_EQ(shot->at(box.x0 + 300, y), 0x55FF55u);
 }
 
+using Scaling = window::Display::Scaling;
+
 // The window gets only what changed: nothing at all for an unchanged frame, the changed
 // rows otherwise, everything after a change of palette or a request to draw it again; and it
-// shows the whole picture right after each.
+// shows the whole picture right after each, whoever scales it.
 TEST_F(WindowHostTest, APresentSendsOnlyWhatChanged) {
-    std::vector<std::uint32_t> colours(palette.begin(), palette.end());
-    const Surface surface{640, 200, picture.pixels, colours};
-    auto display = window::Display::open(surface, "rows");
-    ASSERT_TRUE(display);
-    auto shows = [&](int pictureX, int pictureY) {
-        const auto shot = x->wholeScreen();
-        if (!shot) return 0xFFFFFFFFu;
-        const Box box = pictureBox(*shot);
-        return shot->at(box.x0 + static_cast<int>((pictureX + 0.5) * box.width() / 640),
-                        box.y0 + static_cast<int>((pictureY + 0.5) * box.height() / 200));
+    for (const Scaling scaling : {Scaling::byServer, Scaling::intoWindowSurface}) {
+        SCOPED_TRACE(scaling == Scaling::byServer ? "scaled by the server" : "scaled by us");
+        TestPicture picture;
+        std::vector<std::uint32_t> colours(palette.begin(), palette.end());
+        const Surface surface{640, 200, picture.pixels, colours};
+        auto display = window::Display::open(surface, "rows", scaling);
+        ASSERT_TRUE(display);
+        EXPECT_EQ(display->scaledByServer(), scaling == Scaling::byServer);
+        auto shows = [&](int pictureX, int pictureY) {
+            display->settle();
+            const auto shot = x->wholeScreen();
+            if (!shot) return 0xFFFFFFFFu;
+            const Box box = pictureBox(*shot);
+            return shot->at(box.x0 + static_cast<int>((pictureX + 0.5) * box.width() / 640),
+                            box.y0 + static_cast<int>((pictureY + 0.5) * box.height() / 200));
+        };
+        EXPECT_TRUE(display->present());
+        EXPECT_FALSE(display->present());
+        std::fill(picture.pixels.begin() + 640 * 50, picture.pixels.begin() + 640 * 60, 10);
+        EXPECT_TRUE(display->present());
+        EXPECT_FALSE(display->present());
+        EXPECT_EQ(shows(300, 55), 0x55FF55u);           // the changed rows
+        EXPECT_EQ(shows(300, 45), palette[15 - 7]);      // the rows round them, as they were
+        EXPECT_EQ(shows(300, 105), 0xFF5555u);
+        colours[12] = 0x123456;
+        EXPECT_TRUE(display->present());
+        EXPECT_EQ(shows(300, 105), 0x123456u);
+        EXPECT_EQ(shows(300, 55), 0x55FF55u);
+        display->invalidate();
+        EXPECT_TRUE(display->present());
+        EXPECT_FALSE(display->present());
+    }
+}
+
+// The server's scaling shows the pixels ours does, black round the picture included, at the
+// window's first size and at sizes whose scale factors put pixel centres on pixel edges
+// (920 = 640 x 23/16), the first size on a larger screen (960 x 720), or nowhere near a
+// round ratio. A server computes in fixed point (or on a GPU): where a window pixel's centre
+// lies within a hundredth of a pixel of a picture pixel's edge, either side will do. Every
+// picture column and row differs from its neighbours, so an edge one pixel off anywhere
+// else shows.
+TEST_F(WindowHostTest, TheServerScalesAsWeDo) {
+    std::vector<std::uint8_t> pixels(640 * 200);
+    for (int y = 0; y < 200; ++y)
+        for (int x = 0; x < 640; ++x) pixels[std::size_t(y * 640 + x)] = std::uint8_t((x + 5 * y) % 16);
+    const Surface surface{640, 200, pixels, palette};
+    auto shot = [&](Scaling scaling, int w, int h) -> std::optional<testsupport::Screenshot> {
+        auto display = window::Display::open(surface, "pixels", scaling);
+        if (!display || display->scaledByServer() != (scaling == Scaling::byServer)) return std::nullopt;
+        SDL_Window* window = SDL_GetWindowFromID(display->windowId());
+        if (w > 0) SDL_SetWindowSize(window, w, h);
+        // Until SDL has heard of the new size from the server (or two seconds have passed).
+        for (int i = 0, shownW = 0, shownH = 0; i < 100; ++i) {
+            SDL_PumpEvents();
+            SDL_GetWindowSizeInPixels(window, &shownW, &shownH);
+            if (w <= 0 || (shownW == w && shownH == h)) break;
+            SDL_WaitEventTimeout(nullptr, 20);
+        }
+        display->invalidate();
+        display->present();
+        display->settle();
+        const auto area = x->area(x->findWindow("pixels"));
+        if (!area) return std::nullopt;
+        return x->grab(*area);
     };
-    EXPECT_TRUE(display->present());
-    EXPECT_FALSE(display->present());
-    std::fill(picture.pixels.begin() + 640 * 50, picture.pixels.begin() + 640 * 60, 10);
-    EXPECT_TRUE(display->present());
-    EXPECT_FALSE(display->present());
-    EXPECT_EQ(shows(300, 55), 0x55FF55u);           // the changed rows
-    EXPECT_EQ(shows(300, 45), palette[15 - 7]);      // the rows round them, as they were
-    EXPECT_EQ(shows(300, 105), 0xFF5555u);
-    colours[12] = 0x123456;
-    EXPECT_TRUE(display->present());
-    EXPECT_EQ(shows(300, 105), 0x123456u);
-    EXPECT_EQ(shows(300, 55), 0x55FF55u);
-    display->invalidate();
-    EXPECT_TRUE(display->present());
-    EXPECT_FALSE(display->present());
+    // How near the centre of window pixel i (of `to`) lies to an edge of the `from` picture
+    // pixels, in picture pixels.
+    auto nearEdge = [](int i, int from, int to) {
+        const double at = (i + 0.5) * from / to;
+        return std::abs(at - std::round(at)) < 0.01;
+    };
+    for (const auto& [w, h] : {std::pair{0, 0}, std::pair{920, 690}, std::pair{701, 523},
+                               std::pair{960, 720}}) {
+        SCOPED_TRACE(std::to_string(w) + "x" + std::to_string(h));
+        const auto server = shot(Scaling::byServer, w, h);
+        const auto ours = shot(Scaling::intoWindowSurface, w, h);
+        ASSERT_TRUE(server && ours);
+        ASSERT_EQ(server->width, ours->width);
+        ASSERT_EQ(server->height, ours->height);
+        const SDL_Rect t = window::fitFourByThree(ours->width, ours->height);
+        int differing = 0;
+        std::string first;
+        for (int y = 0; y < ours->height; ++y)
+            for (int x = 0; x < ours->width; ++x) {
+                if (server->at(x, y) == ours->at(x, y)) continue;
+                const bool inside = x >= t.x && x < t.x + t.w && y >= t.y && y < t.y + t.h;
+                if (inside && (nearEdge(x - t.x, 640, t.w) || nearEdge(y - t.y, 200, t.h))) continue;
+                if (differing++ == 0) first = std::to_string(x) + "," + std::to_string(y);
+            }
+        EXPECT_EQ(differing, 0) << "pixels shown otherwise than ours, the first at " << first;
+    }
 }
 
 TEST_F(WindowHostTest, KeysTypedInTheWindowArriveAsPcCodes) {

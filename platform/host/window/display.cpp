@@ -47,11 +47,14 @@ SDL_Rect fitFourByThree(int w, int h) {
     return {(w - fw) / 2, (h - fh) / 2, fw, fh};
 }
 
-std::unique_ptr<Display> Display::open(const Surface& surface, const std::string& title) {
+std::unique_ptr<Display> Display::open(const Surface& surface, const std::string& title,
+                                       Scaling scaling) {
     // The window's own pixels, not a renderer's: no GL libraries for a 640x200 picture.
     SDL_SetHint(SDL_HINT_FRAMEBUFFER_ACCELERATION, "0");
     auto display = std::make_unique<Display>(Private{}, surface, title);
-    if (!display->window_ || !SDL_GetWindowSurface(display->window_.get())) return nullptr;
+    if (!display->window_) return nullptr;
+    if (scaling == Scaling::byServer) display->server_ = ServerPicture::open(display->window_.get());
+    if (!display->server_ && !SDL_GetWindowSurface(display->window_.get())) return nullptr;
     if (std::string_view(SDL_GetCurrentVideoDriver()) == "x11") endAtOnceWhenTheDisplayIsLost();
     SDL_ShowWindow(display->window_.get());
     SDL_RaiseWindow(display->window_.get());
@@ -80,10 +83,10 @@ int Display::refreshMs() const {
     return (1000 + hz - 1) / hz;
 }
 
-void Display::layOut(const SDL_Surface& out) {
-    outWidth_ = out.w;
-    outHeight_ = out.h;
-    target_ = fitFourByThree(out.w, out.h);
+void Display::layOut(int w, int h) {
+    outWidth_ = w;
+    outHeight_ = h;
+    target_ = fitFourByThree(w, h);
     // Each window pixel shows the picture pixel under its centre.
     const auto picture = [](int i, int from, int to) {
         return std::size_t((2 * std::int64_t(i) + 1) * from / (2 * std::int64_t(to)));
@@ -98,7 +101,20 @@ void Display::layOut(const SDL_Surface& out) {
         firstRow_[y] = std::min(firstRow_[y], firstRow_[y + 1]);
 }
 
-SDL_Rect Display::drawRows(SDL_Surface& out, int first, int last) {
+SDL_Rect Display::windowRows(int first, int last) const {
+    const int top = target_.y + firstRow_[std::size_t(first)];
+    return {target_.x, top, target_.w, target_.y + firstRow_[std::size_t(last)] - top};
+}
+
+void Display::mapColours(const SDL_PixelFormat& format) {
+    const auto palette = surface_.palette;
+    colours_.fill(SDL_MapRGB(&format, 0, 0, 0));
+    for (std::size_t i = 0; i < palette.size() && i < colours_.size(); ++i)
+        colours_[i] = SDL_MapRGB(&format, Uint8(palette[i] >> 16), Uint8(palette[i] >> 8),
+                                 Uint8(palette[i]));
+}
+
+void Display::drawRows(SDL_Surface& out, int first, int last) {
     const auto bytes = std::size_t(out.format->BytesPerPixel);
     const auto width = std::size_t(surface_.width);
     const std::size_t runBytes = std::size_t(target_.w) * bytes;
@@ -120,41 +136,92 @@ SDL_Rect Display::drawRows(SDL_Surface& out, int first, int last) {
         }
         // The other window rows of this picture row are copies of the first.
         for (int r = from + 1; r < to; ++r) std::memcpy(windowRow(r), row, runBytes);
-        std::memcpy(shownPixels_.data() + y * width, in, width);
     }
-    const int top = target_.y + firstRow_[std::size_t(first)];
-    return {target_.x, top, target_.w, target_.y + firstRow_[std::size_t(last)] - top};
+}
+
+bool Display::presentByServer(int w, int h, int height) {
+    SDL_Surface* pixels = server_->pixels(surface_.width, surface_.height);
+    if (!pixels) return false;
+    if (pixels != pixelsDrawn_) {  // new pixels: all of them
+        pixelsDrawn_ = pixels;
+        stale_ = true;
+        changed_.assign(1, {0, height});
+    }
+    if (stale_) mapColours(*pixels->format);
+    const auto width = std::size_t(surface_.width);
+    std::vector<SDL_Rect>& bands = shownRows_;
+    bands.clear();
+    for (const auto& [first, last] : changed_) {
+        for (auto y = std::size_t(first); y < std::size_t(last); ++y) {
+            const std::uint8_t* in = surface_.pixels.data() + y * width;
+            auto* out = reinterpret_cast<std::uint32_t*>(static_cast<std::uint8_t*>(pixels->pixels) +
+                                                         std::ptrdiff_t(y) * pixels->pitch);
+            for (std::size_t x = 0; x < width; ++x) out[x] = colours_[in[x]];
+        }
+        server_->handOver(first, last);
+        // A row more on each side: the server's rounding may put an edge a row off ours.
+        SDL_Rect band = windowRows(first, last);
+        band.y -= 1;
+        band.h += 2;
+        bands.push_back(band);
+    }
+    server_->show(target_, w, h, bands, stale_);
+    return true;
+}
+
+void Display::presentIntoWindowSurface(SDL_Surface& out) {
+    if (stale_) {
+        mapColours(*out.format);
+        // Black around the picture.
+        const SDL_Rect& t = target_;
+        const SDL_Rect margins[] = {{0, 0, out.w, t.y},
+                                    {0, t.y + t.h, out.w, out.h - t.y - t.h},
+                                    {0, t.y, t.x, t.h},
+                                    {t.x + t.w, t.y, out.w - t.x - t.w, t.h}};
+        SDL_FillRects(&out, margins, 4, SDL_MapRGB(out.format, 0, 0, 0));
+    }
+    const bool locked = SDL_MUSTLOCK(&out) && SDL_LockSurface(&out) == 0;
+    shownRows_.clear();
+    for (const auto& [first, last] : changed_) {
+        drawRows(out, first, last);
+        shownRows_.push_back(windowRows(first, last));
+    }
+    if (locked) SDL_UnlockSurface(&out);
+    if (stale_)
+        SDL_UpdateWindowSurface(window_.get());
+    else
+        SDL_UpdateWindowSurfaceRects(window_.get(), shownRows_.data(), int(shownRows_.size()));
 }
 
 bool Display::present() {
-    SDL_Surface* out = SDL_GetWindowSurface(window_.get());
-    if (!out || out->format->BytesPerPixel < 1 || out->format->BytesPerPixel > 4) return false;
-    if (out->w != outWidth_ || out->h != outHeight_) stale_ = true;
+    int w = 0, h = 0;
+    SDL_Surface* out = nullptr;
+    if (server_) {
+        SDL_GetWindowSizeInPixels(window_.get(), &w, &h);
+    } else {
+        out = SDL_GetWindowSurface(window_.get());
+        if (!out || out->format->BytesPerPixel < 1 || out->format->BytesPerPixel > 4) return false;
+        w = out->w;
+        h = out->h;
+        if (out != pixelsDrawn_) stale_ = true;  // SDL made the surface anew
+        pixelsDrawn_ = out;
+    }
+    if (w <= 0 || h <= 0) return false;
+    if (w != outWidth_ || h != outHeight_) stale_ = true;
     const auto palette = surface_.palette;
     if (!std::equal(palette.begin(), palette.end(), shownPalette_.begin(), shownPalette_.end()))
         stale_ = true;
     const auto width = std::size_t(surface_.width);
+    if (shownPixels_.size() != width * std::size_t(surface_.height)) stale_ = true;
     const auto height =
         int(std::min<std::size_t>(std::size_t(surface_.height), surface_.pixels.size() / width));
     if (stale_) {
         shownPalette_.assign(palette.begin(), palette.end());
-        colours_.fill(SDL_MapRGB(out->format, 0, 0, 0));
-        for (std::size_t i = 0; i < palette.size() && i < colours_.size(); ++i)
-            colours_[i] = SDL_MapRGB(out->format, Uint8(palette[i] >> 16), Uint8(palette[i] >> 8),
-                                     Uint8(palette[i]));
         shownPixels_.assign(width * std::size_t(surface_.height), 0);
-        layOut(*out);
-        // Black around the picture.
-        const SDL_Rect& t = target_;
-        const SDL_Rect margins[] = {{0, 0, out->w, t.y},
-                                    {0, t.y + t.h, out->w, out->h - t.y - t.h},
-                                    {0, t.y, t.x, t.h},
-                                    {t.x + t.w, t.y, out->w - t.x - t.w, t.h}};
-        SDL_FillRects(out, margins, 4, SDL_MapRGB(out->format, 0, 0, 0));
+        layOut(w, h);
     }
     // The rows that differ from what the window shows, in runs.
-    shownRows_.clear();
-    const bool locked = SDL_MUSTLOCK(out) && SDL_LockSurface(out) == 0;
+    changed_.clear();
     auto same = [&](int row) {
         const std::size_t at = std::size_t(row) * width;
         return !stale_ &&
@@ -167,19 +234,28 @@ bool Display::present() {
         }
         int end = y + 1;
         while (end < height && !same(end)) ++end;
-        shownRows_.push_back(drawRows(*out, y, end));
+        changed_.emplace_back(y, end);
         y = end;
     }
-    if (locked) SDL_UnlockSurface(out);
-    if (stale_) {
-        SDL_UpdateWindowSurface(window_.get());
-    } else if (!shownRows_.empty()) {
-        SDL_UpdateWindowSurfaceRects(window_.get(), shownRows_.data(), int(shownRows_.size()));
-    } else {
-        return false;
+    if (changed_.empty()) return false;
+    if (server_ && !presentByServer(w, h, height)) {
+        // The server refused pixels of this size: we scale, from now on.
+        server_.reset();
+        pixelsDrawn_ = nullptr;
+        stale_ = true;
+        return SDL_GetWindowSurface(window_.get()) && present();
     }
+    if (!server_) presentIntoWindowSurface(*out);
+    for (const auto& [first, last] : changed_)
+        std::memcpy(shownPixels_.data() + std::size_t(first) * width,
+                    surface_.pixels.data() + std::size_t(first) * width,
+                    std::size_t(last - first) * width);
     stale_ = false;
     return true;
+}
+
+void Display::settle() {
+    if (server_) server_->settle();
 }
 
 void Display::toggleFullScreen() {

@@ -9,6 +9,7 @@
 #include <vector>
 
 #include "platform/host/host.h"
+#include "platform/host/window/server_picture.h"
 
 // Private to the window host: the SDL window that shows the kit's surface.
 namespace platform::window {
@@ -16,17 +17,24 @@ namespace platform::window {
 // Where a picture goes in a drawable of w x h pixels: as large as fits at 4:3, centred.
 SDL_Rect fitFourByThree(int w, int h);
 
-// The window, and the kit's surface drawn straight into the window's own pixels: each row
-// that changed since the last present goes through the palette and the scaling in one pass,
-// and only the rows it covers go to the display. (SDL's software renderer would stretch a
-// texture over the whole window at every present, which costs more than all the rest.)
+// The window, showing the kit's surface. Only the rows that changed since the last present go
+// through the palette and to the display. On X11 the picture is kept at the mode's size in
+// the server, which scales it (ServerPicture); elsewhere each changed row is palette-converted
+// and scaled in one pass straight into the window's own pixels. (SDL's software renderer
+// would stretch a texture over the whole window at every present, which costs more than all
+// the rest.)
 class Display {
     struct Private {};
 
 public:
+    // Who scales the picture: the X server where it can, or always we, into SDL's window
+    // surface.
+    enum class Scaling { byServer, intoWindowSurface };
+
     // Opens a window titled `title` for `surface`; nullptr when there is no display to open
     // it on.
-    static std::unique_ptr<Display> open(const Surface& surface, const std::string& title);
+    static std::unique_ptr<Display> open(const Surface& surface, const std::string& title,
+                                         Scaling scaling = Scaling::byServer);
     Display(Private, const Surface& surface, const std::string& title);
     ~Display();
     Display(const Display&) = delete;
@@ -39,8 +47,11 @@ public:
     // Shows what changed since the last present (everything, the first time and after
     // invalidate()); false, at no cost, when nothing had.
     bool present();
+    // Returns once the display has drawn everything presented (at once when it always has).
+    void settle();
     // The window needs drawing again whatever the surface does (exposed, resized).
     void invalidate() { stale_ = true; }
+    bool scaledByServer() const { return server_ != nullptr; }
     void toggleFullScreen();
 
 private:
@@ -68,15 +79,26 @@ private:
     // machine without one prints the complaints of the libraries it tries.
     static bool namesADisplay();
 
-    // Where the picture lies in a window surface of this size, and which picture column
-    // and row each of its window columns and rows shows.
-    void layOut(const SDL_Surface& out);
-    // Draws picture rows [first, last) into the window surface; the window rows they cover.
-    SDL_Rect drawRows(SDL_Surface& out, int first, int last);
+    // Where the picture lies in a window of this size, and which picture column and row
+    // each of its window columns and rows shows.
+    void layOut(int w, int h);
+    // The window rows that show picture rows [first, last).
+    SDL_Rect windowRows(int first, int last) const;
+    void mapColours(const SDL_PixelFormat& format);
+    // The rows in `changed_` (of the first `height`) to the server, scaled there; false if it
+    // refuses them.
+    bool presentByServer(int w, int h, int height);
+    // The rows in `changed_` through the palette and the scaling into the window surface.
+    void presentIntoWindowSurface(SDL_Surface& out);
+    // Draws picture rows [first, last) into the window surface.
+    void drawRows(SDL_Surface& out, int first, int last);
 
     const Surface& surface_;
     Video video_;  // first up, last down
     std::unique_ptr<SDL_Window, Destroy> window_;
+    std::unique_ptr<ServerPicture> server_;  // null: we scale, into SDL's window surface
+    const SDL_Surface* pixelsDrawn_ = nullptr;  // the pixels the last present drew into
+    std::vector<std::pair<int, int>> changed_;  // runs of picture rows that differ from the window
     bool stale_ = true;
     std::vector<std::uint8_t> shownPixels_;
     std::vector<std::uint32_t> shownPalette_;

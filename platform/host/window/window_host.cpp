@@ -119,6 +119,7 @@ private:
 
     // Sleeps in the event wait: up to timeoutMs, -1 for as long as nothing happens.
     void waitEvent(int timeoutMs) {
+        if (display_) display_->settle();  // what the program drew is on the screen while it sleeps
         SDL_Event event;
         if (timeoutMs < 0 ? SDL_WaitEvent(&event) : SDL_WaitEventTimeout(&event, timeoutMs))
             handle(event);
