@@ -1,5 +1,6 @@
 // The window host's figures, under a private X server (Xvfb):
-//   - the time of a present: of a changed 640x200 picture, of one changed row, of none;
+//   - the time of a present (of a changed 640x200 picture, of one changed row, of none), paced
+//     as the host presents, and until the server has drawn it; presents back to back;
 //   - CPU and wakeups while waiting for a key, before and after a sound has played;
 //   - peak memory (VmHWM) of a bare window, and with the audio device open;
 //   - the time from the host's creation to the first picture on screen;
@@ -161,9 +162,9 @@ void presents(double secs) {
                 double cpu = 0;
                 const double t0 = seconds();
                 auto tick = std::chrono::steady_clock::now();
-                while (seconds() - t0 < secs / 6) {
+                while (seconds() - t0 < secs / 2) {
                     c.change(picture, int(walls.size()) + 1);
-                    const double wall0 = seconds(), cpu0 = cpuSeconds();
+                    const double cpu0 = cpuSeconds(), wall0 = seconds();
                     display->present();
                     const double wall1 = seconds();
                     cpu += cpuSeconds() - cpu0;
