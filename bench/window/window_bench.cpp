@@ -386,7 +386,7 @@ int main(int argc, char** argv) {
     inChild(waiting, secs);
     const ScreenFile screen(xvfb.screenFile());
     if (screen.readable())
-        startUp(screen, argc > 2 ? argv[2] : LUMENTA_TALVEN, 7);
+        startUp(screen, argc > 2 ? argv[2] : LUMENTA_TALVEN, 15);
     else
         std::printf("start-up: the server's screen file cannot be read\n");
     return 0;

@@ -145,7 +145,12 @@ void setWriteMode(int mode) {
 
 void putPixel(int x, int y, int color) {
     Kit& k = kit();
-    if (drawable(k)) plotRaw(k, x, y, ink(k, color), copyPut);
+    // A closed kit's screen is 0 x 0, so one test of the position covers both; off the
+    // screen, drawable() records the error of a closed kit.
+    if (unsigned(x) < unsigned(k.info.width) && unsigned(y) < unsigned(k.info.height))
+        k.pixels.data()[unsigned(y) * unsigned(k.info.width) + unsigned(x)] = ink(k, color);
+    else
+        drawable(k);
 }
 
 int getPixel(int x, int y) {

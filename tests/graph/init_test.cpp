@@ -196,6 +196,9 @@ TEST_F(KitSetup, FailuresOfInitGraph) {
         EXPECT_EQ(graph::screenSurface(), nullptr);
         line(0, 0, 10, 10);  // nothing to draw on: no effect, no crash
         EXPECT_EQ(graphResult(), grNoInitGraph);
+        EXPECT_EQ(graphResult(), grOk);  // reading the result clears it
+        putPixel(5, 5, 15);
+        EXPECT_EQ(graphResult(), grNoInitGraph);
     }
 }
 

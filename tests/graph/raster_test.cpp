@@ -18,6 +18,7 @@ TEST_F(KitScreen, PixelsOffTheScreenAreIgnored) {
         EXPECT_EQ(getPixel(p.x, p.y), 0);
     }
     EXPECT_EQ(count(0), 640L * 200);
+    EXPECT_EQ(graphResult(), grOk);  // off the screen is no error
     putPixel(639, 199, 9);
     EXPECT_EQ(getPixel(639, 199), 9);
 }
