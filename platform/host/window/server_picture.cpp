@@ -187,6 +187,7 @@ void ServerPicture::handOver(int first, int last) {
     XShmPutImage(x.display, x.pixmap, x.gc, x.image, 0, first, 0, first, unsigned(x.width),
                  unsigned(last - first), True);
     ++x.pending;
+    x.unsettled = true;
 }
 
 void ServerPicture::show(const SDL_Rect& target, int w, int h, std::span<const SDL_Rect> bands,
