@@ -123,11 +123,12 @@ double median(std::vector<double> v) {
 }
 
 // Presents of the whole picture changed, of one row changed, and of nothing changed, at
-// the window's first size (960x720 on a large enough screen) and two others, through shared
-// frames and through SDL's window surface. Paced as the host presents, at most once a display
-// refresh, each followed by the wait the host does before it sleeps: the median wall time of
-// the present alone, its mean CPU time, and the median time until the server had it all.
-// Then presents of the whole picture back to back, which only the server's pace bounds.
+// the window's first size (960x720 on a large enough screen) and at 1024x768, scaled by the
+// X server and scaled by us into SDL's window surface. Paced as the host presents, at most
+// once a display refresh, each followed by the wait the host does before it sleeps: the
+// median wall time of the present alone, its mean CPU time, and the median time until the
+// server had drawn it all. Then presents of the whole picture back to back, which the
+// server's pace bounds.
 void presents(double secs) {
     using Scaling = platform::window::Display::Scaling;
     for (const Scaling scaling : {Scaling::byServer, Scaling::intoWindowSurface}) {
