@@ -193,8 +193,9 @@ TEST_F(WindowHostTest, APresentSendsOnlyWhatChanged) {
 // else shows.
 TEST_F(WindowHostTest, TheServerScalesAsWeDo) {
     std::vector<std::uint8_t> pixels(640 * 200);
-    for (int y = 0; y < 200; ++y)
-        for (int x = 0; x < 640; ++x) pixels[std::size_t(y * 640 + x)] = std::uint8_t((x + 5 * y) % 16);
+    for (int row = 0; row < 200; ++row)
+        for (int col = 0; col < 640; ++col)
+            pixels[std::size_t(row * 640 + col)] = std::uint8_t((col + 5 * row) % 16);
     const Surface surface{640, 200, pixels, palette};
     auto shot = [&](Scaling scaling, int w, int h) -> std::optional<testsupport::Screenshot> {
         auto display = window::Display::open(surface, "pixels", scaling);
@@ -232,12 +233,13 @@ TEST_F(WindowHostTest, TheServerScalesAsWeDo) {
         const SDL_Rect t = window::fitFourByThree(ours->width, ours->height);
         int differing = 0;
         std::string first;
-        for (int y = 0; y < ours->height; ++y)
-            for (int x = 0; x < ours->width; ++x) {
-                if (server->at(x, y) == ours->at(x, y)) continue;
-                const bool inside = x >= t.x && x < t.x + t.w && y >= t.y && y < t.y + t.h;
-                if (inside && (nearEdge(x - t.x, 640, t.w) || nearEdge(y - t.y, 200, t.h))) continue;
-                if (differing++ == 0) first = std::to_string(x) + "," + std::to_string(y);
+        for (int row = 0; row < ours->height; ++row)
+            for (int col = 0; col < ours->width; ++col) {
+                if (server->at(col, row) == ours->at(col, row)) continue;
+                const bool inside = col >= t.x && col < t.x + t.w && row >= t.y && row < t.y + t.h;
+                if (inside && (nearEdge(col - t.x, 640, t.w) || nearEdge(row - t.y, 200, t.h)))
+                    continue;
+                if (differing++ == 0) first = std::to_string(col) + "," + std::to_string(row);
             }
         EXPECT_EQ(differing, 0) << "pixels shown otherwise than ours, the first at " << first;
     }
