@@ -47,6 +47,13 @@ SDL_Rect fitFourByThree(int w, int h) {
     return {(w - fw) / 2, (h - fh) / 2, fw, fh};
 }
 
+std::array<SDL_Rect, 4> marginsAround(const SDL_Rect& t, int w, int h) {
+    return {{{0, 0, w, t.y},
+             {0, t.y + t.h, w, h - t.y - t.h},
+             {0, t.y, t.x, t.h},
+             {t.x + t.w, t.y, w - t.x - t.w, t.h}}};
+}
+
 std::unique_ptr<Display> Display::open(const Surface& surface, const std::string& title,
                                        Scaling scaling) {
     // The window's own pixels, not a renderer's: no GL libraries for a 640x200 picture.
@@ -165,7 +172,12 @@ bool Display::presentByServer(int w, int h, int height) {
         band.h += 2;
         bands.push_back(band);
     }
-    server_->show(target_, w, h, bands, stale_);
+    if (stale_) {  // the whole picture, and black around it
+        bands.assign(1, target_);
+        server_->show(target_, bands, marginsAround(target_, w, h));
+    } else {
+        server_->show(target_, bands, {});
+    }
     return true;
 }
 
@@ -173,12 +185,8 @@ void Display::presentIntoWindowSurface(SDL_Surface& out) {
     if (stale_) {
         mapColours(*out.format);
         // Black around the picture.
-        const SDL_Rect& t = target_;
-        const SDL_Rect margins[] = {{0, 0, out.w, t.y},
-                                    {0, t.y + t.h, out.w, out.h - t.y - t.h},
-                                    {0, t.y, t.x, t.h},
-                                    {t.x + t.w, t.y, out.w - t.x - t.w, t.h}};
-        SDL_FillRects(&out, margins, 4, SDL_MapRGB(out.format, 0, 0, 0));
+        const auto margins = marginsAround(target_, out.w, out.h);
+        SDL_FillRects(&out, margins.data(), int(margins.size()), SDL_MapRGB(out.format, 0, 0, 0));
     }
     const bool locked = SDL_MUSTLOCK(&out) && SDL_LockSurface(&out) == 0;
     shownRows_.clear();

@@ -16,6 +16,8 @@ namespace platform::window {
 
 // Where a picture goes in a drawable of w x h pixels: as large as fits at 4:3, centred.
 SDL_Rect fitFourByThree(int w, int h);
+// The rest of that drawable, round `target`: above, below, left, right.
+std::array<SDL_Rect, 4> marginsAround(const SDL_Rect& target, int w, int h);
 
 // The window, showing the kit's surface. Only the rows that changed since the last present go
 // through the palette and to the display. On X11 the picture is kept at the mode's size in

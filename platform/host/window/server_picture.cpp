@@ -10,6 +10,7 @@
 
 #include <algorithm>
 #include <cmath>
+#include <vector>
 
 namespace platform::window {
 namespace {
@@ -190,32 +191,26 @@ void ServerPicture::handOver(int first, int last) {
     x.unsettled = true;
 }
 
-void ServerPicture::show(const SDL_Rect& target, int w, int h, std::span<const SDL_Rect> bands,
-                         bool whole) {
+void ServerPicture::show(const SDL_Rect& target, std::span<const SDL_Rect> bands,
+                         std::span<const SDL_Rect> black) {
     Server& x = *x_;
     if (target.w <= 0 || target.h <= 0) return;
     if (!SDL_RectEquals(&target, &x.scaledTo)) x.scaleTo(target);
-    auto draw = [&](const SDL_Rect& r) {
-        XRenderComposite(x.display, PictOpSrc, x.picture, None, x.windowPicture, r.x - target.x,
-                         r.y - target.y, 0, 0, r.x, r.y, unsigned(r.w), unsigned(r.h));
-    };
-    if (whole) {
-        const XRenderColor black{0, 0, 0, 0xFFFF};
-        auto rect = [](int x0, int y0, int x1, int y1) {
-            return XRectangle{short(x0), short(y0), static_cast<unsigned short>(x1 - x0),
-                              static_cast<unsigned short>(y1 - y0)};
-        };
-        const int right = target.x + target.w, bottom = target.y + target.h;
-        const XRectangle margins[] = {rect(0, 0, w, target.y), rect(0, bottom, w, h),
-                                      rect(0, target.y, target.x, bottom),
-                                      rect(right, target.y, w, bottom)};
-        XRenderFillRectangles(x.display, PictOpSrc, x.windowPicture, &black, margins, 4);
-        draw(target);
-    } else {
-        for (const SDL_Rect& band : bands) {
-            SDL_Rect r;
-            if (SDL_IntersectRect(&band, &target, &r)) draw(r);
-        }
+    if (!black.empty()) {
+        std::vector<XRectangle> rects;
+        for (const SDL_Rect& r : black)
+            rects.push_back({short(r.x), short(r.y), static_cast<unsigned short>(r.w),
+                             static_cast<unsigned short>(r.h)});
+        const XRenderColor colour{0, 0, 0, 0xFFFF};
+        XRenderFillRectangles(x.display, PictOpSrc, x.windowPicture, &colour, rects.data(),
+                              int(rects.size()));
+    }
+    for (const SDL_Rect& band : bands) {
+        SDL_Rect r;
+        if (SDL_IntersectRect(&band, &target, &r))
+            XRenderComposite(x.display, PictOpSrc, x.picture, None, x.windowPicture,
+                             r.x - target.x, r.y - target.y, 0, 0, r.x, r.y, unsigned(r.w),
+                             unsigned(r.h));
     }
     XFlush(x.display);
     x.unsettled = true;

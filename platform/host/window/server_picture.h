@@ -31,9 +31,10 @@ public:
     SDL_Surface* pixels(int w, int h);
     // Hands rows [first, last) of those pixels over, without waiting.
     void handOver(int first, int last);
-    // Scales the picture onto `target` of the window (which is w x h), drawing only the
-    // window rows in `bands`, or the whole target and black round it when `whole`.
-    void show(const SDL_Rect& target, int w, int h, std::span<const SDL_Rect> bands, bool whole);
+    // Fills `black` of the window, then scales the picture onto `target` of it, drawing only
+    // where it meets `bands`.
+    void show(const SDL_Rect& target, std::span<const SDL_Rect> bands,
+              std::span<const SDL_Rect> black);
     // Returns once the server has done everything asked of it.
     void settle();
 
