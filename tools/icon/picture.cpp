@@ -13,15 +13,6 @@
 namespace icon {
 namespace {
 
-struct PictureDrawn {};
-
-// Stops the routine at its key wait: by then the picture is complete, and nothing has erased
-// it yet.
-class PictureHost final : public tools::OffscreenHost<> {
-public:
-    void waitInput() override { throw PictureDrawn{}; }
-};
-
 // The background that can be reached from the page's edge without crossing a drawn pixel.
 std::vector<bool> outside(const platform::Surface& s) {
     const auto at = [&](int x, int y) { return static_cast<std::size_t>(y) * s.width + x; };
@@ -46,14 +37,14 @@ std::vector<bool> outside(const platform::Surface& s) {
 }  // namespace
 
 Picture drawBanknote() {
-    platform::setHost(std::make_unique<PictureHost>());
+    platform::setHost(std::make_unique<tools::PictureHost>());
     talven::registerGraphics();
     talven::startGraphics();
     talven::setColourRoles();
     try {
         talven::drawBanknote();
         throw std::runtime_error("the banknote routine did not wait for a key");
-    } catch (const PictureDrawn&) {
+    } catch (const tools::PictureDrawn&) {
     }
     const platform::Surface& s = *graph::screenSurface();
     const std::vector<bool> background = outside(s);

@@ -22,4 +22,12 @@ private:
     TimeSource clock_;
 };
 
+// Stops a drawing routine at its first key wait, by throwing PictureDrawn: by then its
+// picture is complete, and nothing has erased it yet.
+struct PictureDrawn {};
+class PictureHost final : public OffscreenHost<> {
+public:
+    void waitInput() override { throw PictureDrawn{}; }
+};
+
 }  // namespace tools
