@@ -13,7 +13,7 @@ using testsupport::readIndexedPng;
 TEST(Screenshot, TheTreeKeepsTheOneTheBuildDraws) {
     EXPECT_TRUE(readIndexedPng(LUMENTA_SOURCE_DIR "/desktop/screenshots/title.png") ==
                 readIndexedPng(LUMENTA_SCREENSHOT))
-        << "copy " LUMENTA_SCREENSHOT " to desktop/screenshots/ and look at it";
+        << "run scripts/regenerate-storyboard and look at the picture";
 }
 
 TEST(Screenshot, ShowsTheStoryboardsTitleAtFourToThree) {
