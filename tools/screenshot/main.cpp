@@ -4,7 +4,6 @@
 //   screenshot FILE WIDTH
 #include <cstdio>
 #include <exception>
-#include <memory>
 #include <stdexcept>
 #include <string>
 #include <vector>
@@ -17,15 +16,9 @@
 namespace {
 
 void writeTitle(const std::string& file, int width) {
-    platform::setHost(std::make_unique<tools::PictureHost>());
-    talven::registerGraphics();
-    talven::startGraphics();
-    talven::setColourRoles();
-    try {
-        talven::showTitle();
+    if (!tools::drawUntilKeyWait({talven::registerGraphics, talven::startGraphics,
+                                  talven::setColourRoles, talven::showTitle}))
         throw std::runtime_error("the title did not wait for a key");
-    } catch (const tools::PictureDrawn&) {
-    }
     const platform::Surface& mode = *graph::screenSurface();
     const int height = width * 3 / 4;
     std::vector<std::uint8_t> pixels(static_cast<std::size_t>(width) * height);
