@@ -1,8 +1,7 @@
 # The release, as debian/changelog's newest entry names it, so that the version and its date
-# are written in one place: lumentaVersion (1.0, without the package's revision: 1.0-1) and
-# LUMENTA_RELEASE_DATE (2026-12-20).
+# are written in one place: lumentaVersion (1.0) and LUMENTA_RELEASE_DATE (2026-12-20).
 file(STRINGS ${CMAKE_CURRENT_LIST_DIR}/../debian/changelog changelogHead LIMIT_COUNT 1)
-if(NOT changelogHead MATCHES "^lumenta \\(([0-9]+(\\.[0-9]+)*)(-[0-9]+)?\\)")
+if(NOT changelogHead MATCHES "^lumenta \\(([0-9]+(\\.[0-9]+)*)\\)")
   message(FATAL_ERROR "debian/changelog: no version in its first line")
 endif()
 set(lumentaVersion ${CMAKE_MATCH_1})
