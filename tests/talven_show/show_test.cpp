@@ -158,8 +158,10 @@ TEST_F(ProgramTest, PlantedNamesNeitherHoldTheLessonNorLeadItsWritesAway) {
                  "LUMENTA_KEYS=esc y space", "LUMENTA_SNAPSHOTS=" + (dir / "shots").string()},
                 dir);
             const auto ending = talven.wait(watchdog);
-            ASSERT_TRUE(ending) << "run " << run << " hangs";
-            ASSERT_TRUE(ending->exited);
+            if (!ending || !ending->exited) {
+                ADD_FAILURE() << "run " << run << (ending ? " was killed" : " hangs");
+                break;
+            }
             if (ending->code == 0) continue;
             ++refused;
             // Refused: the driver file is not there, or the snapshot says why it is not written.
@@ -174,7 +176,7 @@ TEST_F(ProgramTest, PlantedNamesNeitherHoldTheLessonNorLeadItsWritesAway) {
         }
         if (c.link) {
             EXPECT_EQ(refused, 0);
-            EXPECT_EQ(fileText(outside), "keep");
+            EXPECT_TRUE(fileText(outside) == "keep") << "written through the link";
             struct stat st {};
             ASSERT_EQ(::lstat(planted.c_str(), &st), 0);
             EXPECT_TRUE(S_ISREG(st.st_mode)) << "the link is still there";
