@@ -68,9 +68,36 @@ constexpr std::string_view keysTakes =
     "by blanks";
 
 // The value as it can stand in a one-line message.
+// The length of the UTF-8 character at the start of `s`, 0 when it is none; `cp` its code.
+std::size_t utf8At(std::string_view s, char32_t& cp) {
+    const auto lead = std::uint8_t(s[0]);
+    const std::size_t n = lead < 0x80 ? 1 : lead >= 0xC2 && lead <= 0xDF ? 2
+                        : lead >= 0xE0 && lead <= 0xEF ? 3 : lead >= 0xF0 && lead <= 0xF4 ? 4 : 0;
+    if (n == 0 || s.size() < n) return 0;
+    cp = n == 1 ? lead : n == 2 ? lead & 0x1F : n == 3 ? lead & 0x0F : lead & 0x07;
+    for (std::size_t i = 1; i < n; ++i) {
+        if ((std::uint8_t(s[i]) & 0xC0) != 0x80) return 0;
+        cp = cp << 6 | (std::uint8_t(s[i]) & 0x3F);
+    }
+    return n;
+}
+
+// A value as it may go into the error line: control characters (C0, DEL, C1 and the raw
+// bytes of C1) become '?', so that nothing of a value acts on the user's terminal.
 std::string printable(std::string_view value) {
+    const auto control = [](char32_t c) { return c < 0x20 || (c >= 0x7F && c <= 0x9F); };
     std::string out;
-    for (char c : value) out += (std::uint8_t(c) < 0x20 || c == 0x7f) ? '?' : c;
+    while (!value.empty()) {
+        char32_t cp = 0;
+        std::size_t n = utf8At(value, cp);
+        if (n == 0) {  // a byte that starts no character
+            n = 1;
+            cp = std::uint8_t(value[0]);
+        }
+        if (control(cp)) out += '?';
+        else out += value.substr(0, n);
+        value.remove_prefix(n);
+    }
     return out;
 }
 
