@@ -64,6 +64,9 @@ int runOnHost(const ProgramNeeds& needs, const std::function<void()>& body) {
         console::start(settings.textMode);
         speaker::start(settings.soundFile);
         graph::setAdapter(settings.adapter);
+        graph::setNoDisplayAdvice(
+            "run it in a graphical session, or with LUMENTA_HOST=headless and a key script in "
+            "LUMENTA_KEYS");
 #ifndef __EMSCRIPTEN__
         if (needs.disks) startDos(settings);  // in a web page there is nothing to install
 #endif

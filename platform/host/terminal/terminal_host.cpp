@@ -222,11 +222,10 @@ private:
 
 }  // namespace
 
-std::unique_ptr<Host> makeTerminalHost(const TextScreen& page) {
+std::unique_ptr<Host> makeTerminalHost(const TextScreen& page, std::string_view without) {
     if (!isatty(outputFd))
-        throw std::runtime_error(programName() +
-                                 ": standard output is not a terminal (LUMENTA_HOST=headless "
-                                 "runs without one)");
+        throw std::runtime_error(programName() + ": standard output is not a terminal" +
+                                 (without.empty() ? "" : " (" + std::string(without) + ")"));
     auto host = std::make_unique<TerminalHost>(page);
     using Failure = terminal::CursesScreen::Failure;
     if (!host->curses().open()) {
