@@ -10,7 +10,7 @@
 #include <sstream>
 
 #include "child_process.h"
-#include "platform/graph/modes.h"
+#include "platform/graph/graph_testing.h"
 #include "swapper.h"
 #include "talven/show/show.h"
 #include "tests/talven_shell/shell_fixture.h"
