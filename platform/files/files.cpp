@@ -76,8 +76,8 @@ std::vector<std::uint8_t> readFile(int folder, const std::string& name, std::siz
     }
 }
 
-void removeName(int folder, const std::string& name) {
-    if (::unlinkat(folder, name.c_str(), 0) != 0 && errno != ENOENT) fail(errno);
+bool removeName(int folder, const std::string& name) {
+    return ::unlinkat(folder, name.c_str(), 0) == 0 || errno == ENOENT;
 }
 
 NewFile::NewFile(int folder, std::string name) : folder_(folder), name_(std::move(name)) {

@@ -59,9 +59,9 @@ std::vector<std::string> namesIn(int folder);
 // The regular file `name` of `folder`, whole; more than maxBytes is refused ("too large").
 std::vector<std::uint8_t> readFile(int folder, const std::string& name, std::size_t maxBytes);
 
-// Takes `name` away from `folder`; a name that is not there is no error. A link is removed
-// itself, never what it leads to.
-void removeName(int folder, const std::string& name);
+// Takes `name` away from `folder`: false when it is still there (a folder, say). A link is
+// removed itself, never what it leads to.
+bool removeName(int folder, const std::string& name);
 
 // A file made under a fresh hidden name of a folder, to take `name`'s place. Whatever the
 // name holds (a file, a link) is replaced by the rename, never opened; a FIFO, a device or a
