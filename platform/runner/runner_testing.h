@@ -39,8 +39,9 @@ struct SettingsError : std::runtime_error {
 // `lookup` returns the variable's value or nullptr. Throws SettingsError.
 Settings readSettings(const char* (*lookup)(const char*));
 std::vector<ScriptKey> parseKeyScript(std::string_view script);  // throws SettingsError
-// The outputs can be written: the snapshot folder (made if missing) and the sound file (made
-// empty if missing, a regular file). Throws SettingsError naming the variable.
+// The outputs can be written: the snapshot folder (made if missing) takes new files, and the
+// sound file's folder takes a new file in place of what the name holds (nothing, a regular
+// file this user may write, or a link). Throws SettingsError naming the variable.
 struct Outputs {
     files::Fd snapshots;  // the snapshot folder, opened once for the whole run
 };
