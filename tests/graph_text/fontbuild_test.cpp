@@ -201,7 +201,7 @@ TEST(GridDesign, PointsAreColumnsAndLevelsAndABlankLiftsThePen) {
 
 TEST(GridDesign, MalformedGlyphsAreRejected) {
     const GridLevel levels[] = {{'A', 3}, {'H', 60}};
-    for (const char* bad : {"2A2Q", "2Ag", "zA2H", "2A", "2A2H 3A", "2A2"}) {
+    for (const char* bad : {"2A2Q", "2Ag", "!A2H", "2A", "2A2H 3A", "2A2"}) {
         SCOPED_TRACE(bad);
         const GridGlyph glyphs[] = {{'x', 6, bad}};
         EXPECT_THROW(gridCells({{1, 1}, {1, 1}, 10, 'H', 0, levels, glyphs}), std::runtime_error);
