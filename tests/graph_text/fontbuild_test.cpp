@@ -212,16 +212,20 @@ TEST(GridDesign, MalformedGlyphsAreRejected) {
     EXPECT_THROW(gridCells({{1, 1}, {1, 1}, 10, 'Z', 0, levels, fine}), std::runtime_error);
 }
 
-// The small font is ours, whole: every printable character has a glyph.
-TEST(GridDesign, TheSmallFontHasEveryPrintableCharacter) {
-    const auto cells = gridCells(smallDesign());
-    for (int code = 32; code <= 126; ++code) {
-        SCOPED_TRACE(code);
-        ASSERT_TRUE(cells.glyphs[code]);
-        EXPECT_GT(cells.glyphs[code]->advance, 0);
-        EXPECT_EQ(cells.glyphs[code]->strokes.empty(), code == ' ');
+// The small font and triplex's small sizes are ours, whole: every printable character and
+// the inverted question mark have a glyph.
+TEST(GridDesign, OurDesignsHaveEveryPrintableCharacter) {
+    for (const GridDesign* design : {&smallDesign(), &triplexSmallDesign()}) {
+        const auto cells = gridCells(*design);
+        for (int code = 32; code <= 126; ++code) {
+            SCOPED_TRACE(code);
+            ASSERT_TRUE(cells.glyphs[code]);
+            EXPECT_GT(cells.glyphs[code]->advance, 0);
+            EXPECT_EQ(cells.glyphs[code]->strokes.empty(), code == ' ');
+        }
+        ASSERT_TRUE(cells.glyphs[168]);
+        EXPECT_FALSE(strokedFontData(cells).empty());
     }
-    EXPECT_FALSE(strokedFontData(cells).empty());
 }
 
 TEST(FontImage, HeaderIsTheKitsWithTheChecksumOfTheData) {

@@ -164,11 +164,18 @@ TEST_F(TextScreen, SizeNScalesByTheSizeTable) {
     for (int font : {triplexFont, smallFont, sansSerifFont}) {
         SCOPED_TRACE(font);
         useStyle(font, 0, 1, 1, 1, 1);
-        const int width = textWidth("W"), height = textHeight("W");
+        const int natural = textWidth("W"), height = textHeight("W");
+        setTextStyle(font, horizDir, 4);
+        EXPECT_EQ(textWidth("W"), natural);
+        // Size n is n/4 of the design size both ways (triplex's small sizes in their own
+        // design, so the width is the one at that user size).
         for (int size = 1; size <= 10; ++size) {
+            SCOPED_TRACE(size);
             setTextStyle(font, horizDir, size);
-            EXPECT_EQ(textWidth("W"), width * size / 4);
+            const int width = textWidth("W");
             EXPECT_EQ(textHeight("W"), height * size / 4);
+            useStyle(font, 0, size, 4, size, 4);
+            EXPECT_EQ(width, textWidth("W"));
         }
     }
 }

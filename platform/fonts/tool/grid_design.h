@@ -42,4 +42,7 @@ CellFont gridCells(const GridDesign& design);
 // The small font.
 const GridDesign& smallDesign();
 
+// Triplex at the small sizes (faces.cpp says up to which).
+const GridDesign& triplexSmallDesign();
+
 }  // namespace fontbuild
