@@ -8,6 +8,7 @@
 #include "platform/dos/attributes.h"
 #include "platform/dos/dos.h"
 #include "platform/dos/errors.h"
+#include "platform/dos/host_names.h"
 #include "platform/dos/host_path.h"
 #include "platform/dos/state.h"
 

@@ -5,6 +5,7 @@
 #include <unistd.h>
 
 #include "platform/dos/handles.h"
+#include "platform/dos/confined_walk.h"
 #include "platform/dos/host_path.h"
 
 namespace dos {
@@ -14,6 +15,7 @@ HostSeams realHostSeams() {
         [](int fd, const void* data, std::size_t size) { return ::write(fd, data, size); },
         [](int fd, struct statvfs* out) { return ::fstatvfs(fd, out); },
         [](int dirFd, mode_t mode) { return ::openat(dirFd, ".", O_TMPFILE | O_RDWR | O_CLOEXEC, mode); },
+        [](int fd, off_t at, off_t length) { return ::fallocate(fd, FALLOC_FL_KEEP_SIZE, at, length); },
         [] {
             timespec now{};
             ::clock_gettime(CLOCK_REALTIME, &now);
@@ -44,6 +46,8 @@ void startWith(const StartSetup& setup) {
         Drive& drive = st.drives[static_cast<std::size_t>(letter - 'A')];
         drive.mapped = true;
         drive.folder = d.folder.is_absolute() ? d.folder : setup.workingFolder / d.folder;
+        // Opened now, once: whatever becomes of the folder's name later, the drive stays here.
+        drive.root = openTop(drive.folder.string());
     }
     st.version = setup.version;
     st.programFile = setup.programFile;
