@@ -127,7 +127,7 @@ std::uint16_t openFile(std::string_view path, std::uint8_t access, Handle& handl
 
     HostPath target;
     if (auto rc = resolve(path, false, target); rc != ok) return rc;
-    if (target.leaf == LeafState::escaped) return accessDenied;
+    // A link that leads out of the drive is not there, as its listing does not show it.
     if (target.leaf != LeafState::found) return fileNotFound;
     const Target& t = target.target;
     // Directories, and host devices and pipes, which DOS would not know as files.

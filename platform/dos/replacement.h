@@ -54,8 +54,4 @@ private:
     int slot_ = -1;       // where an ending signal finds the hidden name
 };
 
-// For a handler of the signals that end the program: removes every hidden file of a file
-// being created, so that none is left behind. Async-signal-safe.
-void removeHiddenFiles() noexcept;
-
 }  // namespace dos

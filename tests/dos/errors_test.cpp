@@ -140,7 +140,7 @@ TEST_F(DosErrors, Table) {
         {"a host pipe opened (never waits)", pipe, [] { return openCode("A:\\PIPE", 2); }, dos::accessDenied},
         {"a host pipe created again", pipe, [] { return createCode("A:\\PIPE"); }, dos::accessDenied},
         {"a host pipe searched", pipe, [] { return findCode("A:\\*.*"); }, dos::noMoreFiles},
-        {"symbolic link out of the drive: open", linkOut, [] { return openCode("A:\\LINK.TXT", 0); }, dos::accessDenied},
+        {"symbolic link out of the drive: open", linkOut, [] { return openCode("A:\\LINK.TXT", 0); }, dos::fileNotFound},
         {"symbolic link out of the drive: create", linkOut, [] { return createCode("A:\\LINK.TXT"); }, dos::accessDenied},
         {"symbolic link out of the drive: search", linkOut, [] { return findCode("A:\\LINK.TXT"); }, dos::noMoreFiles},
     };
