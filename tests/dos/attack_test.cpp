@@ -3,6 +3,7 @@
 // program stopped half-way through a file.
 #include <fcntl.h>
 #include <stdio.h>
+#include <sys/resource.h>
 #include <sys/stat.h>
 #include <sys/wait.h>
 #include <unistd.h>
@@ -311,6 +312,39 @@ TEST_F(DosAttack, EveryDescriptorIsGivenBack) {
     dos::FindData found;
     EXPECT_EQ(dos::findFirst("A:\\*.*", dos::attrDirectory, found), dos::ok);
     EXPECT_EQ(openDescriptors(), before);
+}
+
+// A process with few descriptors left, every number of them from none to enough: the copy
+// either works or is "too many open files", never an invalid handle from a descriptor the
+// services did not get. Run in a child that closes what it inherited and lowers its limit.
+TEST_F(DosAttack, FewDescriptorsLeftAreTooManyOpenFiles) {
+    tree.file("a/SUB/OUTLINE.DOC", bytes(5000, 'o'));
+    tree.dir("c/LUMENTA/DEEP");
+    const pid_t child = ::fork();
+    ASSERT_GE(child, 0);
+    if (child == 0) {
+        ::close_range(3, ~0U, 0);
+        startDrives({{'A', tree / "a"}, {'C', tree / "c"}});
+        const int next = ::fcntl(0, F_DUPFD, 0);
+        ::close(next);
+        rlimit limit{};
+        ::getrlimit(RLIMIT_NOFILE, &limit);
+        std::uint16_t last = dos::ok;
+        for (int k = 0; k <= 12; ++k) {
+            rlimit fewer = limit;
+            fewer.rlim_cur = static_cast<rlim_t>(next + k);
+            ::setrlimit(RLIMIT_NOFILE, &fewer);
+            last = copy("A:\\SUB\\OUTLINE.DOC", "C:\\LUMENTA\\DEEP\\OUTLINE.DOC");
+            ::setrlimit(RLIMIT_NOFILE, &limit);
+            if (last != dos::ok && last != dos::tooManyOpenFiles) ::_exit(10 + k);
+        }
+        ::_exit(last == dos::ok ? 0 : 1);
+    }
+    int status = 0;
+    ASSERT_EQ(::waitpid(child, &status, 0), child);
+    ASSERT_TRUE(WIFEXITED(status));
+    EXPECT_NE(WEXITSTATUS(status), 1) << "even the most descriptors did not copy";
+    EXPECT_EQ(WEXITSTATUS(status), 0) << "another error with " << WEXITSTATUS(status) - 10 << " descriptors free";
 }
 
 // Files that belong to someone else and that this user may not write, as on a disk installed

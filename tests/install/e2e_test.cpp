@@ -143,27 +143,6 @@ TEST_F(Installed, WholeInstallationFromTheDisk) {
               0);
 }
 
-// With few descriptors left to the process, the copies that cannot get one say so in DOS's
-// words, and the others are whole.
-TEST_F(Installed, FewDescriptorsLeftAreTooManyOpenFiles) {
-    // Seven, as `ulimit -n 7` gives, after closing whatever the test's runner left open.
-    const std::vector<std::string> fewDescriptors = {
-        "bash", "-c", "for fd in $(seq 3 255); do eval \"exec $fd>&-\"; done; ulimit -n 7; exec \"$0\""};
-    EXPECT_EQ(install(disk / "INSTALL", "x x enter c y h y x x", {}, fewDescriptors), 0);
-    const Snapshot lines = snapshot("0008");
-    int tooMany = 0;
-    for (int row = 8; row <= 14; ++row) {
-        const std::string line = lines.text(row, 15, 51);
-        SCOPED_TRACE(line);
-        tooMany += line.starts_with(" Too many open files! ");
-        EXPECT_TRUE(line.starts_with(" Too many open files! ") || line.starts_with(" Copying A:\\") ||
-                    (line.starts_with(" File A:\\") && line.find(" not found!") != std::string::npos));
-    }
-    EXPECT_GT(tooMany, 0) << "the limit left enough descriptors for every copy";
-    for (const auto& e : fs::directory_iterator(home / "LUMENTA"))
-        EXPECT_EQ(readBytes(e.path()), readBytes(disk / e.path().filename())) << e.path().filename();
-}
-
 // The source proposed is the folder the installer was started from, as a DOS path; before
 // DOS 3 there is none.
 TEST_F(Installed, SourceProposalIsTheProgramsOwnFolder) {
