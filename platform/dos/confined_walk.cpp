@@ -110,6 +110,17 @@ Follow followLink(DirChain& chain, const std::string& target, int& links, Target
 
 // `name` in chain.fd(), links followed; `chain` is consumed.
 Follow walk(DirChain& chain, const std::string& name, int& links, Target& out) {
+    if (name.find('/') != std::string::npos) return Follow::escaped;  // one name, never a path
+    if (name == "." || name == "..") {
+        // Against the chain, not the host's own "..": the top has nothing above it.
+        if (name == "..") {
+            if (chain.dirs.size() == 1) return Follow::escaped;
+            chain.dirs.pop_back();
+        }
+        out.dir = std::move(chain);
+        out.name = ".";
+        return ::fstat(out.dir.fd(), &out.st) == 0 ? Follow::found : Follow::failed;
+    }
     struct stat st {};
     if (::fstatat(chain.fd(), name.c_str(), &st, AT_SYMLINK_NOFOLLOW) != 0)
         return errno == ENOENT ? Follow::missing : Follow::failed;
