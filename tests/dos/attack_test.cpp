@@ -163,6 +163,12 @@ TEST_F(DosAttack, LongNamedFilesOfTheUserAreNeverTheNamesTheCopyWrites) {
     dos::FindData found;
     ASSERT_EQ(dos::findFirst("C:\\F*.*", 0, found), dos::ok);
     EXPECT_EQ(found.name, "FIRST.DOC");
+    // Making a directory goes by the same names: "PROJECTS" is new beside "projects2024".
+    tree.file("c/projects2024/plan.txt", "my plan");
+    EXPECT_EQ(dos::makeDirectory("C:\\PROJECTS"), dos::ok);
+    EXPECT_TRUE(fs::is_directory(tree / "c/PROJECTS"));
+    EXPECT_EQ(dos::makeDirectory("C:\\PROJEC~1"), dos::accessDenied);  // that one is the user's
+    EXPECT_EQ(slurp(tree / "c/projects2024/plan.txt"), "my plan");
 }
 
 // Links planted at the destination names: a hard link to another source, a symbolic link to
