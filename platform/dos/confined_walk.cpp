@@ -29,7 +29,7 @@ std::optional<std::string> readLink(int dirFd, const std::string& name) {
 
 // False when a descriptor ran out (errno set).
 bool duplicate(const DirChain& chain, DirChain& copy) {
-    copy = DirChain{chain.rootPath, chain.rootNamed, {}};
+    copy = DirChain{chain.rootPath, chain.rootNamed, chain.top, {}};
     for (const auto& d : chain.dirs) {
         UniqueFd fd(::fcntl(d.get(), F_DUPFD_CLOEXEC, 0));
         if (!fd) return false;
@@ -77,14 +77,14 @@ Follow followLink(DirChain& chain, const std::string& target, int& links, Target
     if (!target.empty() && target.front() == '/') {
         const std::string& root = isInside(target, chain.rootPath) ? chain.rootPath : chain.rootNamed;
         if (root.empty() || !isInside(target, root)) return Follow::escaped;
-        chain.dirs.resize(1);
+        chain.dirs.clear();
         rest.remove_prefix(root.size());
     }
     const auto parts = components(rest);
     std::string last = ".";
     for (std::size_t i = 0; i < parts.size(); ++i) {
         if (parts[i] == "..") {
-            if (chain.dirs.size() == 1) return Follow::escaped;  // above the top
+            if (chain.dirs.empty()) return Follow::escaped;  // above the top
             chain.dirs.pop_back();
             continue;
         }
@@ -114,7 +114,7 @@ Follow walk(DirChain& chain, const std::string& name, int& links, Target& out) {
     if (name == "." || name == "..") {
         // Against the chain, not the host's own "..": the top has nothing above it.
         if (name == "..") {
-            if (chain.dirs.size() == 1) return Follow::escaped;
+            if (chain.dirs.empty()) return Follow::escaped;
             chain.dirs.pop_back();
         }
         out.dir = std::move(chain);
@@ -163,12 +163,7 @@ std::optional<Top> openTop(const std::string& path) {
     return Top{std::move(*real), std::move(named), std::move(fd)};
 }
 
-DirChain chainAt(const Top& top) {
-    DirChain chain{top.realPath, top.named, {}};
-    UniqueFd fd(::fcntl(top.fd.get(), F_DUPFD_CLOEXEC, 0));
-    if (fd) chain.dirs.push_back(std::move(fd));
-    return chain;
-}
+DirChain chainAt(const Top& top) { return DirChain{top.realPath, top.named, top.fd.get(), {}}; }
 
 Follow follow(const DirChain& chain, const std::string& hostName, Target& out) {
     DirChain work;

@@ -31,15 +31,17 @@ struct Top {
 // nullopt when the folder is missing or cannot be opened (errno set).
 std::optional<Top> openTop(const std::string& path);
 
-// A folder inside a top, as the chain of folder descriptors from the top down.
+// A folder inside a top, as the chain of folder descriptors from the top down. The top's own
+// descriptor is lent by the Top, which outlives the chain: a walk costs no descriptor for it.
 struct DirChain {
     std::string rootPath, rootNamed;
-    std::vector<UniqueFd> dirs;  // dirs[0] is the top; back() the folder itself
+    int top = -1;
+    std::vector<UniqueFd> dirs;  // below the top, in order; back() the folder itself
 
-    int fd() const { return dirs.back().get(); }
+    int fd() const { return dirs.empty() ? top : dirs.back().get(); }
 };
 
-// A chain holding the top alone (its own descriptor). Empty dirs: no descriptor left (errno).
+// A chain at the top itself.
 DirChain chainAt(const Top& top);
 
 // Where a name leads: the folder and name of the entry itself, after any links (neither is a

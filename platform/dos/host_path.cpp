@@ -28,7 +28,6 @@ std::uint16_t driveRoot(std::uint8_t drive, DirChain& out) {
     const Top* top = openedRoot(drive);
     if (!top || ::faccessat(top->fd.get(), ".", R_OK | X_OK, AT_EACCESS) != 0) return driveNotReady;
     out = chainAt(*top);
-    if (out.dirs.empty()) return fromErrno(errno, Missing::path);
     return ok;
 }
 
@@ -91,18 +90,20 @@ std::optional<DosLocation> locate(const std::string& hostPath) {
     if (!best) return std::nullopt;
 
     std::string_view rest = std::string_view(*real).substr(bestLength);
-    UniqueFd dir = std::move(bestRoot.dirs.front());
+    UniqueFd below;  // the folder reached below the root, once there is one
+    int dir = bestRoot.fd();
     while (!rest.empty()) {
         const std::size_t slash = std::min(rest.find('/'), rest.size());
         const std::string part(rest.substr(0, slash));
         rest.remove_prefix(std::min(slash + 1, rest.size()));
         if (part.empty()) continue;
-        auto dosName = dosNameOf(dir.get(), part);
+        auto dosName = dosNameOf(dir, part);
         if (!dosName) return best;
         best->components.push_back(*dosName);
         if (rest.empty()) break;
-        dir = UniqueFd(::openat(dir.get(), part.c_str(), O_RDONLY | O_DIRECTORY | O_NOFOLLOW | O_CLOEXEC));
-        if (!dir) return best;
+        below = UniqueFd(::openat(dir, part.c_str(), O_RDONLY | O_DIRECTORY | O_NOFOLLOW | O_CLOEXEC));
+        if (!below) return best;
+        dir = below.get();
     }
     best->complete = true;
     return best;

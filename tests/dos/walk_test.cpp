@@ -85,7 +85,7 @@ TEST_F(ConfinedWalk, StepsIntoFoldersOnly) {
         dos::DirChain chain = dos::chainAt(top);
         EXPECT_EQ(dos::stepInto(chain, r.name), r.step) << r.name;
         if (r.step == Step::entered) {
-            EXPECT_EQ(chain.dirs.size(), 2u) << r.name;
+            EXPECT_EQ(chain.dirs.size(), 1u) << r.name;
             EXPECT_EQ(dostest::pathOfDescriptor(chain.fd()), (tree / "top/dir").string()) << r.name;
         }
     }
