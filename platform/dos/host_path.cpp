@@ -17,8 +17,8 @@ namespace {
 
 const Top* openedRoot(std::uint8_t drive) {
     Drive& d = state().drives[drive];
-    if (!d.root) d.root = openTop(d.folder.string());
-    return d.root ? &*d.root : nullptr;
+    if (!d.root) d.root = openRoot(d);  // a folder that was not there at the start
+    return d.root.get();
 }
 
 }  // namespace

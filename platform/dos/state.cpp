@@ -24,6 +24,11 @@ HostSeams realHostSeams() {
     };
 }
 
+std::shared_ptr<const Top> openRoot(const Drive& drive) {
+    auto top = openTop(drive.folder.string());
+    return top ? std::make_shared<const Top>(std::move(*top)) : nullptr;
+}
+
 State& state() {
     static State instance;
     return instance;
@@ -46,8 +51,13 @@ void startWith(const StartSetup& setup) {
         Drive& drive = st.drives[static_cast<std::size_t>(letter - 'A')];
         drive.mapped = true;
         drive.folder = d.folder.is_absolute() ? d.folder : setup.workingFolder / d.folder;
-        // Opened now, once: whatever becomes of the folder's name later, the drive stays here.
-        drive.root = openTop(drive.folder.string());
+    }
+    // Opened now, once: whatever becomes of a folder's name later, its drives stay there.
+    for (Drive& drive : st.drives) {
+        if (!drive.mapped) continue;
+        for (const Drive& other : st.drives)
+            if (&other != &drive && other.root && other.folder == drive.folder) drive.root = other.root;
+        if (!drive.root) drive.root = openRoot(drive);
     }
     st.version = setup.version;
     st.programFile = setup.programFile;

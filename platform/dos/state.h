@@ -8,6 +8,7 @@
 #include <ctime>
 #include <filesystem>
 #include <functional>
+#include <memory>
 #include <optional>
 #include <vector>
 
@@ -31,7 +32,8 @@ inline constexpr std::size_t firstUserHandle = 5;
 struct Drive {
     bool mapped = false;
     std::filesystem::path folder;              // absolute; the drive's root
-    std::optional<Top> root;                   // the folder, opened once
+    // The folder, opened once; drives of the same folder (A: and B:) share it.
+    std::shared_ptr<const Top> root;
     std::vector<names::EntryName> currentDir;  // from the root
 };
 
@@ -70,5 +72,8 @@ struct State {
 };
 
 State& state();
+
+// The drive's folder opened as a walk's top; nullptr where it is missing or cannot be opened.
+std::shared_ptr<const Top> openRoot(const Drive& drive);
 
 }  // namespace dos
