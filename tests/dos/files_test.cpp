@@ -128,6 +128,28 @@ TEST_F(DosFiles, AWriteOfNoBytesCutsTheFileAtThePosition) {
     EXPECT_EQ(slurp(tree / "c/log.txt"), "0123");
 }
 
+// What one handle reads ahead is never older than what another handle wrote meanwhile: the
+// reader sees the file as it is at each read, as with one host read per DOS read.
+TEST_F(DosFiles, AReadAfterAnotherHandlesWriteSeesIt) {
+    tree.file("c/log.txt", "0123456789");
+    dos::Handle reader = 0, writer = 0;
+    ASSERT_EQ(dos::openFile("C:\\LOG.TXT", 0, reader), dos::ok);
+    ASSERT_EQ(dos::openFile("C:\\LOG.TXT", 1, writer), dos::ok);
+    std::array<std::uint8_t, 4> four{};
+    std::size_t n = 0;
+    ASSERT_EQ(dos::readFile(reader, four, n), dos::ok);
+    EXPECT_EQ(std::string(four.begin(), four.end()), "0123");
+    const std::string written = "abcdefgh";
+    ASSERT_EQ(dos::writeFile(writer, std::span(reinterpret_cast<const std::uint8_t*>(written.data()), written.size()), n),
+              dos::ok);
+    ASSERT_EQ(dos::readFile(reader, four, n), dos::ok);
+    EXPECT_EQ(std::string(four.begin(), four.begin() + long(n)), "efgh");
+    ASSERT_EQ(dos::readFile(reader, four, n), dos::ok);
+    EXPECT_EQ(std::string(four.begin(), four.begin() + long(n)), "89");
+    EXPECT_EQ(dos::closeFile(writer), dos::ok);
+    EXPECT_EQ(dos::closeFile(reader), dos::ok);
+}
+
 // The disk has room for 3000 bytes: the second 2048-byte write is told at once that 952 fit,
 // whether the services write behind (the space reserved ahead, as far as it goes) or the
 // filesystem reserves nothing and every write goes straight to it.
