@@ -49,6 +49,13 @@ std::uint16_t flushBehind(FileBuffers& b, int fd) {
     return ok;
 }
 
+// A write after a write behind failed: a full disk is a count of none, as at the write that
+// met it; anything else is the host's error.
+std::uint16_t afterFailure(const FileBuffers& b, std::size_t& count) {
+    count = 0;
+    return diskFullError(b.failure) ? std::uint16_t{ok} : fromErrno(b.failure);
+}
+
 // True when `size` more bytes behind have their space on the disk.
 bool reserveFor(FileBuffers& b, int fd, std::size_t size) {
     const off_t endAfter = b.hostAt + static_cast<off_t>(b.pending + size);
@@ -108,7 +115,7 @@ std::uint16_t bufferedWrite(FileBuffers& b, int fd, std::span<const std::uint8_t
     if (b.begin < b.end) {
         if (auto rc = settle(b, fd); rc != ok) return rc;
     }
-    if (b.failure) return fromErrno(b.failure);
+    if (b.failure) return afterFailure(b, count);
     if (b.behind && !b.direct && !reserveFor(b, fd, buffer.size())) b.direct = true;
     if (!b.behind || b.direct) {
         if (auto rc = flushBehind(b, fd); rc != ok) return rc;
@@ -125,9 +132,7 @@ std::uint16_t bufferedWrite(FileBuffers& b, int fd, std::span<const std::uint8_t
         std::memcpy(b.data.data() + b.pending, buffer.data() + done, n);
         b.pending += n;
         done += n;
-        if (b.pending == bufferSize) {
-            if (auto rc = flushBehind(b, fd); rc != ok) return rc;
-        }
+        if (b.pending == bufferSize && flushBehind(b, fd) != ok) return afterFailure(b, count);
     }
     count = done;
     return ok;
