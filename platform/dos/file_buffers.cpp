@@ -16,8 +16,9 @@ namespace {
 
 // As large as the host's own copy takes its steps.
 constexpr std::size_t bufferSize = 256 * 1024;
-// Space is reserved ahead in steps this large.
-constexpr off_t reserveStep = 8 * 1024 * 1024;
+// Space is reserved ahead in steps that double with the file, up to this (a small file takes
+// no more than a buffer's worth).
+constexpr off_t largestStep = 8 * 1024 * 1024;
 
 bool diskFullError(int error) { return error == ENOSPC || error == EDQUOT || error == EFBIG; }
 
@@ -61,8 +62,10 @@ bool reserveFor(FileBuffers& b, int fd, std::size_t size) {
     const off_t endAfter = b.hostAt + static_cast<off_t>(b.pending + size);
     if (endAfter <= b.reserved) return true;
     auto& reserve = state().host.reserve;
-    if (reserve(fd, b.reserved, std::max(reserveStep, endAfter - b.reserved)) == 0) {
-        b.reserved += std::max(reserveStep, endAfter - b.reserved);
+    const off_t step = std::clamp<off_t>(b.reserved, static_cast<off_t>(bufferSize), largestStep);
+    const off_t length = std::max(step, endAfter - b.reserved);
+    if (reserve(fd, b.reserved, length) == 0) {
+        b.reserved += length;
         return true;
     }
     // Near a full disk, just what this write needs.
