@@ -26,6 +26,8 @@ const Top* openedRoot(std::uint8_t drive) {
 std::uint16_t driveRoot(std::uint8_t drive, DirChain& out) {
     if (drive >= driveLetters || !state().drives[drive].mapped) return invalidDrive;
     const Top* top = openedRoot(drive);
+    // Out of descriptors is the process's state, not the drive's.
+    if (!top && (errno == EMFILE || errno == ENFILE)) return tooManyOpenFiles;
     if (!top || ::faccessat(top->fd.get(), ".", R_OK | X_OK, AT_EACCESS) != 0) return driveNotReady;
     out = chainAt(*top);
     return ok;
