@@ -42,7 +42,8 @@ constexpr Layer tree[] = {
     {"platform/host/web", "web_host.h", "platform/host platform/clock"},
     {"platform/runner", "runner.h",
      "platform/host platform/clock platform/console platform/speaker platform/graph platform/dos "
-     "platform/files platform/png platform/host/headless platform/host/terminal platform/host/window "
+     "platform/files platform/png platform/host/headless platform/host/terminal platform/host/tty "
+     "platform/host/window "
      "platform/host/web"},
 
     {"talven/shell", "shell.h", "platform/graph platform/console platform/speaker platform/runner"},
