@@ -82,7 +82,7 @@ protected:
         ASSERT_TRUE(x->connected());
         keyQueue().clear();
         speaker::reset();
-        setHost(makeWindowHost("talven", console::screen(), speaker::playback()));
+        setHost(makeWindowHost({"talven"}, console::screen(), speaker::playback()));
     }
     void TearDown() override {
         host().finish(0);
@@ -331,7 +331,7 @@ TEST_F(WindowHostTest, TonesPlayForExactlyTheirStampedLength) {
     ::setenv("SDL_AUDIODRIVER", "disk", 1);
     ::setenv("SDL_DISKAUDIOFILE", file.c_str(), 1);
     ::setenv("SDL_DISKAUDIODELAY", "10", 1);
-    setHost(makeWindowHost("talven", console::screen(), speaker::playback()));
+    setHost(makeWindowHost({"talven"}, console::screen(), speaker::playback()));
     openWindow();
     speaker::sound(1000);
     run(100);
