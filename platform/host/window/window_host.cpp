@@ -134,8 +134,9 @@ public:
             } catch (const ProgramExit&) {
             }
         }
-        display_.reset();
+        // The audio thread first: its wake-up call goes to the window, which must still be there.
         audio_.release();
+        display_.reset();
         if (!setup_.textInWindow || noWindow_) presenter_.finish();
     }
 
