@@ -37,10 +37,11 @@ public:
         // instead of becoming a request to close the window.
         SDL_SetHint(SDL_HINT_NO_SIGNAL_HANDLERS, "1");
         // The window's class (X11) and application id (Wayland) are the desktop entry's, so
-        // that a dock pairs the window with the menu entry. SDL reads them from the
-        // environment when its video starts.
+        // that a dock pairs the window with the menu entry. This SDL reads them from the
+        // environment when its video starts; later ones from the application id hint.
         if (!setup_.appId.empty()) {
             SDL_SetHint(SDL_HINT_APP_NAME, setup_.appId.c_str());
+            SDL_SetHint("SDL_APP_ID", setup_.appId.c_str());
             ::setenv("SDL_VIDEO_X11_WMCLASS", setup_.appId.c_str(), 1);
             ::setenv("SDL_VIDEO_WAYLAND_WMCLASS", setup_.appId.c_str(), 1);
         }
