@@ -1,6 +1,7 @@
 #include "platform/host/window/display.h"
 
 #include "platform/host/window/lost_display.h"
+#include "platform/host/window/window_icon.h"
 
 #include <algorithm>
 #include <cstring>
@@ -55,7 +56,7 @@ std::array<SDL_Rect, 4> marginsAround(const SDL_Rect& t, int w, int h) {
 }
 
 std::unique_ptr<Display> Display::open(const Surface& surface, const std::string& title,
-                                       Scaling scaling) {
+                                       Scaling scaling, std::span<const Icon> icons) {
     // The window's own pixels, not a renderer's: no GL libraries for a 640x200 picture.
     SDL_SetHint(SDL_HINT_FRAMEBUFFER_ACCELERATION, "0");
     auto display = std::make_unique<Display>(Private{}, surface, title);
@@ -63,6 +64,8 @@ std::unique_ptr<Display> Display::open(const Surface& surface, const std::string
     if (scaling == Scaling::byServer) display->server_ = ServerPicture::open(display->window_.get());
     if (!display->server_ && !SDL_GetWindowSurface(display->window_.get())) return nullptr;
     if (std::string_view(SDL_GetCurrentVideoDriver()) == "x11") endAtOnceWhenTheDisplayIsLost();
+    // Before the window is shown, so that the desktop has it from the start.
+    setWindowIcon(display->window_.get(), icons);
     SDL_ShowWindow(display->window_.get());
     SDL_RaiseWindow(display->window_.get());
     SDL_StartTextInput();
@@ -98,6 +101,7 @@ void Display::show(const Surface& surface) {
 PixelSize Display::drawableSize() {
     PixelSize told;
     SDL_GetWindowSizeInPixels(window_.get(), &told.w, &told.h);
+    if (!fullScreenAsked_) return told;
     if (stale_ || told != told_) shown_ = shownSize(window_.get());
     told_ = told;
     return shown_;
@@ -283,6 +287,7 @@ void Display::settle() {
 void Display::toggleFullScreen() {
     const bool full = SDL_GetWindowFlags(window_.get()) & SDL_WINDOW_FULLSCREEN_DESKTOP;
     SDL_SetWindowFullscreen(window_.get(), full ? 0 : SDL_WINDOW_FULLSCREEN_DESKTOP);
+    fullScreenAsked_ = true;
     invalidate();
 }
 

@@ -5,6 +5,7 @@
 #include <array>
 #include <cstdint>
 #include <memory>
+#include <span>
 #include <string>
 #include <vector>
 
@@ -34,10 +35,11 @@ public:
     // surface.
     enum class Scaling { byServer, intoWindowSurface };
 
-    // Opens a window titled `title` for `surface`; nullptr when there is no display to open
-    // it on.
+    // Opens a window titled `title` for `surface`, with `icons` as its icon; nullptr when there
+    // is no display to open it on.
     static std::unique_ptr<Display> open(const Surface& surface, const std::string& title,
-                                         Scaling scaling = Scaling::byServer);
+                                         Scaling scaling = Scaling::byServer,
+                                         std::span<const Icon> icons = {});
     Display(Private, const Surface& surface, const std::string& title);
     ~Display();
     Display(const Display&) = delete;
@@ -100,8 +102,9 @@ private:
     // Draws picture rows [first, last) into the window surface.
     void drawRows(SDL_Surface& out, int first, int last);
 
-    // The size to lay the picture out in, asked of the display when SDL's idea of it changes
-    // or the window was invalidated.
+    // The size to lay the picture out in. SDL's, until a full-screen request has been made,
+    // which SDL may take as done when it is not; from then on the display's, asked when SDL's
+    // idea of it changes or the window was invalidated.
     PixelSize drawableSize();
 
     const Surface* surface_;
@@ -116,6 +119,7 @@ private:
     std::array<std::uint32_t, 256> colours_{};  // the palette in the window's pixel format
     int outWidth_ = 0, outHeight_ = 0;
     PixelSize told_{}, shown_{};  // SDL's size of the window when last asked, and the real one
+    bool fullScreenAsked_ = false;
     SDL_Rect target_{};
     std::vector<int> columnOf_;  // by window column of the target
     std::vector<int> firstRow_;  // window row where each picture row starts; one more at the end

@@ -13,7 +13,6 @@
 #include "platform/host/window/key_map.h"
 #include "platform/host/window/terminal_keys.h"
 #include "platform/host/window/text_picture.h"
-#include "platform/host/window/window_icon.h"
 
 namespace platform {
 namespace {
@@ -143,13 +142,10 @@ public:
 
 private:
     bool openWindow(const Surface& surface) {
-        display_ = window::Display::open(surface, setup_.title);
-        if (!display_) {
-            noWindow_ = setup_.textInWindow;
-            return false;
-        }
-        window::setWindowIcon(SDL_GetWindowFromID(display_->windowId()), setup_.icons);
-        return true;
+        display_ = window::Display::open(surface, setup_.title, window::Display::Scaling::byServer,
+                                         setup_.icons);
+        if (!display_) noWindow_ = setup_.textInWindow;
+        return display_ != nullptr;
     }
 
     // Whether the text phases are the window's: true once it shows the page (opened now if
