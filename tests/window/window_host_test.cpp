@@ -278,14 +278,24 @@ TEST_F(WindowHostTest, AltEnterTogglesFullScreen) {
     run(100);
     SDL_Window* window = SDL_GetKeyboardFocus();
     ASSERT_NE(window, nullptr);
-    // There is no window manager on the test's server to carry the request out: what is
-    // checked is that the window asks for it, and back.
-    ASSERT_TRUE(xdotool("key alt+Return"));
-    run(300);
-    EXPECT_TRUE(SDL_GetWindowFlags(window) & SDL_WINDOW_FULLSCREEN_DESKTOP);
-    ASSERT_TRUE(xdotool("key alt+Return"));
-    run(300);
-    EXPECT_FALSE(SDL_GetWindowFlags(window) & SDL_WINDOW_FULLSCREEN_DESKTOP);
+    // There is no window manager on the test's server to carry the request out: the window
+    // asks for it, and back, and shows the whole picture in the size it keeps meanwhile.
+    const testsupport::IndexedImage expected{640, 200, picture.pixels};
+    for (const bool full : {true, false}) {
+        SCOPED_TRACE(full ? "full screen asked for" : "and taken back");
+        ASSERT_TRUE(xdotool("key alt+Return"));
+        // Until the key has come (or ten seconds have passed), then a present.
+        auto asked = [&] { return bool(SDL_GetWindowFlags(window) & SDL_WINDOW_FULLSCREEN_DESKTOP); };
+        for (int i = 0; i < 500 && asked() != full; ++i) run(20);
+        ASSERT_EQ(asked(), full);
+        run(100);
+        const auto area = x->area(w);
+        ASSERT_TRUE(area);
+        const auto shot = x->grab(*area);
+        ASSERT_TRUE(shot);
+        const auto seen = testsupport::WindowPicture(*shot).compare(expected);
+        EXPECT_EQ(seen.mismatches, 0) << seen.firstFew;
+    }
     EXPECT_TRUE(keyQueue().empty());  // the toggle is the window's, not the program's
 }
 
