@@ -2,7 +2,12 @@
 // Drives the lesson's page through the test harness that page-harness.js puts on it: keys
 // typed with the page's keyboard (or tapped) at exact program times, the canvas read at every
 // key the lesson reads.
+const assert = require('node:assert/strict');
+const fs = require('node:fs');
 const path = require('node:path');
+const { readIndexedPng } = require('./png.js');
+
+const golden = path.join(__dirname, '../golden/storyboard');
 
 // The storyboard's key script: single characters and +MS pauses are all it uses.
 function parseKeys(script) {
@@ -51,6 +56,33 @@ async function typeKey(page, n, { key, after }, press = (k) => page.keyboard.pre
 const readCount = (page) => page.evaluate(() => window.lumentaTest.reads);
 const canvasPixels = (page) => page.evaluate(() => window.lumentaTest.pixels());
 
+function assertSamePicture(actual, file) {
+  const expected = readIndexedPng(fs.readFileSync(file));
+  assert.equal(`${actual.width}x${actual.height}`, `${expected.width}x${expected.height}`, file);
+  let differ = 0, first = -1;
+  for (let i = 0; i < expected.pixels.length; ++i)
+    if (actual.pixels[i] !== expected.pixels[i]) {
+      if (first < 0) first = i;
+      ++differ;
+    }
+  const where = first < 0 ? '' : ` (first at ${first % expected.width},${Math.floor(first / expected.width)})`;
+  assert.equal(differ, 0, `${path.basename(file)}: ${differ} pixels differ${where}`);
+}
+
+// Types the storyboard's keys (with `press`) and compares the canvas with its picture at
+// every key read; returns what the reader's region held at each.
+async function walkStoryboard(page, adapter, press) {
+  const keys = parseKeys(fs.readFileSync(path.join(golden, 'keys'), 'utf8'));
+  const said = [];
+  for (let i = 0; i < keys.length; ++i) {
+    await typeKey(page, i + 1, keys[i], press);
+    assert.equal(await readCount(page), i + 1, `key ${i + 1} was read`);
+    assertSamePicture(await canvasPixels(page), path.join(golden, adapter, `${String(i + 1).padStart(4, '0')}.png`));
+    said.push(await page.locator('#said').textContent());
+  }
+  return said;
+}
+
 // The text panel's rows without their trailing blanks, the trailing empty rows dropped.
 async function panelRows(page) {
   const text = await page.evaluate(() => document.getElementById('page').textContent);
@@ -59,4 +91,4 @@ async function panelRows(page) {
   return rows;
 }
 
-module.exports = { parseKeys, openLesson, typeKey, readCount, canvasPixels, panelRows, phone, phoneOnItsSide };
+module.exports = { parseKeys, openLesson, typeKey, readCount, canvasPixels, panelRows, walkStoryboard, assertSamePicture, golden, phone, phoneOnItsSide };
