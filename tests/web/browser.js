@@ -29,10 +29,15 @@ const quiet = ['--disable-gpu', '--disable-quic', '--no-first-run', '--disable-b
 
 const site = path.join(process.env.LUMENTA_WEB_BUILD || path.join(root, 'build-web'), 'site');
 
+const launchOptions = () => ({ executablePath: findChromium(), args: quiet });
+
+// A browser with a profile of its own in `folder`, as a visitor's is (not a private window).
+const openProfile = (folder, options = {}) => chromium.launchPersistentContext(folder, { ...launchOptions(), ...options });
+
 // Starts the server on a free port and the browser; `close()` ends both.
 async function openBrowser(folder = site) {
   const server = await startServer(folder, 0);
-  const browser = await chromium.launch({ executablePath: findChromium(), args: quiet });
+  const browser = await chromium.launch(launchOptions());
   const base = `http://127.0.0.1:${server.address().port}/`;
   return {
     browser,
@@ -44,4 +49,4 @@ async function openBrowser(folder = site) {
   };
 }
 
-module.exports = { openBrowser, root, site };
+module.exports = { openBrowser, openProfile, root, site };

@@ -47,6 +47,15 @@ const lumentaScreen = (function () {
     }
   }
 
+  // Enlarged, the pixels stay sharp; made smaller (a phone), they are blended, so that no
+  // thin line drops out.
+  const sharpness = () => {
+    const shown = canvas.getBoundingClientRect();
+    canvas.style.imageRendering = shown.width * devicePixelRatio < canvas.width ||
+      shown.height * devicePixelRatio < canvas.height ? 'auto' : 'pixelated';
+  };
+  new ResizeObserver(sharpness).observe(canvas);
+
   function graphics(open, width, height) {
     canvas.hidden = !open;
     document.body.classList.toggle('showing', open);
@@ -54,6 +63,7 @@ const lumentaScreen = (function () {
       canvas.width = width;
       canvas.height = height;
       panel.hidden = true;
+      sharpness();
     }
   }
 
