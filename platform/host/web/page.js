@@ -52,9 +52,9 @@ Module.page = (function () {
         if (harness) harness.stalled();
       }
     },
-    samples(samples, firstSample, fresh) {
+    samples(samples, firstSample, fresh, aheadMs) {
       if (harness) harness.samples(samples, firstSample);
-      lumentaSound.samples(samples, fresh);
+      lumentaSound.samples(samples, fresh, aheadMs);
     },
     audioIdle: lumentaSound.idle,
     stepLimit() { return harness.limit; },

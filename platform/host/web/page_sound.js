@@ -35,8 +35,8 @@ const lumentaSound = (function (workletFile) {
       gesture = true;
       if (audio) audio.context.resume();
     },
-    samples(samples, fresh) {
-      const message = { samples, fresh };
+    samples(samples, fresh, aheadMs) {
+      const message = { samples, fresh, aheadMs };
       if (audio) post(message);
       else if (audioContext) early.push(message);
     },
