@@ -53,6 +53,18 @@ for (const walk of walks) {
   });
 }
 
+test('the first tap starts the sound, as the first key does', async () => {
+  const context = await web.browser.newContext(phone);
+  const page = await context.newPage();
+  await page.goto(web.base);
+  await page.waitForFunction(() => Module.page && Module.page.idle && Module.page.frames > 0);
+  assert.equal(await page.evaluate(() => lumentaSound.playing), false);
+  await page.tap('#screen');
+  // The opening siren plays.
+  await page.waitForFunction(() => lumentaSound.playing);
+  await context.close();
+});
+
 test('turning the phone lays the picture out again at once', async () => {
   const { page, context } = await openLesson(web.browser, web.base, '', phone);
   await page.evaluate(() => window.lumentaTest.advance(0));

@@ -75,6 +75,7 @@ const lumentaInput = (function () {
   });
   for (const type of ['pointerup', 'pointercancel', 'lostpointercapture'])
     canvas.addEventListener(type, (e) => down.delete(e.pointerId));
+  canvas.addEventListener('pointerup', () => lumentaSound.unlock());
   canvas.addEventListener('contextmenu', (e) => e.preventDefault());
 
   // The bar: a button pressed with a pointer gives the focus back to the stage; pressed from

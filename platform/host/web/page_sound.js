@@ -29,9 +29,10 @@ const lumentaSound = (function (workletFile) {
 
   return {
     // Resumed within the gesture itself, which every browser accepts; the stream that the key
-    // starts suspends it again once it has played out.
+    // starts suspends it again once it has played out. A finger's touch counts only once it
+    // lifts: before that the page has no gesture yet.
     unlock() {
-      if (gesture) return;
+      if (gesture || (navigator.userActivation && !navigator.userActivation.isActive)) return;
       gesture = true;
       if (audio) audio.context.resume();
     },
@@ -44,6 +45,7 @@ const lumentaSound = (function (workletFile) {
     idle() {
       if (audio && audio.context.state === 'running') audio.context.suspend();
     },
+    get playing() { return audio !== null && audio.context.state === 'running'; },
     get muted() { return muted; },
     set muted(on) {
       muted = on;
