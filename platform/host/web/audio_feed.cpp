@@ -36,4 +36,9 @@ void AudioFeed::service(Millis upTo, Millis real, Millis atLeast) {
     }
 }
 
+bool AudioFeed::soundBefore(Millis t) const {
+    const auto next = stream_.nextSound();
+    return next && *next < SoundStream::sampleAt(t);
+}
+
 }  // namespace platform::web

@@ -25,6 +25,8 @@ public:
     void service(Millis upTo, Millis real, Millis atLeast = 0);
     // True while a stream is going: the host wakes to render it even in a key wait.
     bool streaming() const { return streaming_; }
+    // True when the timeline has a sound that starts before program time t.
+    bool soundBefore(Millis t) const;
 
 private:
     static constexpr std::size_t blockSamples = 4800;  // 100 ms a message at most

@@ -16,8 +16,10 @@ namespace {
 // A key wait wakes this often while a sound's end plays, to hand the worklet its samples: a
 // key may come at any time, so the timeline is known only up to now.
 constexpr Millis audioSliceMs = 10;
-// While a program runs ahead, its samples go to the worklet in blocks of at least this much.
+// While a program runs ahead, its samples go to the worklet in blocks of at least this much,
+// and its picture is looked at once in this much program time (a display refresh is 16 ms).
 constexpr Millis aheadBlockMs = 20;
+constexpr Millis lookEveryMs = 8;
 
 class WebHost final : public Host {
 public:
@@ -54,16 +56,20 @@ public:
     }
 
     void waitUntil(Millis t) override {
-        service(aheadBlockMs);
+        if (testing_ || t - lead_.realNow() > web::LeadClock::lead) service();
+        else service(aheadBlockMs);
         if (testing_) {
             step_.waitUntil(t);
         } else {
             // The program runs on at once while t is within the lead; else the page sleeps,
             // with the samples up to t (what the timeline is known to) handed over first.
             using web::LeadClock;
+            // A wait with no sound in it sleeps through to the lead at once.
             for (Millis real = lead_.realNow(); t - real > LeadClock::lead; real = lead_.realNow()) {
-                audio_.service(std::min(t, real + LeadClock::wakeEvery + LeadClock::lead), real);
-                lead_.waitUntil(std::min(t, real + LeadClock::wakeEvery));
+                const Millis upTo = std::min(t, real + LeadClock::wakeEvery + LeadClock::lead);
+                audio_.service(upTo, real);
+                const bool sounds = audio_.streaming() || audio_.soundBefore(t);
+                lead_.waitUntil(sounds ? std::min(t, real + LeadClock::wakeEvery) : t - LeadClock::lead);
             }
         }
         takeKeys();
@@ -105,10 +111,14 @@ public:
     }
 
 private:
-    // Hands over what changed. The samples up to now go to the worklet once `atLeast` ms of
-    // them are pending; every sleep of the page hands over all of them first.
+    // Hands over what changed. With `atLeast`, the program runs on without a sleep: the
+    // samples up to now go to the worklet once that much of them is pending, and the picture
+    // is looked at once in lookEveryMs; before every sleep of the page all of it is handed.
     void service(Millis atLeast = 0) {
-        handPicture(false);
+        if (atLeast == 0 || clock().now() - lookedAt_ >= lookEveryMs) {
+            lookedAt_ = clock().now();
+            handPicture(false);
+        }
         handText();
         if (testing_) audio_.service(step_.now(), step_.now());
         else audio_.service(lead_.now(), lead_.realNow(), atLeast);
@@ -171,6 +181,7 @@ private:
     bool pictureHanded_ = false;
     bool textChanged_ = true;
     bool freshSlide_ = true;
+    Millis lookedAt_ = 0;  // the program time the picture was last compared at
 };
 
 }  // namespace
