@@ -18,7 +18,7 @@ namespace {
 constexpr Millis audioSliceMs = 10;
 // While a program runs ahead, its samples go to the worklet in blocks of at least this much,
 // and its picture is looked at once in this much program time (a display refresh is 16 ms).
-constexpr Millis aheadBlockMs = 20;
+constexpr Millis aheadBlockMs = 40;
 constexpr Millis lookEveryMs = 8;
 
 class WebHost final : public Host {
