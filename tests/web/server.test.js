@@ -22,8 +22,9 @@ before(async () => {
   fs.writeFileSync(path.join(os.tmpdir(), `${path.basename(dir)}-outside.js`), 'outside');
   fs.symlinkSync(path.join(os.tmpdir(), `${path.basename(dir)}-outside.js`), path.join(dir, 'link.js'));
   fs.mkdirSync(path.join(dir, 'folder.js'));
-  // Larger than what the sockets hold, so that a download is cut while the file is read.
-  fs.writeFileSync(path.join(dir, 'big.wasm'), Buffer.alloc(8 << 20, 7));
+  // Larger than what the sockets hold on both sides, so that a download that is cut or not
+// read is still sending.
+  fs.writeFileSync(path.join(dir, 'big.wasm'), Buffer.alloc(32 << 20, 7));
   execFileSync('mkfifo', [path.join(dir, 'pipe.js')]);
   server = await startServer(dir, 0);
 });
@@ -96,14 +97,19 @@ test('the server sends gzip to a client that takes it, and the bytes unchanged t
 const openDescriptors = () => fs.readdirSync('/proc/self/fd').length;
 
 // Starts a download of big.wasm and cuts it after its first bytes; resolves once the server
-// has closed the file and the connection.
+// has closed the connection and has no file open.
 function abortedDownload(to) {
   return new Promise((resolve, reject) => {
-    let released = false, closed = false;
-    const done = () => { if (released && closed) resolve(); };
-    to.once('released', () => { released = true; done(); });
+    let closed = false;
+    const done = () => {
+      if (!closed || to.openFiles !== 0) return;
+      to.off('released', done);
+      resolve();
+    };
+    to.on('released', done);
     to.once('connection', (socket) => socket.on('close', () => { closed = true; done(); }));
     const request = http.get({ host: '127.0.0.1', port: to.address().port, path: '/big.wasm', agent: false }, (response) => {
+      response.on('error', () => {});
       response.once('data', () => request.destroy());
     });
     request.on('error', (e) => { if (e.code !== 'ECONNRESET') reject(e); });
