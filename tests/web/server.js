@@ -39,12 +39,11 @@ function takesGzip(header) {
 // 'released' each time a file's descriptor is closed.
 function handler(folder, server, maxStreams) {
   let open = 0;
-  const release = (fd) => {
-    fs.close(fd, () => {
-      --open;
-      server.emit('released');
-    });
+  const released = () => {
+    --open;
+    server.emit('released');
   };
+  const release = (fd) => fs.close(fd, released);
   Object.defineProperty(server, 'openFiles', { get: () => open });
 
   return (request, response) => {
@@ -84,10 +83,11 @@ function handler(folder, server, maxStreams) {
           release(fd);
           return response.end();
         }
-        const file = fs.createReadStream(null, { fd, autoClose: false });
-        const stages = gzip ? [file, zlib.createGzip(), response] : [file, response];
-        // A client that goes away ends the pipeline with an error: every stage is destroyed.
-        pipeline(...stages, () => release(fd));
+        // The stream owns the descriptor from here: it closes it at the end, and when a client
+        // that goes away ends the pipeline with an error, which destroys every stage.
+        const file = fs.createReadStream(null, { fd });
+        file.once('close', released);
+        pipeline(...(gzip ? [file, zlib.createGzip(), response] : [file, response]), () => {});
       });
     });
   };
