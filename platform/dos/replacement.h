@@ -5,7 +5,7 @@
 #include <cstdint>
 #include <string>
 
-#include "platform/dos/unique_fd.h"
+#include "platform/files/files.h"
 
 // A file made by create (3Ch) takes its name only when it is closed: until then it is written
 // under no name at all (or, where the host cannot do that, under a hidden one), in the
@@ -14,10 +14,16 @@
 // file or nothing, never a part of the new one.
 namespace dos {
 
+// What the close does where the name holds a file already.
+enum class Placing {
+    replace,   // the new file takes its place
+    keepOld,   // the old file stays; the new one goes (one of its writes failed)
+};
+
 class Replacement {
 public:
     // A new file in `dir` that will take `name`; `mode` as for open(2). 0, or a DOS error.
-    static std::uint16_t make(UniqueFd dir, std::string name, mode_t mode, UniqueFd& file,
+    static std::uint16_t make(files::Fd dir, std::string name, mode_t mode, files::Fd& file,
                               Replacement& out);
 
     Replacement() = default;
@@ -28,21 +34,24 @@ public:
     // Not put in place: a hidden name goes again.
     ~Replacement();
 
-    // Puts the file open as `file` in place of the name (once; an empty Replacement has
-    // nothing to place). 0, or a DOS error: the name then keeps what it had.
-    std::uint16_t commit(int file);
+    // Puts the file open as `file` under the name (once; an empty Replacement has nothing to
+    // place). 0, or a DOS error: the name then keeps what it had.
+    std::uint16_t commit(int file, Placing placing);
 
     // True when this file is to take `name` in the directory (device, inode).
     bool takes(dev_t device, ino_t inode, const std::string& name) const;
 
 private:
+    bool hide(std::string name);
+    void unhide();
     void discard();
 
-    UniqueFd dir_;
+    files::Fd dir_;
     dev_t device_ = 0;
     ino_t inode_ = 0;
     std::string name_;
     std::string hidden_;  // the file's name until it takes `name_`; empty: it has none
+    int slot_ = -1;       // where an ending signal finds the hidden name
 };
 
 }  // namespace dos
