@@ -159,7 +159,7 @@ async function main() {
     const floor = await audioFloor(web.browser, session, sirenSeconds);
     console.log(`while the siren sounds (${sirenSeconds.toFixed(1)} s): the page's main thread ` +
       `${(100 * (mainAfter - mainBefore) / sirenSeconds).toFixed(2)}% of a core (limit 5%); the renderer ` +
-      `${(100 * renderer).toFixed(2)}%, of which a bare running audio context takes ${(100 * floor).toFixed(2)}%; ` +
+      `${(100 * renderer).toFixed(2)}% (a blank page with a running audio context: ${(100 * floor).toFixed(2)}%); ` +
       `CPU by process type: ${shares(sirenBefore, sirenAfter, sirenSeconds)}`);
 
     // At the slide after the siren: the lesson sleeps in its key wait.
