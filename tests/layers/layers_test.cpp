@@ -33,7 +33,7 @@ constexpr Layer tree[] = {
     {"platform/graph", "graph.h image_format.h font_format.h",
      "platform/host platform/console platform/files"},
     {"platform/fonts", "text_font.h", ""},
-    {"platform/fonts/tool", "", "platform/graph platform/fonts"},
+    {"platform/fonts/tool", "", "platform/graph platform/host platform/fonts"},
 
     {"platform/host/headless", "headless_host.h", "platform/host platform/clock"},
     {"platform/host/tty", "key_decoder.h colour_map.h terminal_restore.h curses_screen.h",
