@@ -15,20 +15,16 @@ void writeBoxRow(std::uint8_t left, std::uint8_t fill, std::uint8_t right) {
 
 void checkCancelKey() {
     if (console::readKey() != 0) return;
-    if (console::readKey() == altQ) {
-        bool answer = false;  // the dialog returns only when the user goes on
-        confirmCancel(answer);
-    }
+    if (console::readKey() == altQ) confirmCancel();
 }
 
-void confirmCancel(bool& answer) {
+void confirmCancel() {
     const platform::TextScreen& screen = console::screen();
     const int left = screen.winLeft + 1, top = screen.winTop + 1;
     const int right = screen.winRight + 1, bottom = screen.winBottom + 1;
     const int x = console::whereX(), y = console::whereY();
     const std::uint8_t attr = console::textAttr();
-    SavedScreen saved;
-    saveScreen(saved);
+    const SavedScreen saved = saveScreen();
 
     console::window(1, 1, 80, 25);
     console::textAttr(0x00);
@@ -62,31 +58,24 @@ void confirmCancel(bool& answer) {
     console::window(20, 9, 60, 11);
     console::gotoXY(promptEnd, 3);
 
-    for (bool done = false; !done;) {
+    for (;;) {
         std::uint8_t key = console::readKey();
         if (key == 0) {
             console::readKey();  // extended keys, Alt-Q included, mean nothing here
         } else if (key == 'N' || key == 'n') {
-            answer = true;
             restoreAndExit();
         } else if (key == 'Y' || key == 'y') {
             restoreScreen(saved);
             console::textAttr(attr);
             console::window(left, top, right, bottom);
             console::gotoXY(x, y);
-            answer = false;
-            done = true;
+            return;
         }
     }
 }
 
-void offerCancel() {
-    confirmCancel(state.cancelAnswer);
-    if (state.cancelAnswer) restoreAndExit();
-}
-
 void answerExtendedKey() {
-    if (console::readKey() == altQ) offerCancel();
+    if (console::readKey() == altQ) confirmCancel();
 }
 
 void waitForKeyOrCancel() {

@@ -20,23 +20,25 @@ constexpr std::array<std::string_view, 12> monthNames = {
 constexpr std::uint8_t invalidDriveCode = 0x0F;
 }  // namespace
 
-void readStartLocation(DrivePath& currentDrive, std::uint8_t& driveCount, ShortPath& currentPath) {
+StartLocation readStartLocation() {
+    StartLocation start;
     std::string directory;
     dos::Result result = dos::getCurrentDirectory(0, directory);
-    currentPath = std::string(1, driveLetters[getCurrentDrive() % 26]) + ":\\";
-    if (!result.carry) currentPath += directory;
-    currentDrive = currentPath.view().substr(0, 3);
+    start.currentPath = std::string(1, driveLetters[getCurrentDrive() % 26]) + ":\\";
+    if (!result.carry) start.currentPath += directory;
+    start.currentDrive = start.currentPath.view().substr(0, 3);
 
     // The unbroken run of drives from A: up to the first one DOS calls invalid; any other
     // answer, an error included, counts as a drive. There are no more than 26 letters.
-    driveCount = 26;
+    start.driveCount = 26;
     for (std::uint8_t n = 1; n <= 26; ++n) {
         dos::Result answer = dos::ioctlRemovable(n);
         if (answer.carry && answer.ax == invalidDriveCode) {
-            driveCount = static_cast<std::uint8_t>(n - 1);
+            start.driveCount = static_cast<std::uint8_t>(n - 1);
             break;
         }
     }
+    return start;
 }
 
 void writeDate() {

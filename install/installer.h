@@ -3,13 +3,14 @@
 #include <array>
 #include <cstdint>
 #include <initializer_list>
+#include <optional>
 #include <string_view>
 
 #include "install/bounded_string.h"
 #include "platform/console/console.h"
 
 // The series installer: one straight sequence of steps over the text console and the DOS
-// services. The steps hand their results on in the program-wide `state`.
+// services. Each step returns what it found, and the main routine hands it to the next.
 namespace install {
 
 // The 80x25 cells of the text page: character, attribute, row after row.
@@ -41,33 +42,36 @@ constexpr std::uint8_t altQ = platform::key::altScan('q');
 constexpr bool isLetter(std::uint8_t c) { return (c >= 'A' && c <= 'Z') || (c >= 'a' && c <= 'z'); }
 constexpr char upperCase(char c) { return c >= 'a' && c <= 'z' ? static_cast<char>(c - 'a' + 'A') : c; }
 
-// Everything the installer keeps between its steps. Tests reset it with `state = {}`.
+// The user's console at start, captured before anything is drawn and put back by
+// restoreAndExit. Tests reset it with `state = {}`.
 struct State {
-    // The user's console at start, put back by restoreAndExit.
     std::uint16_t startMode = 3;
     std::uint8_t startAttr = 0x07;
     std::uint8_t startDrive = 0;
     std::uint16_t startX = 1, startY = 1;
     SavedScreen startScreen{};
-
-    bool cancelAnswer = false;
-    DrivePath currentDrive;
-    ShortPath currentPath;
-    std::uint8_t driveCount = 0;
-    SourcePath sourcePath;
-    char destDrive = 'C';
-    std::uint16_t dirChoice = 1;
-    LongPath destPath;
-    bool retryDirectory = false;
-    bool copyFailed = false;
 };
 extern State state;
+
+// Where the user started: what the welcome screen shows, and the drives found.
+struct StartLocation {
+    DrivePath currentDrive;
+    std::uint8_t driveCount = 0;
+    ShortPath currentPath;
+};
+
+// The answer to one asking of "O.K. (Y/N)?" about a directory.
+enum class Confirmation {
+    again,   // a key that answers nothing: the dialogue is written again and asked again
+    done,    // the directory stands (made, found, or none wanted)
+    retry,   // back to the directory menu
+};
 
 // The whole installer; ends by throwing platform::ProgramExit.
 void main();
 
 // Frame: the user's console, the screen, the drive calls.
-void saveScreen(SavedScreen& screen);
+SavedScreen saveScreen();
 void restoreScreen(const SavedScreen& screen);
 void fillBackground(std::uint16_t mode);
 std::uint8_t getCurrentDrive();
@@ -76,10 +80,9 @@ void setCurrentDrive(std::uint8_t drive);
 
 // Cancel hot key.
 void checkCancelKey();
-void confirmCancel(bool& answer);
-// The steps' answer to Alt-Q: the dialog with `state.cancelAnswer`, and the end when it says so.
-void offerCancel();
-// After the 0 of an extended key: reads its scan code, offers the cancel on Alt-Q and
+// The dialog; returns only when the user goes on, else ends through restoreAndExit.
+void confirmCancel();
+// After the 0 of an extended key: reads its scan code, opens the dialog on Alt-Q and
 // ignores every other extended key.
 void answerExtendedKey();
 // Waits until a key is available, then reads it through checkCancelKey.
@@ -89,31 +92,33 @@ void waitForKeyOrCancel();
 void checkDosVersion();
 
 // Welcome screens.
-void readStartLocation(DrivePath& currentDrive, std::uint8_t& driveCount, ShortPath& currentPath);
+StartLocation readStartLocation();
 void showWelcome(const DrivePath& currentDrive, const ShortPath& currentPath);
 void writeDate();
 void writeGreeting();
 void showIntro();
 void clearWorkArea();
 
-// Destination drive.
-void chooseDestinationDrive(std::uint8_t driveCount, char& destDrive);
+// Destination drive: the letter as typed.
+char chooseDestinationDrive(std::uint8_t driveCount);
 
-// Directory.
-void showDirectoryMenu(std::uint16_t& dirChoice);
-void prepareDestination(std::uint16_t dirChoice, char destDrive, LongPath& destPath,
-                        bool& retryDirectory);
-void enterPath(ShortPath& buffer, bool& retryDirectory);
-void shortenPath(ShortPath& path);
-void confirmDirectory(bool& done, bool& retryDirectory, const LongPath& destPath,
-                      std::uint16_t dirChoice);
+// Directory. The menu returns the item chosen, 1 to 4.
+std::uint16_t showDirectoryMenu();
+// The confirmed destination, or none when the user backs out for another directory pass.
+std::optional<LongPath> prepareDestination(std::uint16_t dirChoice, char destDrive);
+// The path typed, or none on Esc.
+std::optional<ShortPath> enterPath();
+ShortPath shortenPath(const ShortPath& path);
+Confirmation confirmDirectory(const LongPath& destPath, std::uint16_t dirChoice);
 
 // Source and copy.
 ProgramDirectory programDirectory();
-void locateSource(SourcePath& sourcePath);
-void editSourcePath(ShortPath& entry);
+SourcePath locateSource();
+// The entry as edited, from `entry` proposed.
+ShortPath editSourcePath(ShortPath entry);
 void copyAllFiles(const SourcePath& sourcePath, const LongPath& destPath);
-void copyFile(const LongPath& sourceName, const LongPath& destName, bool& copyFailed);
+// False when the copy failed; the failure is reported on the screen.
+bool copyFile(const LongPath& sourceName, const LongPath& destName);
 void reportIoError(std::uint16_t code, const LongPath& name);
 
 // Summaries.

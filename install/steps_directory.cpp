@@ -1,6 +1,7 @@
 // Where on the destination drive the series goes: the menu, the dialogue for the chosen
 // item, path entry and shortening, the existence test and the creation.
 #include <array>
+#include <optional>
 #include <string>
 
 #include "install/installer.h"
@@ -66,7 +67,7 @@ void stepBack() {
 }
 }  // namespace
 
-void showDirectoryMenu(std::uint16_t& dirChoice) {
+std::uint16_t showDirectoryMenu() {
     console::clrScr();
     console::window(20, 7, 60, 8);
     console::textAttr(0x0B);
@@ -83,7 +84,7 @@ void showDirectoryMenu(std::uint16_t& dirChoice) {
     console::clrEol();
     writeItem(1, 11);
     console::writeLn();
-    dirChoice = 1;
+    std::uint16_t dirChoice = 1;
     console::textBackground(7);
     for (int item = 2; item <= 4; ++item) {
         writeItem(item, 9);
@@ -99,75 +100,66 @@ void showDirectoryMenu(std::uint16_t& dirChoice) {
             else if (scan == platform::key::down && dirChoice != 4)
                 moveMark(dirChoice, dirChoice + 1);
             else if (scan == altQ)
-                offerCancel();
+                confirmCancel();
         } else if (key == platform::key::enter) {
-            return;
+            return dirChoice;
         } else if (int item = itemOfLetter(key)) {
             moveMark(dirChoice, item);
-            return;
+            return dirChoice;
         }
     }
 }
 
-void prepareDestination(std::uint16_t dirChoice, char destDrive, LongPath& destPath,
-                        bool& retryDirectory) {
-    retryDirectory = false;
-    bool done = false;
+std::optional<LongPath> prepareDestination(std::uint16_t dirChoice, char destDrive) {
     console::window(18, 14, 62, 18);
     console::textAttr(0x20);
     console::clrScr();
     console::window(20, 15, 60, 17);
 
     const std::string drive{upperCase(destDrive), ':'};
-    switch (dirChoice) {
-    case 1: {
-        ShortPath entry;
-        while (!done) {
+    // The item's dialogue, then the question, until the user answers it.
+    for (;;) {
+        LongPath destPath;
+        switch (dirChoice) {
+        case 1: {
             console::write("Enter Path to use:  \\");
             console::textColor(14);
-            enterPath(entry, retryDirectory);
-            if (retryDirectory) return;
+            const std::optional<ShortPath> entry = enterPath();
+            if (!entry) return std::nullopt;
             console::textColor(0);
-            shortenPath(entry);
             destPath = drive + "\\";
-            destPath += entry;
+            destPath += shortenPath(*entry);
             console::writeLn("A directory will be installed as");
             console::writeLn(destPath);
-            confirmDirectory(done, retryDirectory, destPath, dirChoice);
-            if (retryDirectory) return;
+            break;
         }
-        break;
-    }
-    case 2:
-        while (!done) {
+        case 2:
             console::write("INSTALL will make the directory ");
             console::write(defaultDirectory);
             console::writeLn(".");
             destPath = drive + "\\";
             destPath += defaultDirectory;
-            confirmDirectory(done, retryDirectory, destPath, dirChoice);
-            if (retryDirectory) return;
-        }
-        break;
-    case 3:
-        while (!done) {
+            break;
+        case 3:
             console::write("Files will be copied directly to ");
             console::write(drive);
             console::writeLn("\\");
-            confirmDirectory(done, retryDirectory, destPath, dirChoice);
-            if (retryDirectory) return;
             destPath = drive;
+            break;
+        default:
+            confirmCancel();
+            return std::nullopt;
         }
-        break;
-    default:
-        offerCancel();
-        retryDirectory = true;
-        break;
+        switch (confirmDirectory(destPath, dirChoice)) {
+        case Confirmation::done: return destPath;
+        case Confirmation::retry: return std::nullopt;
+        case Confirmation::again: break;
+        }
     }
 }
 
-void enterPath(ShortPath& buffer, bool& retryDirectory) {
-    ShortPath typed;  // the buffer changes only when the entry is finished
+std::optional<ShortPath> enterPath() {
+    ShortPath typed;
     for (;;) {
         std::uint8_t key = console::readKey();
         if (key == 0) {
@@ -182,11 +174,9 @@ void enterPath(ShortPath& buffer, bool& retryDirectory) {
             }
         } else if (key == platform::key::enter) {
             console::writeLn();
-            buffer = typed;
-            return;
+            return typed;
         } else if (key == platform::key::esc) {
-            retryDirectory = true;
-            return;
+            return std::nullopt;
         } else if (isPathCharacter(key) && !typed.full()) {
             // Beyond 28 characters keys are ignored, as in the source entry.
             console::writeChar(key);
@@ -195,7 +185,7 @@ void enterPath(ShortPath& buffer, bool& retryDirectory) {
     }
 }
 
-void shortenPath(ShortPath& path) {
+ShortPath shortenPath(const ShortPath& path) {
     ShortPath rest = path, shortened;
     do {
         std::size_t p = rest.view().find('\\');
@@ -210,52 +200,42 @@ void shortenPath(ShortPath& path) {
     } while (rest.view().find('\\') != std::string_view::npos);
     if (!rest.empty()) shortened += rest.view().substr(0, 8);
     if (shortened.back() == '\\') shortened.popBack();
-    path = shortened;
+    return shortened;
 }
 
-void confirmDirectory(bool& done, bool& retryDirectory, const LongPath& destPath,
-                      std::uint16_t dirChoice) {
+Confirmation confirmDirectory(const LongPath& destPath, std::uint16_t dirChoice) {
     for (;;) {
         console::write("O.K. (Y/N)?");
         std::uint8_t key = console::readKey();
         if (key == 0) {
-            if (console::readKey() != altQ) return;
-            offerCancel();
+            if (console::readKey() != altQ) return Confirmation::again;
+            confirmCancel();
             console::textAttr(0x20);
             console::gotoXY(1, console::whereY());
             console::clrEol();
             continue;
         }
-        if (key == platform::key::esc) {
-            retryDirectory = true;
-            return;
-        }
+        if (key == platform::key::esc) return Confirmation::retry;
         if (key == 'N' || key == 'n') {
             console::writeChar(key);
             console::writeLn();
-            retryDirectory = true;
-            return;
+            return Confirmation::retry;
         }
-        if (key != 'Y' && key != 'y') return;
+        if (key != 'Y' && key != 'y') return Confirmation::again;
 
         console::writeChar(key);
         console::writeLn();
-        if (dirChoice == 3) {
-            done = true;
-            return;
-        }
+        if (dirChoice == 3) return Confirmation::done;
         dos::FindData found;
         if (dos::findFirst(destPath, 0x3F, found) == dos::ok) {
             console::writeLn("Directory already exists...");
-            done = true;
-            return;
+            return Confirmation::done;
         }
         if (dos::makeDirectory(destPath) == dos::ok) {
             console::write("Directory ");
             console::write(destPath);
             console::writeLn(" installed.");
-            done = true;
-            return;
+            return Confirmation::done;
         }
         console::write("Cannot make directory as ");
         console::write(destPath);
@@ -264,7 +244,7 @@ void confirmDirectory(bool& done, bool& retryDirectory, const LongPath& destPath
         console::textAttr(0x00);
         console::clrScr();
         console::textColor(3);
-        return;
+        return Confirmation::again;
     }
 }
 

@@ -56,7 +56,7 @@ void eraseLineAbove() {
 }
 }  // namespace
 
-void chooseDestinationDrive(std::uint8_t driveCount, char& destDrive) {
+char chooseDestinationDrive(std::uint8_t driveCount) {
     console::write("Drive options found:  ");
     for (int n = 1; n <= driveCount && n <= 26; ++n) {
         console::write("[");
@@ -72,7 +72,6 @@ void chooseDestinationDrive(std::uint8_t driveCount, char& destDrive) {
         std::uint8_t letter = readDriveLetter();
         console::writeChar(letter);
         console::writeLn();
-        destDrive = static_cast<char>(letter);
         const char upper = upperCase(static_cast<char>(letter));
         const std::int32_t free = freeSpace(static_cast<std::uint8_t>(upper - 'A' + 1));
 
@@ -107,13 +106,15 @@ void chooseDestinationDrive(std::uint8_t driveCount, char& destDrive) {
         console::writeLn(free < requiredFreeBytes ? "] are not enough." : "] appear to be enough:  ");
         console::write("Is this choice O.K. (Y/N)? ");
 
-        if (readYesNo()) break;
+        if (readYesNo()) {
+            clearWorkArea();
+            return static_cast<char>(letter);
+        }
         console::textAttr(0x00);
         console::clrScr();
         console::textColor(11);
         writeShortQuestion();
     }
-    clearWorkArea();
 }
 
 }  // namespace install
