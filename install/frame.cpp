@@ -61,7 +61,7 @@ void fillBackground(std::uint16_t mode) {
     std::span<std::uint8_t> page = console::videoPage();
     for (std::size_t i = 0; i + 1 < page.size() && i < 4000; i += 2) {
         page[i] = 176;      // light shade
-        page[i + 1] = 0x07;
+        page[i + 1] = colours::shade;
     }
     console::pageWritten();
 }

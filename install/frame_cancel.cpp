@@ -27,13 +27,13 @@ void confirmCancel() {
     const SavedScreen saved = saveScreen();
 
     console::window(1, 1, 80, 25);
-    console::textAttr(0x00);
+    console::textAttr(colours::cleared);
     console::clrScr();
 
     console::window(18, 8, 63, 12);
-    console::textAttr(0x77);
+    console::textAttr(colours::greyBox);
     console::clrScr();
-    console::textColor(5);
+    console::textColor(colours::warning);
     // One column wider than the box, so that a row's last character never wraps the cursor.
     console::window(18, 8, 64, 12);
     writeBoxRow(218, 196, 191);
@@ -45,9 +45,9 @@ void confirmCancel() {
     writeBoxRow(192, 196, 217);
 
     console::window(20, 9, 60, 11);
-    console::textAttr(0x77);
+    console::textAttr(colours::greyBox);
     console::clrScr();
-    console::textColor(5);
+    console::textColor(colours::warning);
     // The middle row is longer than the text window: each row is placed in a window that
     // reaches the box's inner edge, then the text window is set back.
     console::window(20, 9, 62, 11);

@@ -128,13 +128,13 @@ void copyAllFiles(const SourcePath& sourcePath, const LongPath& destPath) {
     bool copyFailed = false;
     clearWorkArea();
     console::window(12, 6, 68, 17);
-    console::textAttr(0x75);
+    console::textAttr(colours::copyPanel);
     console::clrScr();
     console::window(14, 7, 66, 16);
-    console::textAttr(0x00);
+    console::textAttr(colours::cleared);
     console::clrScr();
     console::window(15, 8, 65, 15);
-    console::textColor(3);
+    console::textColor(colours::report);
 
     for (std::string_view file : installFiles) {
         LongPath sourceName = sourcePath;

@@ -22,8 +22,8 @@ constexpr std::array<MenuItem, 4> menuItems = {{
     {'Q', "uit Install"},
 }};
 
-void writeItem(int item, int restColour) {
-    console::textColor(14);
+void writeItem(int item, Colour restColour) {
+    console::textColor(colours::highlight);
     console::writeChar(static_cast<std::uint8_t>(menuItems[item - 1].letter));
     console::textColor(restColour);
     console::write(menuItems[item - 1].rest);
@@ -31,10 +31,11 @@ void writeItem(int item, int restColour) {
 
 // A marked item is a black bar, the others light grey bars.
 void drawItem(int item, bool marked) {
+    const Colour bar = marked ? colours::markedBar : colours::unmarkedBar;
     console::gotoXY(1, item);
-    console::textAttr(marked ? 0x00 : 0x77);
+    console::textAttr(attribute(bar, bar));
     console::clrEol();
-    writeItem(item, marked ? 11 : 9);
+    writeItem(item, marked ? colours::markedItem : colours::unmarkedItem);
 }
 
 void moveMark(std::uint16_t& dirChoice, int item) {
@@ -70,24 +71,24 @@ void stepBack() {
 std::uint16_t showDirectoryMenu() {
     console::clrScr();
     console::window(20, 7, 60, 8);
-    console::textAttr(0x0B);
+    console::textAttr(colours::menuHeading);
     console::clrScr();
     console::writeLn("Do you wish to:");
     console::window(18, 8, 62, 13);
-    console::textAttr(0x77);
+    console::textAttr(colours::greyBox);
     console::clrScr();
     console::window(20, 9, 60, 12);
-    console::textAttr(0x77);
+    console::textAttr(colours::greyBox);
     console::clrScr();
 
-    console::textBackground(0);
+    console::textBackground(colours::markedBar);
     console::clrEol();
-    writeItem(1, 11);
+    writeItem(1, colours::markedItem);
     console::writeLn();
     std::uint16_t dirChoice = 1;
-    console::textBackground(7);
+    console::textBackground(colours::unmarkedBar);
     for (int item = 2; item <= 4; ++item) {
-        writeItem(item, 9);
+        writeItem(item, colours::unmarkedItem);
         if (item < 4) console::writeLn();  // the last row stays unended: the window must not scroll
     }
 
@@ -112,7 +113,7 @@ std::uint16_t showDirectoryMenu() {
 
 std::optional<LongPath> prepareDestination(std::uint16_t dirChoice, char destDrive) {
     console::window(18, 14, 62, 18);
-    console::textAttr(0x20);
+    console::textAttr(colours::greenPanel);
     console::clrScr();
     console::window(20, 15, 60, 17);
 
@@ -123,10 +124,10 @@ std::optional<LongPath> prepareDestination(std::uint16_t dirChoice, char destDri
         switch (dirChoice) {
         case 1: {
             console::write("Enter Path to use:  \\");
-            console::textColor(14);
+            console::textColor(colours::highlight);
             const std::optional<ShortPath> entry = enterPath();
             if (!entry) return std::nullopt;
-            console::textColor(0);
+            console::textColor(colours::boxText);
             destPath = drive + "\\";
             destPath += shortenPath(*entry);
             console::writeLn("A directory will be installed as");
@@ -167,9 +168,9 @@ std::optional<ShortPath> enterPath() {
         } else if (key == platform::key::backspace) {
             if (!typed.empty()) {
                 stepBack();
-                console::textAttr(0x20);
+                console::textAttr(colours::greenPanel);
                 console::clrEol();
-                console::textColor(11);
+                console::textColor(colours::retyped);
                 typed.popBack();
             }
         } else if (key == platform::key::enter) {
@@ -210,7 +211,7 @@ Confirmation confirmDirectory(const LongPath& destPath, std::uint16_t dirChoice)
         if (key == 0) {
             if (console::readKey() != altQ) return Confirmation::again;
             confirmCancel();
-            console::textAttr(0x20);
+            console::textAttr(colours::greenPanel);
             console::gotoXY(1, console::whereY());
             console::clrEol();
             continue;
@@ -241,9 +242,9 @@ Confirmation confirmDirectory(const LongPath& destPath, std::uint16_t dirChoice)
         console::write(destPath);
         console::writeLn("...");
         console::delay(2000);
-        console::textAttr(0x00);
+        console::textAttr(colours::cleared);
         console::clrScr();
-        console::textColor(3);
+        console::textColor(colours::report);
         return Confirmation::again;
     }
 }

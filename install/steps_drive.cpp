@@ -76,17 +76,17 @@ char chooseDestinationDrive(std::uint8_t driveCount) {
         const std::int32_t free = freeSpace(static_cast<std::uint8_t>(upper - 'A' + 1));
 
         if (free == -1) {
-            console::textColor(12);
+            console::textColor(colours::invalid);
             console::writeLn("This drive shows as INVALID!");
             console::write("Please re-check your choice...");
             console::delay(2500);
             // The re-check line, the INVALID line and the question with its letter go.
-            console::textAttr(0x00);
+            console::textAttr(colours::cleared);
             console::gotoXY(1, console::whereY());
             console::clrEol();
             eraseLineAbove();
             eraseLineAbove();
-            console::textColor(11);
+            console::textColor(colours::prompt);
             writeShortQuestion();
             continue;
         }
@@ -94,13 +94,13 @@ char chooseDestinationDrive(std::uint8_t driveCount) {
         console::clrScr();
         console::write(seriesName);
         console::write(" needs ");
-        console::textColor(14);
+        console::textColor(colours::highlight);
         console::write(std::to_string(requiredFreeBytes));
-        console::textColor(11);
+        console::textColor(colours::prompt);
         console::writeLn(" bytes of memory.");
-        console::textColor(14);
+        console::textColor(colours::highlight);
         console::write(std::to_string(free));
-        console::textColor(11);
+        console::textColor(colours::prompt);
         console::write(" free bytes on [");
         console::writeChar(static_cast<std::uint8_t>(upper));
         console::writeLn(free < requiredFreeBytes ? "] are not enough." : "] appear to be enough:  ");
@@ -110,9 +110,9 @@ char chooseDestinationDrive(std::uint8_t driveCount) {
             clearWorkArea();
             return static_cast<char>(letter);
         }
-        console::textAttr(0x00);
+        console::textAttr(colours::cleared);
         console::clrScr();
-        console::textColor(11);
+        console::textColor(colours::prompt);
         writeShortQuestion();
     }
 }
