@@ -4,6 +4,7 @@
 #include <cstdint>
 #include <initializer_list>
 #include <optional>
+#include <span>
 #include <string_view>
 
 #include "install/bounded_string.h"
@@ -30,11 +31,8 @@ constexpr std::int32_t requiredFreeBytes = 810000;
 // The failure summary states its own figure; it is not derived from requiredFreeBytes.
 constexpr int requiredFreeKilobytes = 810;
 
-constexpr std::array<std::string_view, 18> installFiles = {
-    "OUTLINE.DOC", "CHANGES.DOC", "MAILIN.FRM",  "CONTENTS.LST", "CATALOG.DOC", "FIRST.DOC",
-    "FIRST.EXE",   "SIGNUP.DOC",  "SHARING.DOC", "SITEUSE.DOC",  "BOARDS.DOC",  "DEALERS.DOC",
-    "TERMS.DOC",   "KESTRI.EXE",  "MIRODA.EXE",  "PELSKA.EXE",   "TALVEN.EXE",  "ORVANE.EXE",
-};
+// The series' files in the order of the copy, as install/series_files.txt lists them.
+extern const std::span<const std::string_view> installFiles;
 
 // The sixteen colours of a text attribute, and the attribute of a foreground on a background.
 enum Colour : std::uint8_t {
