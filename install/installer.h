@@ -99,7 +99,7 @@ enum class Confirmation {
     retry,   // back to the directory menu
 };
 
-// The whole installer; ends by throwing platform::ProgramExit.
+// The whole installer; ends through platform::endProgram.
 void main();
 
 // Frame: the user's console, the screen, the drive calls.
