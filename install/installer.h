@@ -94,7 +94,7 @@ struct StartLocation {
 
 // The answer to one asking of "O.K. (Y/N)?" about a directory.
 enum class Confirmation {
-    again,   // a key that answers nothing: the dialogue is written again and asked again
+    again,   // nothing settled (another key, a directory that could not be made): ask again
     done,    // the directory stands (made, found, or none wanted)
     retry,   // back to the directory menu
 };
