@@ -165,7 +165,7 @@ bool failCopy(std::uint16_t code, const LongPath& name,
 
 bool copyFile(const LongPath& sourceName, const LongPath& destName) {
     dos::Handle source = 0, dest = 0;
-    std::uint16_t result = dos::openFile(sourceName, 2, source);
+    std::uint16_t result = dos::openFile(sourceName, 0, source);
     if (result != dos::ok) return failCopy(result, sourceName, {});
     result = dos::createFile(destName, 0, dest);
     if (result != dos::ok) return failCopy(result, destName, {source});

@@ -8,6 +8,7 @@
 #include "platform/dos/attributes.h"
 #include "platform/dos/dos.h"
 #include "platform/dos/errors.h"
+#include "platform/dos/host_names.h"
 #include "platform/dos/host_path.h"
 #include "platform/dos/state.h"
 
@@ -43,9 +44,8 @@ std::uint16_t findFirst(std::string_view path, std::uint8_t attrMask, FindData& 
 
     if (where.leaf != LeafState::pattern) {
         // A plain name finds the entry that opening the name would find.
-        auto host = findEntry(where.dir.fd(), where.dos.leaf);
-        if (!host) return noMoreFiles;
-        auto it = std::find_if(entries->begin(), entries->end(), [&](const DirEntry& e) { return e.hostName == *host; });
+        auto it = std::find_if(entries->begin(), entries->end(),
+                               [&](const DirEntry& e) { return e.dosName == where.dos.leaf; });
         if (it == entries->end()) return noMoreFiles;
         auto data = searched(where, *it, attrMask);
         if (!data) return noMoreFiles;

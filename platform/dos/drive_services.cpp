@@ -56,10 +56,10 @@ Result ioctlRemovable(std::uint8_t drive) {
 
 DiskFree getDiskFree(std::uint8_t drive) {
     auto d = numberedDrive(drive);
-    DriveRoot root;
-    if (!isMapped(d) || openDriveRoot(*d, root) != ok) return DiskFree{};
+    DirChain root;
+    if (!isMapped(d) || driveRoot(*d, root) != ok) return DiskFree{};
     struct statvfs fs {};
-    if (state().host.statvfs(root.fd.get(), &fs) != 0) return DiskFree{};
+    if (state().host.statvfs(root.fd(), &fs) != 0) return DiskFree{};
     std::uint64_t unit = fs.f_frsize ? fs.f_frsize : fs.f_bsize;
     return diskFreeOf(static_cast<std::uint64_t>(fs.f_bavail) * unit, static_cast<std::uint64_t>(fs.f_blocks) * unit);
 }

@@ -25,14 +25,24 @@ constexpr std::array<int, 3> hostAccess{O_RDONLY, O_WRONLY, O_RDWR};
 
 constexpr mode_t fileMode = 0666, programMode = 0777;  // both narrowed by the umask
 
-bool diskFullError(int error) { return error == ENOSPC || error == EDQUOT || error == EFBIG; }
-
 // A file just opened, taken into the handle table.
+// A file being created (`replacing` set) is seen by no one else until its close: its writes
+// may wait behind.
 Handle keep(Handle slot, UniqueFd fd, const struct stat& st, std::uint8_t access, bool writeProtected,
-            Replacement replacing = {}) {
-    state().handles[slot] =
-        OpenFile{std::move(fd), st.st_dev, st.st_ino, access, writeProtected, std::move(replacing)};
+            Replacement replacing = {}, bool created = false) {
+    FileBuffers buffers;
+    buffers.behind = created;
+    state().handles[slot] = OpenFile{std::move(fd),          st.st_dev,          st.st_ino, access, writeProtected,
+                                     std::move(replacing), std::move(buffers), false};
     return slot;
+}
+
+// Another handle's read ahead of the file `file` is given back before it is written to.
+std::uint16_t settleOthers(const OpenFile& file) {
+    for (auto& other : state().handles)
+        if (other && &*other != &file && other->device == file.device && other->inode == file.inode)
+            if (auto rc = settle(other->buffers, other->fd.get()); rc != ok) return rc;
+    return ok;
 }
 
 // 0 when what the name holds now may be replaced by a new file; `keepMode` then has the
@@ -106,7 +116,7 @@ std::uint16_t createFile(std::string_view path, std::uint8_t attr, Handle& handl
     if (attr & attrReadOnly) mode &= ~mode_t{0222};
     if (mode != (st.st_mode & 07777) && ::fchmod(fd.get(), mode) != 0) return fromErrno(errno);
 
-    handle = keep(*slot, std::move(fd), st, 2, false, std::move(replacing));
+    handle = keep(*slot, std::move(fd), st, 2, false, std::move(replacing), true);
     return ok;
 }
 
@@ -117,7 +127,7 @@ std::uint16_t openFile(std::string_view path, std::uint8_t access, Handle& handl
 
     HostPath target;
     if (auto rc = resolve(path, false, target); rc != ok) return rc;
-    if (target.leaf == LeafState::escaped) return accessDenied;
+    // A link that leads out of the drive is not there, as its listing does not show it.
     if (target.leaf != LeafState::found) return fileNotFound;
     const Target& t = target.target;
     // Directories, and host devices and pipes, which DOS would not know as files.
@@ -153,17 +163,7 @@ std::uint16_t readFile(Handle handle, std::span<std::uint8_t> buffer, std::size_
     OpenFile* file = openedFile(handle);
     if (!file) return invalidHandle;
     if (file->access == 1) return accessDenied;
-    std::size_t size = std::min(buffer.size(), maxTransfer);
-    std::size_t done = 0;
-    while (done < size) {
-        ssize_t n = ::read(file->fd.get(), buffer.data() + done, size - done);
-        if (n < 0 && errno == EINTR) continue;
-        if (n < 0) return fromErrno(errno);
-        if (n == 0) break;
-        done += static_cast<std::size_t>(n);
-    }
-    count = done;
-    return ok;
+    return bufferedRead(file->buffers, file->fd.get(), buffer.first(std::min(buffer.size(), maxTransfer)), count);
 }
 
 std::uint16_t writeFile(Handle handle, std::span<const std::uint8_t> buffer, std::size_t& count) {
@@ -172,37 +172,39 @@ std::uint16_t writeFile(Handle handle, std::span<const std::uint8_t> buffer, std
     if (!file) return invalidHandle;
     if (file->access == 0) return accessDenied;
     if (file->writeProtected) return writeProtected;
-    int fd = file->fd.get();
-    std::size_t size = std::min(buffer.size(), maxTransfer);
+    const int fd = file->fd.get();
+    if (auto rc = settleOthers(*file); rc != ok) return rc;
+    const std::size_t size = std::min(buffer.size(), maxTransfer);
     if (size == 0) {
         // DOS cuts or extends the file to the current position on a write of no bytes.
+        if (auto rc = settle(file->buffers, fd); rc != ok) {
+            file->writeFailed = true;
+            return rc;
+        }
         off_t at = ::lseek(fd, 0, SEEK_CUR);
         if (at < 0 || ::ftruncate(fd, at) != 0) return fromErrno(errno);
         return ok;
     }
-    std::size_t done = 0;
-    while (done < size) {
-        ssize_t n = state().host.write(fd, buffer.data() + done, size - done);
-        if (n < 0 && errno == EINTR) continue;
-        if (n < 0 && diskFullError(errno)) break;  // a full disk is a short count, not an error
-        if (n < 0) return fromErrno(errno);
-        if (n == 0) break;
-        done += static_cast<std::size_t>(n);
-    }
-    count = done;
-    return ok;
+    const std::uint16_t rc = bufferedWrite(file->buffers, fd, buffer.first(size), count);
+    if (rc != ok || count < size) file->writeFailed = true;
+    return rc;
 }
 
 std::uint16_t closeFile(Handle handle) {
     OpenFile* file = openedFile(handle);
     if (!file) return invalidHandle;
-    // A created file takes its name now; failing that, the name keeps what it had.
-    const std::uint16_t placed = file->replacing.commit(file->fd.get());
+    // What waits behind goes to the host first; a write of it that fails is a failed write.
+    const std::uint16_t flushed = finish(file->buffers, file->fd.get());
+    if (flushed != ok) file->writeFailed = true;
+    // A created file takes its name now; failing that, the name keeps what it had. One whose
+    // write failed does not take the place of a file the name holds.
+    const std::uint16_t placed =
+        file->replacing.commit(file->fd.get(), file->writeFailed ? Placing::keepOld : Placing::replace);
     int fd = file->fd.release();
     state().handles[handle].reset();
     // Linux frees the descriptor even when close reports an error; EINTR is no failure.
-    if (::close(fd) != 0 && errno != EINTR && placed == ok) return fromErrno(errno);
-    return placed;
+    if (::close(fd) != 0 && errno != EINTR && placed == ok && flushed == ok) return fromErrno(errno);
+    return flushed != ok ? flushed : placed;
 }
 
 }  // namespace dos

@@ -68,10 +68,38 @@ std::string displayName(const EntryName& entry) {
     return ext.empty() ? name : name + "." + ext;
 }
 
-std::optional<EntryName> entryNameOfHost(std::string_view hostName) {
+bool isHiddenHostName(std::string_view hostName) { return hostName.empty() || hostName.front() == '.'; }
+
+std::optional<EntryName> shortNameOfHost(std::string_view hostName) {
     // Wildcard characters in a host name would otherwise read as a pattern.
-    if (hostName.find_first_of("*?") != std::string_view::npos) return std::nullopt;
-    return toEntryName(hostName, NameKind::plain);
+    if (isHiddenHostName(hostName) || hostName.find_first_of("*?") != std::string_view::npos) return std::nullopt;
+    auto entry = toEntryName(hostName, NameKind::plain);
+    // Only a name that needed no cut is itself ("name." and "longername" are not).
+    if (!entry || displayName(*entry) != upperAscii(hostName)) return std::nullopt;
+    return entry;
+}
+
+EntryName aliasOf(std::string_view hostName, unsigned number) {
+    const std::size_t dot = hostName.find_last_of('.');
+    const bool hasExt = dot != std::string_view::npos && dot > 0;
+    // Code page bytes become '_' too: a cut must not split a host character in two.
+    const auto squeezed = [](std::string_view part) {
+        std::string out;
+        for (char c : part) {
+            const auto u = static_cast<unsigned char>(c);
+            if (c == ' ' || c == '.') continue;
+            out += u < 0x80 && isNameChar(u) ? c : '_';
+        }
+        return upperAscii(out);
+    };
+    std::string base = squeezed(hasExt ? hostName.substr(0, dot) : hostName);
+    std::string ext = hasExt ? squeezed(hostName.substr(dot + 1)) : std::string{};
+    if (base.empty()) base = "_";
+    const std::string tail = "~" + std::to_string(number);
+    base = base.substr(0, baseLength - std::min(tail.size(), baseLength - 1)) + tail;
+    base.resize(baseLength, ' ');
+    ext.resize(extLength, ' ');
+    return base.substr(0, baseLength) + ext.substr(0, extLength);
 }
 
 bool matches(const EntryName& pattern, const EntryName& entry) {

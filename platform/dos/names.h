@@ -21,9 +21,20 @@ std::optional<EntryName> toEntryName(std::string_view component, NameKind kind);
 // "NAME.EXT" (no dot when the extension is blank) from the entry form.
 std::string displayName(const EntryName& entry);
 
-// The DOS name under which a host directory entry shows, or nullopt for a host name that
-// DOS cannot spell (dot files, blanks, several dots, forbidden characters).
-std::optional<EntryName> entryNameOfHost(std::string_view hostName);
+// The DOS name a host name is as it stands: a valid 8.3 name in any case ("Talven.exe"), or
+// nullopt for a name that needs an alias (longer parts, blanks, several dots, characters DOS
+// forbids) or that DOS never shows (dot files).
+std::optional<EntryName> shortNameOfHost(std::string_view hostName);
+
+// True for host names DOS never shows, not even under an alias: names starting with a dot,
+// the host's hidden files (and the services' own files being written).
+bool isHiddenHostName(std::string_view hostName);
+
+// The alias `number` (1 and up) of a host name that is no 8.3 name, as DOS filesystems gave
+// long names: the name upper-cased, without blanks and inner dots, characters DOS forbids as
+// '_', the base cut to leave room for "~N", the extension from the last dot, cut to 3
+// ("first.docx" 1: "FIRST~1 DOC"; "archive.tar.gz" 2: "ARCHIV~2GZ ").
+EntryName aliasOf(std::string_view hostName, unsigned number);
 
 bool matches(const EntryName& pattern, const EntryName& entry);
 

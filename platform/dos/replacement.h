@@ -14,6 +14,12 @@
 // file or nothing, never a part of the new one.
 namespace dos {
 
+// What the close does where the name holds a file already.
+enum class Placing {
+    replace,   // the new file takes its place
+    keepOld,   // the old file stays; the new one goes (one of its writes failed)
+};
+
 class Replacement {
 public:
     // A new file in `dir` that will take `name`; `mode` as for open(2). 0, or a DOS error.
@@ -28,14 +34,16 @@ public:
     // Not put in place: a hidden name goes again.
     ~Replacement();
 
-    // Puts the file open as `file` in place of the name (once; an empty Replacement has
-    // nothing to place). 0, or a DOS error: the name then keeps what it had.
-    std::uint16_t commit(int file);
+    // Puts the file open as `file` under the name (once; an empty Replacement has nothing to
+    // place). 0, or a DOS error: the name then keeps what it had.
+    std::uint16_t commit(int file, Placing placing);
 
     // True when this file is to take `name` in the directory (device, inode).
     bool takes(dev_t device, ino_t inode, const std::string& name) const;
 
 private:
+    bool hide(std::string name);
+    void unhide();
     void discard();
 
     UniqueFd dir_;
@@ -43,6 +51,7 @@ private:
     ino_t inode_ = 0;
     std::string name_;
     std::string hidden_;  // the file's name until it takes `name_`; empty: it has none
+    int slot_ = -1;       // where an ending signal finds the hidden name
 };
 
 }  // namespace dos

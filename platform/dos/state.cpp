@@ -5,6 +5,7 @@
 #include <unistd.h>
 
 #include "platform/dos/handles.h"
+#include "platform/dos/confined_walk.h"
 #include "platform/dos/host_path.h"
 
 namespace dos {
@@ -14,12 +15,18 @@ HostSeams realHostSeams() {
         [](int fd, const void* data, std::size_t size) { return ::write(fd, data, size); },
         [](int fd, struct statvfs* out) { return ::fstatvfs(fd, out); },
         [](int dirFd, mode_t mode) { return ::openat(dirFd, ".", O_TMPFILE | O_RDWR | O_CLOEXEC, mode); },
+        [](int fd, off_t at, off_t length) { return ::fallocate(fd, FALLOC_FL_KEEP_SIZE, at, length); },
         [] {
             timespec now{};
             ::clock_gettime(CLOCK_REALTIME, &now);
             return now;
         },
     };
+}
+
+std::shared_ptr<const Top> openRoot(const Drive& drive) {
+    auto top = openTop(drive.folder.string());
+    return top ? std::make_shared<const Top>(std::move(*top)) : nullptr;
 }
 
 State& state() {
@@ -44,6 +51,13 @@ void startWith(const StartSetup& setup) {
         Drive& drive = st.drives[static_cast<std::size_t>(letter - 'A')];
         drive.mapped = true;
         drive.folder = d.folder.is_absolute() ? d.folder : setup.workingFolder / d.folder;
+    }
+    // Opened now, once: whatever becomes of a folder's name later, its drives stay there.
+    for (Drive& drive : st.drives) {
+        if (!drive.mapped) continue;
+        for (const Drive& other : st.drives)
+            if (&other != &drive && other.root && other.folder == drive.folder) drive.root = other.root;
+        if (!drive.root) drive.root = openRoot(drive);
     }
     st.version = setup.version;
     st.programFile = setup.programFile;

@@ -8,10 +8,13 @@
 #include <ctime>
 #include <filesystem>
 #include <functional>
+#include <memory>
 #include <optional>
 #include <vector>
 
+#include "platform/dos/confined_walk.h"
 #include "platform/dos/dos.h"
+#include "platform/dos/file_buffers.h"
 #include "platform/dos/names.h"
 #include "platform/dos/replacement.h"
 #include "platform/dos/unique_fd.h"
@@ -29,6 +32,8 @@ inline constexpr std::size_t firstUserHandle = 5;
 struct Drive {
     bool mapped = false;
     std::filesystem::path folder;              // absolute; the drive's root
+    // The folder, opened once; drives of the same folder (A: and B:) share it.
+    std::shared_ptr<const Top> root;
     std::vector<names::EntryName> currentDir;  // from the root
 };
 
@@ -39,6 +44,8 @@ struct OpenFile {
     std::uint8_t access = 0;     // 0 read, 1 write, 2 both, as opened
     bool writeProtected = false; // opened for writing on a read-only medium: writes fail with 150
     Replacement replacing;       // made by create: the name it takes at close
+    FileBuffers buffers;
+    bool writeFailed = false;    // a write came short or failed: an old file at the name stays
 };
 
 struct HostSeams {
@@ -47,6 +54,9 @@ struct HostSeams {
     // A new file with no name in the folder `dirFd` (O_TMPFILE), read and write; -1 and errno
     // where the filesystem has none.
     std::function<int(int dirFd, mode_t mode)> openNameless;
+    // Reserves `length` bytes of the file from `at` without changing its size (fallocate);
+    // -1 and errno where the disk is full or the filesystem cannot.
+    std::function<int(int fd, off_t at, off_t length)> reserve;
     std::function<timespec()> now;  // the wall clock (local time is taken from it)
 };
 
@@ -62,5 +72,8 @@ struct State {
 };
 
 State& state();
+
+// The drive's folder opened as a walk's top; nullptr where it is missing or cannot be opened.
+std::shared_ptr<const Top> openRoot(const Drive& drive);
 
 }  // namespace dos

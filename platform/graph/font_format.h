@@ -15,6 +15,12 @@
 //            u8 advance (design-size pixels), u16 first vertex, u16 vertex count
 //   then   the vertices, vertexSize bytes each: i8 x, i8 y in font units from the top-left
 //          of the character cell; x == penUp lifts the pen before the next vertex.
+//
+// A font with a design of its own for its small sizes holds two such blocks:
+//   0      u8   pairVersion
+//   1      u8   the largest height the first block serves, in sixteenths of the design size
+//   2-5    u32  the first block's length
+//   6      the first block (for heights up to byte 1), then the second (for the others)
 
 #include <cstddef>
 #include <cstdint>
@@ -22,6 +28,8 @@
 namespace graph::fontformat {
 
 constexpr std::uint8_t formatVersion = 1;
+constexpr std::uint8_t pairVersion = 2;
+constexpr std::size_t pairHeaderSize = 6;
 constexpr std::size_t glyphCount = 256;
 constexpr std::size_t glyphTableOffset = 12;
 constexpr std::size_t glyphRecordSize = 5;

@@ -178,7 +178,8 @@ CharScale sizeScale(int charSize) {
     return {n, sizeQuarters, n, sizeQuarters};
 }
 
-ScaledFont& scaleFont(ScaledFonts& cache, const StrokeFont& font, const CharScale& scale) {
+ScaledFont& scaleFont(ScaledFonts& cache, const StrokeFont& whole, const CharScale& scale) {
+    const StrokeFont& font = whole.designFor(scale.multY, scale.divY);
     for (auto& s : cache.sizes)
         if (s.font == &font && s.scale == scale) return s;
     ScaledFont& out = cache.sizes[cache.next];

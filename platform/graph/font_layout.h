@@ -33,7 +33,7 @@ CharScale sizeScale(int charSize);
 // how far each advance width moves, so that drawing a string divides nothing; and, made
 // the first time a glyph is drawn whole on a screen, its pixels.
 struct ScaledFont {
-    const StrokeFont* font = nullptr;  // what it was worked out for; nothing yet
+    const StrokeFont* font = nullptr;  // the design it was worked out for; nothing yet
     CharScale scale{};
     std::array<std::int64_t, 256> x{}, y{};  // pixels from the cell's corner, by unit + 128
     std::array<std::int64_t, 256> advance{};  // pixels, by design-size width
@@ -59,7 +59,8 @@ struct ScaledFonts {
     std::size_t next = 0;  // the one to replace next
 };
 
-// `font` worked out at `scale`, from `cache` or made there. A font registered again must
+// `font` worked out at `scale` (in the design that draws that size), from `cache` or made
+// there. A font registered again must
 // be worked out again: forget() the cache then.
 ScaledFont& scaleFont(ScaledFonts& cache, const StrokeFont& font, const CharScale& scale);
 void forget(ScaledFonts& cache);

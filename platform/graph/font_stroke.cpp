@@ -15,9 +15,25 @@ namespace {
 
 int read16(std::span<const std::uint8_t> b, std::size_t at) { return b[at] | b[at + 1] << 8; }
 
+std::size_t read32(std::span<const std::uint8_t> b, std::size_t at) {
+    return std::size_t(read16(b, at)) | std::size_t(read16(b, at + 2)) << 16;
+}
+
 }  // namespace
 
 std::optional<StrokeFont> StrokeFont::parse(std::span<const std::uint8_t> data) {
+    if (data.size() >= fmt::pairHeaderSize && data[0] == fmt::pairVersion) {
+        const std::size_t length = read32(data, 2);
+        const auto rest = data.subspan(fmt::pairHeaderSize);
+        if (length > rest.size()) return std::nullopt;
+        auto small = parse(rest.first(length));
+        auto font = parse(rest.subspan(length));
+        // One level only: a block is a design, not a further pair.
+        if (!small || !font || small->small_ || font->small_) return std::nullopt;
+        font->small_ = std::make_shared<const StrokeFont>(std::move(*small));
+        font->smallUpTo_ = data[1];
+        return font;
+    }
     if (data.size() < fmt::vertexOffset || data[0] != fmt::formatVersion) return std::nullopt;
     StrokeFont font;
     font.scaleX_ = {read16(data, 2), read16(data, 4)};
@@ -47,6 +63,11 @@ std::optional<StrokeFont> StrokeFont::parse(std::span<const std::uint8_t> data) 
         }
     }
     return font;
+}
+
+const StrokeFont& StrokeFont::designFor(int multY, int divY) const {
+    if (small_ && std::int64_t(multY) * 16 <= std::int64_t(smallUpTo_) * divY) return *small_;
+    return *this;
 }
 
 StrokeFont::Vertex StrokeFont::vertex(std::uint8_t code, std::size_t index) const {

@@ -4,6 +4,7 @@
 
 #include <array>
 #include <cstdint>
+#include <memory>
 #include <optional>
 #include <span>
 #include <vector>
@@ -37,6 +38,10 @@ public:
     // malformed.
     static std::optional<StrokeFont> parse(std::span<const std::uint8_t> data);
 
+    // The design that draws the font at multY/divY of its design height: its small sizes'
+    // own, where it has one and the height is one of them, or this one.
+    const StrokeFont& designFor(int multY, int divY) const;
+
     int advance(std::uint8_t code) const { return glyphs_[code].advance; }  // design pixels
     std::span<const Packed> strokes(std::uint8_t code) const {
         const Glyph& g = glyphs_[code];
@@ -65,6 +70,8 @@ private:
     int baseline_ = 0;
     Ratio smallestHeight_{0, 16};
     Bounds bounds_;
+    std::shared_ptr<const StrokeFont> small_;  // the small sizes' design, if any
+    int smallUpTo_ = 0;                        // sixteenths of the design height
 };
 
 }  // namespace graph::detail

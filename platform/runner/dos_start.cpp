@@ -5,6 +5,7 @@
 #include <system_error>
 
 #include "platform/dos/dos.h"
+#include "platform/host/tty/terminal_restore.h"
 #include "platform/runner/runner_testing.h"
 
 namespace platform {
@@ -26,6 +27,8 @@ void startDos(const Settings& settings) {
     }
     setup.version = {versionByte(settings.dosMajor), versionByte(settings.dosMinor)};
     dos::startWith(setup);
+    // A signal that ends the program takes the half-made copies' hidden files with it.
+    terminal::setEndingHook(&dos::removeHiddenFiles);
 }
 
 }  // namespace platform

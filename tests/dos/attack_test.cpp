@@ -3,6 +3,7 @@
 // program stopped half-way through a file.
 #include <fcntl.h>
 #include <stdio.h>
+#include <sys/resource.h>
 #include <sys/stat.h>
 #include <sys/wait.h>
 #include <unistd.h>
@@ -93,32 +94,81 @@ protected:
     std::map<std::string, std::string> outsideBefore;
 };
 
-// A process that can write in C: swaps the destination folder with a link to a folder outside
-// the drives, over and over, while the copy runs. Whatever the copy manages, nothing outside
-// changes.
+// A process that can write in C: swaps a folder with a link to a folder outside the drives,
+// over and over, while the copy runs: the destination folder, or the drive's own folder.
+// Whatever the copy manages, nothing outside changes.
 TEST_F(DosAttack, AFolderSwappedForALinkDuringTheCopyNeverLeadsOutside) {
     const std::vector<std::string> files = {"OUTLINE.DOC", "CHANGES.DOC", "TERMS.DOC", "TALVEN.EXE"};
     for (std::size_t i = 0; i < files.size(); ++i) tree.file("a/" + files[i], bytes(400 * 1024, char('a' + i)));
-    tree.dir("c/LUMENTA");
-    tree.link("c/swap", tree / "outside");
-    startDrives({{'A', tree / "a"}, {'C', tree / "c"}});
-    // Left alone, the copy works here: what the attack stops, it stops.
-    ASSERT_EQ(copy("A:\\OUTLINE.DOC", "C:\\LUMENTA\\OUTLINE.DOC"), dos::ok);
-
-    int copied = 0;
-    {
-        const Swapper attacker(tree / "c/LUMENTA", tree / "c/swap");
-        for (int round = 0; round < 12; ++round)
-            for (const auto& f : files) copied += copy("A:\\" + f, "C:\\LUMENTA\\" + f) == dos::ok;
-    }
-    EXPECT_EQ(contents(tree / "outside"), outsideBefore);
-    // What did arrive is whole, under whichever name the folder has now.
-    for (const auto& folder : {tree / "c/LUMENTA", tree / "c/swap"}) {
-        if (fs::is_symlink(folder)) continue;
-        for (const auto& [name, data] : contents(folder))
+    tree.link("swap", tree / "outside");
+    tree.dir("outside/LUMENTA");  // where a copy led outside would land
+    outsideBefore = contents(tree / "outside");
+    struct Row {
+        const char* what;
+        const char* swapped;  // with the link "swap"
+    };
+    for (const Row& r : {Row{"the destination folder", "c/LUMENTA"}, Row{"the drive's own folder", "c"}}) {
+        SCOPED_TRACE(r.what);
+        tree.dir("c/LUMENTA");
+        startDrives({{'A', tree / "a"}, {'C', tree / "c"}});
+        // Left alone, the copy works here: what the attack stops, it stops.
+        ASSERT_EQ(copy("A:\\OUTLINE.DOC", "C:\\LUMENTA\\OUTLINE.DOC"), dos::ok);
+        int copied = 0;
+        {
+            const Swapper attacker(tree / r.swapped, tree / "swap");
+            for (int round = 0; round < 12; ++round)
+                for (const auto& f : files) copied += copy("A:\\" + f, "C:\\LUMENTA\\" + f) == dos::ok;
+        }
+        // The swap back where it started, for the next row.
+        if (fs::is_symlink(tree / r.swapped)) {
+            ASSERT_EQ(::renameat2(AT_FDCWD, (tree / r.swapped).c_str(), AT_FDCWD, (tree / "swap").c_str(),
+                                  RENAME_EXCHANGE), 0);
+        }
+        EXPECT_EQ(contents(tree / "outside"), outsideBefore);
+        // What did arrive is whole.
+        for (const auto& [name, data] : contents(tree / "c/LUMENTA"))
             EXPECT_EQ(data, slurp(tree / "a" / name)) << name;
+        RecordProperty(std::string("copies, ") + r.what, copied);
+        fs::remove_all(tree / "c");
     }
-    RecordProperty("copies", copied);
+}
+
+// A user's own long-named files in the destination folder: they show under aliases of their
+// own, and the names the copy writes are new files beside them.
+TEST_F(DosAttack, LongNamedFilesOfTheUserAreNeverTheNamesTheCopyWrites) {
+    for (const char* f : {"FIRST.DOC", "TERMS.DOC", "OUTLINE.DOC"}) tree.file(std::string("a/") + f, f);
+    tree.file("c/first.docx", "thesis");
+    tree.file("c/Terms.docx", "my terms");
+    tree.file("c/outline.doc_backup", "my outline");
+    startDrives({{'A', tree / "a"}, {'C', tree / "c"}});
+    for (const char* f : {"FIRST.DOC", "TERMS.DOC", "OUTLINE.DOC"})
+        EXPECT_EQ(copy(std::string("A:\\") + f, std::string("C:\\") + f), dos::ok) << f;
+    EXPECT_EQ(contents(tree / "c"), (std::map<std::string, std::string>{{"FIRST.DOC", "FIRST.DOC"},
+                                                                        {"OUTLINE.DOC", "OUTLINE.DOC"},
+                                                                        {"TERMS.DOC", "TERMS.DOC"},
+                                                                        {"Terms.docx", "my terms"},
+                                                                        {"first.docx", "thesis"},
+                                                                        {"outline.doc_backup", "my outline"}}));
+    // Find-first shows both of each pair under their DOS names, each leading to its own file.
+    const struct {
+        const char* dosName;
+        std::uint32_t size;
+    } shown[] = {{"FIRST.DOC", 9}, {"FIRST~1.DOC", 6}, {"TERMS~1.DOC", 8}, {"OUTLIN~1.DOC", 10}, {"OUTLINE.DOC", 11}};
+    for (const auto& r : shown) {
+        dos::FindData found;
+        ASSERT_EQ(dos::findFirst(std::string("C:\\") + r.dosName, 0, found), dos::ok) << r.dosName;
+        EXPECT_EQ(found.name, r.dosName);
+        EXPECT_EQ(found.size, r.size) << r.dosName;
+    }
+    dos::FindData found;
+    ASSERT_EQ(dos::findFirst("C:\\F*.*", 0, found), dos::ok);
+    EXPECT_EQ(found.name, "FIRST.DOC");
+    // Making a directory goes by the same names: "PROJECTS" is new beside "projects2024".
+    tree.file("c/projects2024/plan.txt", "my plan");
+    EXPECT_EQ(dos::makeDirectory("C:\\PROJECTS"), dos::ok);
+    EXPECT_TRUE(fs::is_directory(tree / "c/PROJECTS"));
+    EXPECT_EQ(dos::makeDirectory("C:\\PROJEC~1"), dos::accessDenied);  // that one is the user's
+    EXPECT_EQ(slurp(tree / "c/projects2024/plan.txt"), "my plan");
 }
 
 // Links planted at the destination names: a hard link to another source, a symbolic link to
@@ -268,6 +318,39 @@ TEST_F(DosAttack, EveryDescriptorIsGivenBack) {
     dos::FindData found;
     EXPECT_EQ(dos::findFirst("A:\\*.*", dos::attrDirectory, found), dos::ok);
     EXPECT_EQ(openDescriptors(), before);
+}
+
+// A process with few descriptors left, every number of them from none to enough: the copy
+// either works or is "too many open files", never an invalid handle from a descriptor the
+// services did not get. Run in a child that closes what it inherited and lowers its limit.
+TEST_F(DosAttack, FewDescriptorsLeftAreTooManyOpenFiles) {
+    tree.file("a/SUB/OUTLINE.DOC", bytes(5000, 'o'));
+    tree.dir("c/LUMENTA/DEEP");
+    const pid_t child = ::fork();
+    ASSERT_GE(child, 0);
+    if (child == 0) {
+        ::close_range(3, ~0U, 0);
+        startDrives({{'A', tree / "a"}, {'C', tree / "c"}});
+        const int next = ::fcntl(0, F_DUPFD, 0);
+        ::close(next);
+        rlimit limit{};
+        ::getrlimit(RLIMIT_NOFILE, &limit);
+        std::uint16_t last = dos::ok;
+        for (int k = 0; k <= 12; ++k) {
+            rlimit fewer = limit;
+            fewer.rlim_cur = static_cast<rlim_t>(next + k);
+            ::setrlimit(RLIMIT_NOFILE, &fewer);
+            last = copy("A:\\SUB\\OUTLINE.DOC", "C:\\LUMENTA\\DEEP\\OUTLINE.DOC");
+            ::setrlimit(RLIMIT_NOFILE, &limit);
+            if (last != dos::ok && last != dos::tooManyOpenFiles) ::_exit(10 + k);
+        }
+        ::_exit(last == dos::ok ? 0 : 1);
+    }
+    int status = 0;
+    ASSERT_EQ(::waitpid(child, &status, 0), child);
+    ASSERT_TRUE(WIFEXITED(status));
+    EXPECT_NE(WEXITSTATUS(status), 1) << "even the most descriptors did not copy";
+    EXPECT_EQ(WEXITSTATUS(status), 0) << "another error with " << WEXITSTATUS(status) - 10 << " descriptors free";
 }
 
 // Files that belong to someone else and that this user may not write, as on a disk installed

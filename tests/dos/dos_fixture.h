@@ -12,6 +12,7 @@
 
 #include "platform/dos/dos.h"
 #include "platform/dos/dos_testing.h"
+#include "descriptor_path.h"
 #include "temp_folder.h"
 
 namespace dostest {

@@ -65,7 +65,7 @@ protected:
         std::string prefix = (a / "ro").string();
         state().host.statvfs = [prefix](int fd, struct statvfs* out) {
             int rc = ::fstatvfs(fd, out);
-            if (rc == 0 && dos::pathOfDescriptor(fd).value_or("").starts_with(prefix)) out->f_flag |= ST_RDONLY;
+            if (rc == 0 && dostest::pathOfDescriptor(fd).value_or("").starts_with(prefix)) out->f_flag |= ST_RDONLY;
             return rc;
         };
     }
@@ -140,7 +140,7 @@ TEST_F(DosErrors, Table) {
         {"a host pipe opened (never waits)", pipe, [] { return openCode("A:\\PIPE", 2); }, dos::accessDenied},
         {"a host pipe created again", pipe, [] { return createCode("A:\\PIPE"); }, dos::accessDenied},
         {"a host pipe searched", pipe, [] { return findCode("A:\\*.*"); }, dos::noMoreFiles},
-        {"symbolic link out of the drive: open", linkOut, [] { return openCode("A:\\LINK.TXT", 0); }, dos::accessDenied},
+        {"symbolic link out of the drive: open", linkOut, [] { return openCode("A:\\LINK.TXT", 0); }, dos::fileNotFound},
         {"symbolic link out of the drive: create", linkOut, [] { return createCode("A:\\LINK.TXT"); }, dos::accessDenied},
         {"symbolic link out of the drive: search", linkOut, [] { return findCode("A:\\LINK.TXT"); }, dos::noMoreFiles},
     };
@@ -190,18 +190,32 @@ TEST_F(DosErrors, HostErrnoMapping) {
     }
 }
 
+// A failing medium: where the filesystem reserves nothing, the write that met it says so; a
+// write behind says so at the close, and the file the name held stays.
 TEST_F(DosErrors, HostWriteFailureIsNotReady) {
+    tree.file("OUT.TXT", "the old file");
     startDrives({{'A', tree.root()}});
-    dos::Handle h = 0;
-    ASSERT_EQ(dos::createFile("A:\\OUT.TXT", 0, h), dos::ok);
-    dos::state().host.write = [](int, const void*, std::size_t) -> ssize_t {
-        errno = EIO;
-        return -1;
-    };
-    std::array<std::uint8_t, 8> bytes{};
-    std::size_t count = 0;
-    EXPECT_EQ(dos::writeFile(h, bytes, count), dos::driveNotReady);
-    EXPECT_EQ(count, 0u);
+    for (const bool reserves : {false, true}) {
+        SCOPED_TRACE(reserves ? "written behind" : "no reservations");
+        dos::state().host = dos::realHostSeams();
+        if (!reserves)
+            dos::state().host.reserve = [](int, off_t, off_t) {
+                errno = EOPNOTSUPP;
+                return -1;
+            };
+        dos::Handle h = 0;
+        ASSERT_EQ(dos::createFile("A:\\OUT.TXT", 0, h), dos::ok);
+        dos::state().host.write = [](int, const void*, std::size_t) -> ssize_t {
+            errno = EIO;
+            return -1;
+        };
+        std::array<std::uint8_t, 8> bytes{};
+        std::size_t count = 0;
+        EXPECT_EQ(dos::writeFile(h, bytes, count), reserves ? dos::ok : dos::driveNotReady);
+        EXPECT_EQ(count, reserves ? 8u : 0u);
+        EXPECT_EQ(dos::closeFile(h), reserves ? dos::driveNotReady : dos::ok);
+        EXPECT_EQ(dostest::slurp(tree / "OUT.TXT"), "the old file");
+    }
 }
 
 }  // namespace

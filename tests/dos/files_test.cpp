@@ -128,29 +128,62 @@ TEST_F(DosFiles, AWriteOfNoBytesCutsTheFileAtThePosition) {
     EXPECT_EQ(slurp(tree / "c/log.txt"), "0123");
 }
 
-TEST_F(DosFiles, AFullDiskGivesAShortCountNotAnError) {
-    std::size_t room = 3000;
-    dos::state().host.write = [&room](int fd, const void* data, std::size_t size) -> ssize_t {
-        if (room == 0) {
-            errno = ENOSPC;
-            return -1;
-        }
-        std::size_t n = std::min(size, room);
-        room -= n;
-        return ::write(fd, data, n);
-    };
-    dos::Handle h = 0;
-    ASSERT_EQ(dos::createFile("C:\\BIG.DAT", 0, h), dos::ok);
-    auto block = pattern(2048);
-    std::size_t w = 0;
-    ASSERT_EQ(dos::writeFile(h, block, w), dos::ok);
-    EXPECT_EQ(w, 2048u);
-    ASSERT_EQ(dos::writeFile(h, block, w), dos::ok);
-    EXPECT_EQ(w, 952u);  // what was left
-    ASSERT_EQ(dos::writeFile(h, block, w), dos::ok);
-    EXPECT_EQ(w, 0u);
-    ASSERT_EQ(dos::closeFile(h), dos::ok);
-    EXPECT_EQ(dostest::fs::file_size(tree / "c/BIG.DAT"), 3000u);  // what was written stays
+// What one handle reads ahead is never older than what another handle wrote meanwhile: the
+// reader sees the file as it is at each read, as with one host read per DOS read.
+TEST_F(DosFiles, AReadAfterAnotherHandlesWriteSeesIt) {
+    tree.file("c/log.txt", "0123456789");
+    dos::Handle reader = 0, writer = 0;
+    ASSERT_EQ(dos::openFile("C:\\LOG.TXT", 0, reader), dos::ok);
+    ASSERT_EQ(dos::openFile("C:\\LOG.TXT", 1, writer), dos::ok);
+    std::array<std::uint8_t, 4> four{};
+    std::size_t n = 0;
+    ASSERT_EQ(dos::readFile(reader, four, n), dos::ok);
+    EXPECT_EQ(std::string(four.begin(), four.end()), "0123");
+    const std::string written = "abcdefgh";
+    ASSERT_EQ(dos::writeFile(writer, std::span(reinterpret_cast<const std::uint8_t*>(written.data()), written.size()), n),
+              dos::ok);
+    ASSERT_EQ(dos::readFile(reader, four, n), dos::ok);
+    EXPECT_EQ(std::string(four.begin(), four.begin() + long(n)), "efgh");
+    ASSERT_EQ(dos::readFile(reader, four, n), dos::ok);
+    EXPECT_EQ(std::string(four.begin(), four.begin() + long(n)), "89");
+    EXPECT_EQ(dos::closeFile(writer), dos::ok);
+    EXPECT_EQ(dos::closeFile(reader), dos::ok);
+}
+
+// The disk has room for 3000 bytes: the second 2048-byte write is told at once that 952 fit,
+// whether the services write behind (the space reserved ahead, as far as it goes) or the
+// filesystem reserves nothing and every write goes straight to it.
+TEST_F(DosFiles, AFullDiskGivesAShortCountAtTheWriteThatDoesNotFit) {
+    for (const bool reserves : {true, false}) {
+        SCOPED_TRACE(reserves ? "space reserved ahead" : "no reservations");
+        std::size_t room = 3000;
+        dos::state().host.write = [&room](int fd, const void* data, std::size_t size) -> ssize_t {
+            if (room == 0) {
+                errno = ENOSPC;
+                return -1;
+            }
+            std::size_t n = std::min(size, room);
+            room -= n;
+            return ::write(fd, data, n);
+        };
+        dos::state().host.reserve = [reserves](int, off_t at, off_t length) {
+            errno = reserves ? ENOSPC : EOPNOTSUPP;
+            return reserves && at + length <= 3000 ? 0 : -1;
+        };
+        dos::Handle h = 0;
+        ASSERT_EQ(dos::createFile("C:\BIG.DAT", 0, h), dos::ok);
+        auto block = pattern(2048);
+        std::size_t w = 0;
+        ASSERT_EQ(dos::writeFile(h, block, w), dos::ok);
+        EXPECT_EQ(w, 2048u);
+        ASSERT_EQ(dos::writeFile(h, block, w), dos::ok);
+        EXPECT_EQ(w, 952u);  // what was left
+        ASSERT_EQ(dos::writeFile(h, block, w), dos::ok);
+        EXPECT_EQ(w, 0u);
+        ASSERT_EQ(dos::closeFile(h), dos::ok);
+        EXPECT_EQ(dostest::fs::file_size(tree / "c/BIG.DAT"), 3000u);  // a new name keeps what was written
+        dostest::fs::remove(tree / "c/BIG.DAT");
+    }
 }
 
 TEST_F(DosFiles, HandlesAreReusedAndReleasedAtStart) {

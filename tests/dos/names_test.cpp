@@ -43,13 +43,38 @@ TEST(DosNames, CutsAndRefusesAsDosDoes) {
     }
 }
 
-TEST(DosNames, HostNamesShowOnlyWhenDosCanSpellThem) {
-    EXPECT_EQ(dos::names::entryNameOfHost("Install"), "INSTALL    ");
-    EXPECT_EQ(dos::names::entryNameOfHost("talven.exe"), "TALVEN  EXE");
-    EXPECT_EQ(dos::names::entryNameOfHost(".bashrc"), std::nullopt);
-    EXPECT_EQ(dos::names::entryNameOfHost("a?b"), std::nullopt);
-    EXPECT_EQ(dos::names::entryNameOfHost("notes 2.txt"), std::nullopt);
-    EXPECT_EQ(dos::names::entryNameOfHost("archive.tar.gz"), std::nullopt);
+// A host name is its own DOS name only when it is one already; every other one gets an
+// alias as DOS filesystems gave long names, and dot files show under none.
+TEST(DosNames, HostNamesAreShortNamesOrGetAliases) {
+    using dos::names::aliasOf;
+    using dos::names::shortNameOfHost;
+    const struct {
+        const char* host;
+        std::optional<dos::names::EntryName> shortName;
+        dos::names::EntryName firstAlias;
+    } rows[] = {
+        {"Install", "INSTALL    ", "INSTAL~1   "},
+        {"talven.exe", "TALVEN  EXE", "TALVEN~1EXE"},
+        {"first.docx", std::nullopt, "FIRST~1 DOC"},
+        {"Terms.docx", std::nullopt, "TERMS~1 DOC"},
+        {"outline.doc_backup", std::nullopt, "OUTLIN~1DOC"},
+        {"educational", std::nullopt, "EDUCAT~1   "},
+        {"notes 2.txt", std::nullopt, "NOTES2~1TXT"},
+        {"archive.tar.gz", std::nullopt, "ARCHIV~1GZ "},
+        {"a+b=c.txt", std::nullopt, "A_B_C~1 TXT"},
+        {"a?b", std::nullopt, "A_B~1      "},
+        {"name.", std::nullopt, "NAME~1     "},
+        {"r\xc3\xa9sum\xc3\xa9s.txt", std::nullopt, "R__SUM~1TXT"},  // no host character cut in two
+    };
+    for (const auto& r : rows) {
+        SCOPED_TRACE(r.host);
+        EXPECT_EQ(shortNameOfHost(r.host), r.shortName);
+        EXPECT_EQ(aliasOf(r.host, 1), r.firstAlias);
+    }
+    // Past nine, the base gives up a character more.
+    EXPECT_EQ(aliasOf("educational", 12), "EDUCA~12   ");
+    EXPECT_EQ(shortNameOfHost(".bashrc"), std::nullopt);
+    EXPECT_TRUE(dos::names::isHiddenHostName(".lumenta-0123abcd"));
     EXPECT_EQ(dos::names::displayName("TALVEN  EXE"), "TALVEN.EXE");
     EXPECT_EQ(dos::names::displayName("LUMENTA    "), "LUMENTA");
 }

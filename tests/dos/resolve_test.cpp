@@ -30,6 +30,8 @@ protected:
         tree.file("a/amb/LONGERNA");
         tree.file("a/amb2/longername2");
         tree.file("a/amb2/longername1");
+        tree.file("a/case/readme.txt");
+        tree.file("a/case/README.TXT");
         tree.file("outside/secret.txt", "secret");
         tree.link("a/out", tree / "outside");
         tree.link("a/outfile", tree / "outside/secret.txt");
@@ -54,10 +56,18 @@ TEST_F(DosResolve, Table) {
         {"A:\\README.TXT", 'A', "", 0, "a", LeafState::found, "a/Readme.txt"},
         {"a:\\readme.txt", 'C', "", 0, "a", LeafState::found, "a/Readme.txt"},
         {"A:/SERIES/OUTLINE.DOC", 'A', "", 0, "a/SERIES", LeafState::found, "a/SERIES/outline.doc"},
-        {"A:\\EDUCATIONAL\\FILE.TXT", 'A', "", 0, "a/educational", LeafState::found, "a/educational/file.txt"},
-        {"A:\\EDUCATIO\\FILE.TXT", 'A', "", 0, "a/educational", LeafState::found, "a/educational/file.txt"},
-        {"A:\\AMB\\LONGERNAME1", 'A', "", 0, "a/amb", LeafState::found, "a/amb/LONGERNA"},  // the DOS spelling wins
-        {"A:\\AMB2\\LONGERNA", 'A', "", 0, "a/amb2", LeafState::found, "a/amb2/longername1"},  // then name order
+        // a long host name answers to its alias only, never to its 8.3 cut
+        {"A:\\EDUCAT~1\\FILE.TXT", 'A', "", 0, "a/educational", LeafState::found, "a/educational/file.txt"},
+        {"A:\\EDUCATIONAL\\FILE.TXT", 'A', "", dos::pathNotFound, "", LeafState::none, ""},
+        {"A:\\EDUCATIO\\FILE.TXT", 'A', "", dos::pathNotFound, "", LeafState::none, ""},
+        {"A:\\AMB\\LONGERNAME1", 'A', "", 0, "a/amb", LeafState::found, "a/amb/LONGERNA"},
+        {"A:\\AMB\\LONGER~1", 'A', "", 0, "a/amb", LeafState::found, "a/amb/longername1"},
+        {"A:\\AMB2\\LONGERNA", 'A', "", 0, "a/amb2", LeafState::missing, "a/amb2/LONGERNA"},
+        {"A:\\AMB2\\LONGER~1", 'A', "", 0, "a/amb2", LeafState::found, "a/amb2/longername1"},  // name order
+        {"A:\\AMB2\\LONGER~2", 'A', "", 0, "a/amb2", LeafState::found, "a/amb2/longername2"},
+        // of two names that differ in case only, the first in name order keeps it
+        {"A:\\CASE\\README.TXT", 'A', "", 0, "a/case", LeafState::found, "a/case/README.TXT"},
+        {"A:\\CASE\\README~1.TXT", 'A', "", 0, "a/case", LeafState::found, "a/case/readme.txt"},
         {"A:\\newname.text", 'A', "", 0, "a", LeafState::missing, "a/NEWNAME.TEX"},
         // relative to the drive's own current directory
         {"OUTLINE.DOC", 'A', "SERIES", 0, "a/SERIES", LeafState::found, "a/SERIES/outline.doc"},
@@ -106,11 +116,11 @@ TEST_F(DosResolve, Table) {
         std::uint16_t code = dos::resolve(c.path, false, host);
         EXPECT_EQ(code, c.code);
         if (code != dos::ok || c.code != dos::ok) continue;
-        const std::string dir = dos::pathOfDescriptor(host.dir.fd()).value_or("");
+        const std::string dir = dostest::pathOfDescriptor(host.dir.fd()).value_or("");
         EXPECT_EQ(dir, (tree / c.hostDir).lexically_normal().string());
         EXPECT_EQ(host.leaf, c.leaf);
         if (c.leaf == LeafState::found) {
-            EXPECT_EQ(dos::pathOfDescriptor(host.target.dir.fd()).value_or("") + "/" + host.target.name,
+            EXPECT_EQ(dostest::pathOfDescriptor(host.target.dir.fd()).value_or("") + "/" + host.target.name,
                       (tree / c.leafPath).string());
         } else if (c.leaf == LeafState::missing) {
             EXPECT_EQ(dir + "/" + host.entry, (tree / c.leafPath).string());
@@ -145,7 +155,7 @@ TEST_F(DosResolve, AbsoluteLinksMayNameTheDriveAsTheTableDoes) {
     dos::HostPath host;
     ASSERT_EQ(dos::resolve("A:\\BYNAME\\OUTLINE.DOC", false, host), dos::ok);
     EXPECT_EQ(host.leaf, LeafState::found);
-    EXPECT_EQ(dos::pathOfDescriptor(host.target.dir.fd()).value_or(""), (tree / "a/SERIES").string());
+    EXPECT_EQ(dostest::pathOfDescriptor(host.target.dir.fd()).value_or(""), (tree / "a/SERIES").string());
     EXPECT_EQ(dos::resolve("A:\\OUTBYNAME\\SECRET.TXT", false, host), dos::pathNotFound);
 }
 

@@ -47,7 +47,7 @@ TEST_F(DosTest, StartsInTheDeepestDriveHoldingTheWorkingFolder) {
 TEST_F(DosTest, StartsAsDeepAsDosCanSpellAndKeep) {
     tree.dir("c/Games/my saves/slot1");
     startDrives({{'C', tree / "c"}}, tree / "c/Games/my saves/slot1");
-    EXPECT_EQ(currentDirectory(0), "GAMES");  // "my saves" has no DOS name
+    EXPECT_EQ(currentDirectory(0), "GAMES\\MYSAVE~1\\SLOT1");  // "my saves" under its alias
     std::string deep = "c";
     for (int i = 0; i < 8; ++i) deep += "/level_" + std::to_string(i);  // 8 x 7 + 7 = 63 characters
     deep += "/toodeep";
@@ -76,7 +76,7 @@ TEST_F(DosTest, ProgramPathIsTheDosPathOfTheProgramFile) {
         {"disk/install", {5, 0}, "A:\\INSTALL"},
         {"disk/Series/Install", {3, 0}, "A:\\SERIES\\INSTALL"},
         {"disk/install", {2, 11}, ""},   // DOS 2 does not tell a program its path
-        {"disk/my install", {5, 0}, ""}, // no DOS name for it
+        {"disk/my install", {5, 0}, "A:\\MYINST~1"},  // under its alias
         {"elsewhere/install", {5, 0}, ""},
     };
     for (const auto& r : rows) {

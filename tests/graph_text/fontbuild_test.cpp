@@ -201,7 +201,7 @@ TEST(GridDesign, PointsAreColumnsAndLevelsAndABlankLiftsThePen) {
 
 TEST(GridDesign, MalformedGlyphsAreRejected) {
     const GridLevel levels[] = {{'A', 3}, {'H', 60}};
-    for (const char* bad : {"2A2Q", "2Ag", "zA2H", "2A", "2A2H 3A", "2A2"}) {
+    for (const char* bad : {"2A2Q", "2Ag", "!A2H", "2A", "2A2H 3A", "2A2"}) {
         SCOPED_TRACE(bad);
         const GridGlyph glyphs[] = {{'x', 6, bad}};
         EXPECT_THROW(gridCells({{1, 1}, {1, 1}, 10, 'H', 0, levels, glyphs}), std::runtime_error);
@@ -212,16 +212,20 @@ TEST(GridDesign, MalformedGlyphsAreRejected) {
     EXPECT_THROW(gridCells({{1, 1}, {1, 1}, 10, 'Z', 0, levels, fine}), std::runtime_error);
 }
 
-// The small font is ours, whole: every printable character has a glyph.
-TEST(GridDesign, TheSmallFontHasEveryPrintableCharacter) {
-    const auto cells = gridCells(smallDesign());
-    for (int code = 32; code <= 126; ++code) {
-        SCOPED_TRACE(code);
-        ASSERT_TRUE(cells.glyphs[code]);
-        EXPECT_GT(cells.glyphs[code]->advance, 0);
-        EXPECT_EQ(cells.glyphs[code]->strokes.empty(), code == ' ');
+// The small font and triplex's small sizes are ours, whole: every printable character and
+// the inverted question mark have a glyph.
+TEST(GridDesign, OurDesignsHaveEveryPrintableCharacter) {
+    for (const GridDesign* design : {&smallDesign(), &triplexSmallDesign()}) {
+        const auto cells = gridCells(*design);
+        for (int code = 32; code <= 126; ++code) {
+            SCOPED_TRACE(code);
+            ASSERT_TRUE(cells.glyphs[code]);
+            EXPECT_GT(cells.glyphs[code]->advance, 0);
+            EXPECT_EQ(cells.glyphs[code]->strokes.empty(), code == ' ');
+        }
+        ASSERT_TRUE(cells.glyphs[168]);
+        EXPECT_FALSE(strokedFontData(cells).empty());
     }
-    EXPECT_FALSE(strokedFontData(cells).empty());
 }
 
 TEST(FontImage, HeaderIsTheKitsWithTheChecksumOfTheData) {

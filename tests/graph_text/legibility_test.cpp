@@ -1,6 +1,7 @@
-// Every character reads as itself at the sizes the show draws it at: the characters a
-// reader confuses first differ in enough pixels, counters stay open or closed, the marks
-// of "!" and "?" stand apart from their dots, and the small texts fit their boxes.
+// Every character reads as itself at the sizes the show draws it at, in every stroked font:
+// the characters a reader confuses first differ in enough pixels, counters stay open or
+// closed, the marks of "!" and "?" stand apart from their dots, no two characters of a text
+// that the show draws touch, and the small texts fit their boxes.
 #include <algorithm>
 #include <map>
 #include <queue>
@@ -9,7 +10,7 @@
 #include <utility>
 #include <vector>
 
-#include "tests/graph_text/text_fixture.h"
+#include "tests/graph_text/show_walk.h"
 
 namespace {
 
@@ -36,10 +37,37 @@ const ShowSize smallSizes[] = {
     {"maker's name", {smallFont, 0, 9, 4, 3, 2}},       // 9/4 x 3/2
 };
 
+// Every size at which the show draws triplex in its small sizes' design of our own...
+const ShowSize triplexSmallSizes[] = {
+    {"triplex headlines", headline},                          // size 2
+    {"triplex closing slide", {triplexFont, 0, 3, 4, 2, 4}},
+    {"triplex third slide's body", triplexSmall},             // 5/8 x 3/8
+};
+
+// ... and the Hershey faces, triplex and sans serif.
+const ShowSize hersheySizes[] = {
+    {"triplex third slide's capitals", {triplexFont, 0, 3, 4, 3, 4}},
+    {"sans serif programming slides", sansSlide},             // 11/16 x 9/16
+    {"sans serif title", title},                              // 2 x 2/3
+};
+
+template <class... Lists>
+std::vector<ShowSize> sizesOf(const Lists&... lists) {
+    std::vector<ShowSize> sizes;
+    (sizes.insert(sizes.end(), std::begin(lists), std::end(lists)), ...);
+    return sizes;
+}
+
+// For the checks that hold in every font.
+std::vector<ShowSize> allSizes() { return sizesOf(smallSizes, triplexSmallSizes, hersheySizes); }
+
 // A glyph's lit pixels, relative to where it was drawn.
 using Glyph = std::set<std::pair<int, int>>;
 
 constexpr int originX = 40, originY = 40;
+
+// The lit pixels of the screen within `reach` of the origin: every glyph of the show fits.
+constexpr int reach = 40;
 
 Glyph glyphOf(char c) {
     const char text[] = {c, 0};
@@ -47,8 +75,16 @@ Glyph glyphOf(char c) {
     setColor(15);
     outTextXY(originX, originY, text);
     Glyph g;
-    for (auto [x, y] : texttest::litPixels().lit) g.insert({x - originX, y - originY});
+    for (int y = originY - reach; y <= originY + reach; ++y)
+        for (int x = originX - reach; x <= originX + 2 * reach; ++x)
+            if (getPixel(x, y) != 0) g.insert({x - originX, y - originY});
     return g;
+}
+
+int width(const Glyph& g) {
+    int x1 = 1 << 30, x2 = -x1;
+    for (auto p : g) x1 = std::min(x1, p.first), x2 = std::max(x2, p.first);
+    return g.empty() ? 0 : x2 - x1 + 1;
 }
 
 std::string picture(const Glyph& g) {
@@ -82,12 +118,12 @@ struct Group {
 };
 
 const Group confusable[] = {
-    {"sa85", 3}, {"aoec", 3}, {"!li1", 3}, {",.;", 2},
-    {"hnb", 3},  {"uvy", 3},  {"mw", 3},   {"CGO", 3},
+    {"sa85", 3}, {"aoec", 3}, {"!li1", 3}, {",.;", 2}, {"hnb", 3}, {"uvy", 3},
+    {"mw", 3},   {"CGO", 3},  {"s8B", 3},  {"O0", 3},  {"Il1", 3},
 };
 
 TEST_F(TextScreen, ConfusableCharactersDifferAtEverySizeTheShowUses) {
-    for (const auto& size : smallSizes) {
+    for (const auto& size : allSizes()) {
         size.style.use();
         for (const auto& group : confusable) {
             const std::string chars = group.chars;
@@ -103,7 +139,7 @@ TEST_F(TextScreen, ConfusableCharactersDifferAtEverySizeTheShowUses) {
 }
 
 // The unlit regions inside a glyph that a fill from outside it does not reach.
-int closedCounters(const Glyph& g) {
+std::vector<Glyph> closedCounters(const Glyph& g) {
     int x1 = 1 << 30, y1 = 1 << 30, x2 = -x1, y2 = -y1;
     for (auto [x, y] : g) {
         x1 = std::min(x1, x), x2 = std::max(x2, x);
@@ -112,6 +148,7 @@ int closedCounters(const Glyph& g) {
     --x1, --y1, ++x2, ++y2;  // a frame of unlit pixels all round
     std::set<std::pair<int, int>> seen;
     auto fill = [&](int sx, int sy) {
+        Glyph region{{sx, sy}};
         std::queue<std::pair<int, int>> todo;
         todo.push({sx, sy});
         seen.insert({sx, sy});
@@ -124,33 +161,58 @@ int closedCounters(const Glyph& g) {
                     next.second > y2 || g.count(next) || seen.count(next))
                     continue;
                 seen.insert(next);
+                region.insert(next);
                 todo.push(next);
             }
         }
+        return region;
     };
     fill(x1, y1);
-    int counters = 0;
+    std::vector<Glyph> counters;
     for (int y = y1; y <= y2; ++y)
         for (int x = x1; x <= x2; ++x)
-            if (!g.count({x, y}) && !seen.count({x, y})) {
-                ++counters;
-                fill(x, y);
-            }
+            if (!g.count({x, y}) && !seen.count({x, y})) counters.push_back(fill(x, y));
     return counters;
 }
 
 TEST_F(TextScreen, CountersAreOpenOrClosedAsTheLettersHaveThem) {
-    const std::map<char, int> counters{
-        {'a', 1}, {'e', 1}, {'o', 1}, {'b', 1}, {'d', 1}, {'g', 1}, {'p', 1}, {'q', 1},
+    struct Count {
+        std::size_t least, most;
+        Count(std::size_t n) : least(n), most(n) {}
+        Count(std::size_t l, std::size_t m) : least(l), most(m) {}
+    };
+    // "g" has one storey or two.
+    const std::map<char, Count> counters{
+        {'a', 1}, {'e', 1}, {'o', 1}, {'b', 1}, {'d', 1}, {'g', {1, 2}}, {'p', 1}, {'q', 1},
         {'8', 2}, {'0', 1}, {'6', 1}, {'9', 1}, {'A', 1}, {'B', 2}, {'D', 1}, {'O', 1},
         {'P', 1}, {'R', 1}, {'c', 0}, {'s', 0}, {'C', 0}, {'G', 0}, {'S', 0}, {'5', 0},
     };
-    for (const auto& size : smallSizes) {
+    for (const auto& size : allSizes()) {
         size.style.use();
-        for (auto [c, n] : counters) {
+        for (const auto& [c, n] : counters) {
             const Glyph g = glyphOf(c);
-            EXPECT_EQ(closedCounters(g), n) << size.use << ": '" << c << "'\n" << picture(g);
+            const std::size_t found = closedCounters(g).size();
+            EXPECT_TRUE(found >= n.least && found <= n.most)
+                << size.use << ": '" << c << "' has " << found << "\n" << picture(g);
         }
+    }
+}
+
+int topOf(const std::vector<Glyph>& regions) {
+    int y = 1 << 30;
+    for (const auto& r : regions)
+        for (auto p : r) y = std::min(y, p.second);
+    return y;
+}
+
+// "a" is no "o": its bowl is closed below an open top, so its counter starts lower than o's.
+TEST_F(TextScreen, TheBowlOfAStandsBelowAnOpenTop) {
+    for (const auto& size : allSizes()) {
+        size.style.use();
+        const Glyph a = glyphOf('a'), o = glyphOf('o');
+        const auto inA = closedCounters(a), inO = closedCounters(o);
+        ASSERT_FALSE(inA.empty() || inO.empty()) << size.use;
+        EXPECT_GT(topOf(inA), topOf(inO)) << size.use << "\n" << picture(a) << "\n" << picture(o);
     }
 }
 
@@ -197,16 +259,7 @@ TEST_F(TextScreen, DotsStandApartFromTheirMarks) {
         const char* chars;
     };
     std::vector<Case> cases;
-    for (const auto& size : smallSizes) cases.push_back({size.use, size.style, "!?ij;:"});
-    const Case others[] = {
-        {"headlines", headline, "!?"},
-        {"wide triplex", {triplexFont, 0, 3, 4, 3, 4}, "!"},
-        {"closing lines", {triplexFont, 0, 3, 4, 2, 4}, "!"},
-        {"triplex slide", triplexSmall, "!"},
-        {"title", title, "!?"},
-        {"sans serif slides", sansSlide, "!?"},
-    };
-    cases.insert(cases.end(), std::begin(others), std::end(others));
+    for (const auto& size : allSizes()) cases.push_back({size.use, size.style, "!?ij;:"});
     for (const auto& c : cases) {
         c.style.use();
         for (const char* ch = c.chars; *ch; ++ch) {
@@ -223,8 +276,38 @@ TEST_F(TextScreen, DotsStandApartFromTheirMarks) {
     }
 }
 
-// The credits' address, at its place and size, stands on rows 22 to 29, above the box that
-// starts at row 30, and ends inside the box's right edge at x = 580, on every adapter.
+// The capital I is a bar with caps, or with serifs in a serif font, so that "If" never reads
+// "lf"; the capital O is round and wider than the digit 0.
+TEST_F(TextScreen, TheCapitalIHasItsCapsAndTheCapitalOIsWiderThanZero) {
+    for (const auto& size : allSizes()) {
+        size.style.use();
+        const Glyph i = glyphOf('I');
+        std::map<int, int> rowWidths;
+        for (auto [x, y] : i) ++rowWidths[y];
+        ASSERT_GE(rowWidths.size(), 3u) << size.use << "\n" << picture(i);
+        const int middle = rowWidths[(top(i) + bottom(i)) / 2];
+        EXPECT_GT(rowWidths[top(i)], middle) << size.use << "\n" << picture(i);
+        EXPECT_GT(rowWidths[bottom(i)], middle) << size.use << "\n" << picture(i);
+        const Glyph o = glyphOf('O'), zero = glyphOf('0');
+        EXPECT_GT(width(o), width(zero)) << size.use << "\n" << picture(o) << "\n" << picture(zero);
+    }
+}
+
+// At 4:3 a pixel of the show's 640 x 200 picture is 2.4 times as tall as it is wide. A full
+// stop seen there is a dot, no more than twice as tall as wide, and not a comma's tick.
+TEST_F(TextScreen, AFullStopIsADotAtFourToThree) {
+    for (const auto& size : allSizes()) {
+        size.style.use();
+        const Glyph dot = glyphOf('.');
+        ASSERT_FALSE(dot.empty()) << size.use;
+        const int rows = bottom(dot) - top(dot) + 1;
+        EXPECT_LE(rows * 12, 2 * 5 * width(dot)) << size.use << "\n" << picture(dot);
+    }
+}
+
+// The credits' address, at its place and size, stands on rows 22 to 28, a free row above the
+// box that starts at row 30, and ends inside the box's right edge at x = 580, on every
+// adapter.
 TEST_F(TextScreen, TheCreditsAddressFitsAboveItsBoxInEveryMode) {
     struct Mode {
         int adapter, driver, mode;
@@ -246,7 +329,7 @@ TEST_F(TextScreen, TheCreditsAddressFitsAboveItsBoxInEveryMode) {
         const Pixels p = drawn(194, 22, "Post Box 1187, 4410 Fenwick Falls");
         ASSERT_FALSE(p.empty());
         EXPECT_GE(p.top(), 22) << where(p);
-        EXPECT_LE(p.bottom(), 29) << where(p);
+        EXPECT_LE(p.bottom(), 28) << where(p);
         EXPECT_GE(p.left(), 194) << where(p);
         EXPECT_LE(p.right(), 580) << where(p);
     }
@@ -277,11 +360,12 @@ TEST_F(TextScreen, KeyBoxWordsSitInsideTheirFrames) {
 }
 
 // Neighbours in a word stand apart: no character touches the next, so that a full stop or
-// a comma never merges with the letter before it, nor "r" with "t".
+// a comma never merges with the letter before it, nor "r" with "t". Every pair in our own
+// designs; Hershey's faces on the texts that the show draws (below).
 TEST_F(TextScreen, NeighbouringCharactersDoNotTouch) {
     const std::string chars =
         "ABCDEFGHIJKLMNOPQRSTUVWXYZabcdefghijklmnopqrstuvwxyz0123456789.,;:!?'$%";
-    for (const auto& size : smallSizes) {
+    for (const auto& size : sizesOf(smallSizes, triplexSmallSizes)) {
         size.style.use();
         std::map<char, Glyph> glyphs;
         for (char c : chars) glyphs[c] = glyphOf(c);
@@ -297,6 +381,46 @@ TEST_F(TextScreen, NeighbouringCharactersDoNotTouch) {
                 EXPECT_FALSE(touching) << size.use << ": \"" << a << b << "\"";
             }
         }
+    }
+}
+
+// No character of a text that the show draws touches another of that text, diagonal
+// neighbours included: each character's pixels, where the text puts it, against the pixels of
+// the characters after it.
+class ShownTextsAreLegible : public texttest::ShowWalk {};
+
+TEST_F(ShownTextsAreLegible, NoTwoCharactersOfAShownTextTouch) {
+    struct Style {
+        int font, charSize, multX, divX, multY, divY;
+        char c;
+        auto operator<=>(const Style&) const = default;
+    };
+    std::map<Style, Glyph> glyphs;  // each drawn once, at the origin
+    for (const auto& shown : record->texts) {
+        ASSERT_EQ(shown.settings.direction, horizDir) << texttest::describe(shown);
+        shown.useStyle();
+        const auto& u = shown.userSize;
+        std::vector<std::pair<int, const Glyph*>> placed;  // each character's left and pixels
+        std::string before;
+        for (char c : shown.text) {
+            const Style key{shown.settings.font, shown.settings.charSize, u.multX, u.divX,
+                            u.multY, u.divY, c};
+            auto found = glyphs.find(key);
+            if (found == glyphs.end()) found = glyphs.emplace(key, glyphOf(c)).first;
+            placed.push_back({textWidth(before), &found->second});
+            before += c;
+        }
+        for (std::size_t i = 0; i < placed.size(); ++i)
+            for (std::size_t j = i + 1; j < placed.size(); ++j) {
+                const int shift = placed[j].first - placed[i].first;
+                bool touching = false;
+                for (auto [x, y] : *placed[j].second)
+                    for (int dx = -1; dx <= 1 && !touching; ++dx)
+                        for (int dy = -1; dy <= 1 && !touching; ++dy)
+                            touching = placed[i].second->count({x + shift + dx, y + dy}) > 0;
+                EXPECT_FALSE(touching) << texttest::describe(shown) << ": '" << shown.text[i]
+                                       << "' and '" << shown.text[j] << "'";
+            }
     }
 }
 

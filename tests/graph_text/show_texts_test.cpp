@@ -1,17 +1,10 @@
 // The texts of the show as it runs: each inside the rectangle that later erases it, and
 // clear of the texts on the screen with it; and the few texts drawn into pictures, in place.
 #include <algorithm>
-#include <memory>
 #include <string>
 #include <vector>
 
-#include "platform/console/console.h"
-#include "platform/graph/graph_testing.h"
-#include "platform/speaker/speaker_testing.h"
-#include "scripted_host.h"
-#include "talven/shell/shell.h"
-#include "talven/show/show.h"
-#include "tests/graph_text/text_fixture.h"
+#include "tests/graph_text/show_walk.h"
 
 namespace {
 
@@ -19,10 +12,14 @@ using namespace graph;
 using texttest::Pixels;
 using texttest::TextScreen;
 
-using detail::CharScale;
+using texttest::describe;
 using texttest::Rect;
+using texttest::ShowWalk;
+using texttest::ShowWalkRecord;
+using texttest::ShownText;
 using texttest::Style;
 using texttest::touch;
+using texttest::WalkedText;
 using texttest::where;
 using namespace texttest::styles;
 
@@ -95,82 +92,6 @@ TEST_F(TextScreen, TheFacesCharactersFitTheFace) {
     EXPECT_LT(mark.bottom(), 28) << where(mark);  // above the head
 }
 
-// A text as the show drew it: the kit's text state at the call, its place and its string,
-// and how many erases came before it.
-struct ShownText {
-    TextSettings settings;
-    CharScale userSize;
-    int x, y;
-    std::string text;
-    std::size_t erasesBefore;
-};
-
-// Every text and erase of the show, in order.
-struct ShowWalkRecord final : public EraseObserver {
-    std::vector<ShownText> texts;
-    std::vector<Rect> erases;
-    void erased(int x1, int y1, int x2, int y2) override { erases.push_back({x1, y1, x2, y2}); }
-};
-
-// The whole show run in-process. The early-exit dialog is opened and refused once, on the
-// key that stops the orbit, where no text is under it; the screen going back to text mode at
-// the end takes what is still up.
-ShowWalkRecord walkTheShow() {
-    ShowWalkRecord record;
-    auto host = std::make_unique<testsupport::ScriptedHost>();
-    for (int i = 0; i < 6; ++i) host->keyAt(0);
-    for (const std::uint8_t code : {std::uint8_t(platform::key::esc), std::uint8_t('n')})
-        host->keyAt(0, code);
-    for (int i = 0; i < 40; ++i) host->keyAt(0);
-    host->onTextDrawn = [&](int x, int y, std::string_view text) {
-        record.texts.push_back({getTextSettings(), detail::kit().userSize, x, y,
-                                std::string(text), record.erases.size()});
-    };
-    host->onCloseGraphics = [&] { record.erased(0, 0, getMaxX(), getMaxY()); };
-    platform::setHost(std::move(host));
-    platform::keyQueue().clear();
-    resetKit();
-    setAdapter(vga);
-    console::start(platform::textmode::c80);
-    speaker::reset();
-    talven::state = {};
-    setEraseObserver(&record);
-    int code = -1;
-    try {
-        talven::runShow();
-    } catch (const platform::ProgramExit& e) {
-        code = e.code;
-    }
-    setEraseObserver(nullptr);
-    EXPECT_EQ(code, 0) << "the show did not run to its end";
-    resetKit();
-    platform::keyQueue().clear();
-    platform::setHost(nullptr);
-    return record;
-}
-
-std::string describe(const ShownText& t) {
-    const auto& u = t.userSize;
-    std::string s = "\"" + t.text + "\" at (" + std::to_string(t.x) + "," + std::to_string(t.y) +
-                    ") in font " + std::to_string(t.settings.font) + " size " +
-                    std::to_string(t.settings.charSize);
-    if (t.settings.charSize == 0)
-        s += " " + std::to_string(u.multX) + "/" + std::to_string(u.divX) + " " +
-             std::to_string(u.multY) + "/" + std::to_string(u.divY);
-    return s;
-}
-
-std::string describe(const Rect& r) {
-    return "(" + std::to_string(r.x1) + "," + std::to_string(r.y1) + ")-(" +
-           std::to_string(r.x2) + "," + std::to_string(r.y2) + ")";
-}
-
-bool contains(const Rect& r, int x, int y) { return x >= r.x1 && x <= r.x2 && y >= r.y1 && y <= r.y2; }
-
-bool intersects(const Rect& r, const Pixels& p) {
-    return p.left() <= r.x2 && p.right() >= r.x1 && p.top() <= r.y2 && p.bottom() >= r.y1;
-}
-
 bool inside(const Pixels& p, const Rect& r) {
     return p.left() >= r.x1 && p.right() <= r.x2 && p.top() >= r.y1 && p.bottom() <= r.y2;
 }
@@ -195,40 +116,6 @@ TEST_F(TextScreen, TheEraseObserverHearsEachRectanglePaintedOverWhole) {
     for (std::size_t i = 0; i < expected.size(); ++i)
         EXPECT_EQ(describe(heard.erases[i]), describe(expected[i])) << "erase " << i;
 }
-
-// Each text of the walk with its ink, and the erase that removes it: the first later erase
-// that covers its origin or reaches its ink (none: the number of erases).
-struct WalkedText {
-    const ShownText* shown;
-    Pixels ink;
-    std::size_t erasedBy;
-};
-
-class ShowWalk : public TextScreen {
-protected:
-    static void SetUpTestSuite() { record = std::make_unique<ShowWalkRecord>(walkTheShow()); }
-    static void TearDownTestSuite() { record.reset(); }
-
-    // The walk's texts, drawn again one by one on the test's screen for their ink.
-    static std::vector<WalkedText> texts() {
-        std::vector<WalkedText> walked;
-        const std::vector<Rect>& erases = record->erases;
-        for (const ShownText& shown : record->texts) {
-            setTextStyle(shown.settings.font, shown.settings.direction, shown.settings.charSize);
-            setUserCharSize(shown.userSize.multX, shown.userSize.divX, shown.userSize.multY,
-                            shown.userSize.divY);
-            WalkedText w{&shown, drawn(shown.x, shown.y, shown.text), shown.erasesBefore};
-            auto removes = [&](const Rect& r) {
-                return contains(r, shown.x, shown.y) || (!w.ink.empty() && intersects(r, w.ink));
-            };
-            while (w.erasedBy < erases.size() && !removes(erases[w.erasedBy])) ++w.erasedBy;
-            walked.push_back(std::move(w));
-        }
-        return walked;
-    }
-
-    static inline std::unique_ptr<ShowWalkRecord> record;
-};
 
 TEST_F(ShowWalk, TheWalkGoesThroughTheWholeShowAndTheDialog) {
     ASSERT_FALSE(record->texts.empty());

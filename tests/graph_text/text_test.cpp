@@ -1,5 +1,6 @@
 // The text operations: registration, the text style, user sizes, drawing and measuring.
 #include <climits>
+#include <set>
 #include <vector>
 
 #include "platform/fonts/tool/fontbuild_testing.h"
@@ -163,11 +164,18 @@ TEST_F(TextScreen, SizeNScalesByTheSizeTable) {
     for (int font : {triplexFont, smallFont, sansSerifFont}) {
         SCOPED_TRACE(font);
         useStyle(font, 0, 1, 1, 1, 1);
-        const int width = textWidth("W"), height = textHeight("W");
+        const int natural = textWidth("W"), height = textHeight("W");
+        setTextStyle(font, horizDir, 4);
+        EXPECT_EQ(textWidth("W"), natural);
+        // Size n is n/4 of the design size both ways (triplex's small sizes in their own
+        // design, so the width is the one at that user size).
         for (int size = 1; size <= 10; ++size) {
+            SCOPED_TRACE(size);
             setTextStyle(font, horizDir, size);
-            EXPECT_EQ(textWidth("W"), width * size / 4);
+            const int width = textWidth("W");
             EXPECT_EQ(textHeight("W"), height * size / 4);
+            useStyle(font, 0, size, 4, size, 4);
+            EXPECT_EQ(width, textWidth("W"));
         }
     }
 }
@@ -391,6 +399,42 @@ TEST(SmallestHeight, GlyphsKeepItStandingOnTheirBaseline) {
     for (const auto& c : cases) {
         SCOPED_TRACE(testing::Message() << c.smallest << " " << c.scale.multY << "/" << c.scale.divY);
         EXPECT_EQ(rowsAt(c.smallest, c.scale), c.rows);
+    }
+}
+
+// A font of two designs draws and measures its small sizes, up to the limit, in the small
+// design and the others in the large one; a pair whose parts do not hold together is refused.
+TEST_F(TextScreen, AFontOfTwoDesignsDrawsEachSizeInItsDesign) {
+    auto design = [](int advance) {
+        fontbuild::CellFont cells{{1, 1}, {1, 1}, 20, 10, 0, {}};
+        cells.glyphs.resize(graph::fontformat::glyphCount);
+        cells.glyphs['I'] = fontbuild::CellGlyph{advance, {{{0, 0}, {0, 10}}}};
+        return fontbuild::strokedFontData(cells);
+    };
+    const auto small = design(6), large = design(10);
+    auto image = [](const std::vector<std::uint8_t>& data) {
+        return fontbuild::fontImage(triplexFont, data);
+    };
+    ASSERT_EQ(registerBgiFont(image(fontbuild::pairedFontData(8, small, large))), triplexFont);
+    struct Case {
+        int multY, divY, width;
+    };
+    // Width multiplier 2: the advance doubled.
+    for (const Case c : {Case{1, 2, 12}, Case{3, 8, 12}, Case{9, 16, 20}, Case{1, 1, 20}}) {
+        SCOPED_TRACE(testing::Message() << c.multY << "/" << c.divY);
+        useStyle(triplexFont, 0, 2, 1, c.multY, c.divY);
+        EXPECT_EQ(textWidth("I"), c.width);
+        EXPECT_EQ(drawn(100, 100, "II").columns(), (std::set<int>{100, 100 + c.width}));
+    }
+
+    auto shortPair = fontbuild::pairedFontData(8, small, large);
+    shortPair[2] = 0xFF, shortPair[3] = 0xFF;  // the first part's length past the end
+    const auto nested = fontbuild::pairedFontData(8, small, fontbuild::pairedFontData(8, small, large));
+    auto badPart = fontbuild::pairedFontData(8, small, large);
+    badPart[graph::fontformat::pairHeaderSize] = 99;  // the first part's version
+    for (const auto& bad : {shortPair, nested, badPart}) {
+        EXPECT_EQ(registerBgiFont(image(bad)), grInvalidFont);
+        graphResult();
     }
 }
 

@@ -161,8 +161,6 @@ TEST_F(Copy, ErrorsFromRealSituations) {
          "A:\\OUTLINE.DOC", "C:\\LUMENTA\\OUTLINE.DOC", {" Path C:\\LUMENTA\\OUTLINE.DOC not found!"}},
         {"destination is a directory", [&] { fs::create_directories(driveC / "OUTLINE.DOC"); },
          "A:\\OUTLINE.DOC", "C:\\OUTLINE.DOC", {" Access to file C:\\OUTLINE.DOC denied!"}},
-        {"read-only source", [&] { ::chmod((driveA / "OUTLINE.DOC").c_str(), 0444); },
-         "A:\\OUTLINE.DOC", "C:\\OUTLINE.DOC", {" Access to file A:\\OUTLINE.DOC denied!"}},
         {"onto itself", [] {}, "A:\\OUTLINE.DOC", "A:\\OUTLINE.DOC",
          {" Access to file A:\\OUTLINE.DOC denied!"}},
         {"onto itself through another drive", [&] {
@@ -190,6 +188,40 @@ TEST_F(Copy, ErrorsFromRealSituations) {
         EXPECT_EQ(readBytes(driveA / "OUTLINE.DOC"), "the outline");
         EXPECT_EQ(freeHandles(), 15);
     }
+}
+
+// The copy only reads its sources: a read-only file (the series copied off a CD, say) installs.
+TEST_F(Copy, AReadOnlySourceInstalls) {
+    writeBytes(driveA / "OUTLINE.DOC", "the outline");
+    ::chmod((driveA / "OUTLINE.DOC").c_str(), 0444);
+    copyWindow();
+    EXPECT_TRUE(install::copyFile("A:\\OUTLINE.DOC", "C:\\OUTLINE.DOC"));
+    EXPECT_EQ(writtenLines(), (Lines{" Copying A:\\OUTLINE.DOC to C:\\OUTLINE.DOC", ""}));
+    EXPECT_EQ(readBytes(driveC / "OUTLINE.DOC"), "the outline");
+}
+
+// Installing again onto a disk that fills up half-way through the program: the same report
+// as ever, and the program installed before stays whole (no part of the new one in its place).
+TEST_F(Copy, AReinstallOntoADiskThatFillsUpKeepsTheOldFile) {
+    const fs::path small = temp.path() / "small";
+    fs::create_directories(small);
+    const std::string oldProgram = patternBytes(300 * 1024, 7), newProgram = patternBytes(900 * 1024, 8);
+    writeBytes(driveA / "TALVEN.EXE", newProgram);
+    auto answer = inOwnMounts([&]() -> std::string {
+        if (!mountTmpfs(small, 1 << 20)) return "no tmpfs";
+        writeBytes(small / "TALVEN.EXE", oldProgram);
+        startMachine({{'A', driveA}, {'C', small}});
+        copyWindow();
+        const bool copied = install::copyFile("A:\\TALVEN.EXE", "C:\\TALVEN.EXE");
+        std::string out;
+        for (const std::string& line : writtenLines()) out += line + "|";
+        std::size_t entries = 0;
+        for ([[maybe_unused]] const auto& e : fs::directory_iterator(small)) ++entries;
+        return out + (copied ? "copied" : "failed") + (readBytes(small / "TALVEN.EXE") == oldProgram ? " old" : " lost") +
+               " entries " + std::to_string(entries);
+    });
+    if (!answer || *answer == "no tmpfs") GTEST_SKIP() << "needs a mount namespace and tmpfs (root) for a small disk";
+    EXPECT_EQ(*answer, " Copying A:\\TALVEN.EXE to C:\\TALVEN.EXE| Disk Full!||failed old entries 1");
 }
 
 TEST_F(Copy, TooManyOpenFiles) {

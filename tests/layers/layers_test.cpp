@@ -39,7 +39,7 @@ constexpr Layer tree[] = {
     {"platform/host/web", "web_host.h", "platform/host platform/clock"},
     {"platform/runner", "runner.h",
      "platform/host platform/clock platform/console platform/speaker platform/graph platform/dos "
-     "platform/png platform/host/headless platform/host/terminal platform/host/window "
+     "platform/png platform/host/headless platform/host/terminal platform/host/tty platform/host/window "
      "platform/host/web"},
 
     // Programs reach the runner only to be run and to end: runner.h shows nothing of the host.

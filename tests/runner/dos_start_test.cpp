@@ -1,5 +1,7 @@
 // The DOS services started from the machine settings: their drive table and version, or the
 // default table.
+#include <fcntl.h>
+
 #include <cstdlib>
 
 #include "tests/dos/dos_fixture.h"
@@ -38,7 +40,11 @@ TEST_F(DosSettingsStart, DefaultsToTheProgramsFolderTwiceAndHome) {
     auto program = dostest::fs::read_symlink("/proc/self/exe");
     dos::FindData found;
     EXPECT_EQ(dos::findFirst("C:\\NOTES.TXT", 0, found), dos::ok);
-    std::string expected = "A:\\" + dos::names::displayName(*dos::names::entryNameOfHost(program.filename().string()));
+    // The binary's name is a long one: it shows under its alias.
+    const dos::UniqueFd folder(::open(program.parent_path().c_str(), O_RDONLY | O_DIRECTORY | O_CLOEXEC));
+    const auto name = dos::dosNameOf(folder.get(), program.filename().string());
+    ASSERT_TRUE(name.has_value());
+    std::string expected = "A:\\" + dos::names::displayName(*name);
     EXPECT_EQ(dos::programPath(), expected);
     EXPECT_EQ(dos::ioctlRemovable(2).ax, 0);  // B: the same floppy
     EXPECT_EQ(dos::getVersion().major, 5);

@@ -36,6 +36,8 @@ struct FaceSpec {
     int bottom;          // font y of the cell's bottom edge (descenders end at 16)
     std::span<const WidthEntry> widths;  // our advances where they differ from Hershey's
     std::span<const GlyphReplacement> replacements = {};
+    const GridDesign* smallSizes = nullptr;  // our own design for the small sizes, if any
+    int smallUpTo = 0;  // the largest height it draws, in sixteenths of the design size
 };
 
 std::span<const FaceSpec> strokedFaces();

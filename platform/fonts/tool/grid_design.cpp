@@ -16,7 +16,7 @@ namespace {
 
 int column(char c) {
     if (c >= '0' && c <= '9') return c - '0';
-    if (c >= 'a' && c <= 'f') return c - 'a' + 10;
+    if (c >= 'a' && c <= 'z') return c - 'a' + 10;
     return -1;
 }
 

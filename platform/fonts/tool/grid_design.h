@@ -1,7 +1,7 @@
 #pragma once
 
 // A stroked design of our own on a coarse grid, for a face that must read at a few pixels
-// high. Each glyph is one short string: a point is a column (0-9, then a-f) and a level
+// high. Each glyph is one short string: a point is a column (0-9, then a-z) and a level
 // letter; the points of a word are joined by strokes, and a blank lifts the pen. A level is
 // a row of the grid, set (in font units) where it falls on its own pixel row at each size
 // the face is drawn at, so that gaps and counters stay open there.
@@ -41,5 +41,8 @@ CellFont gridCells(const GridDesign& design);
 
 // The small font.
 const GridDesign& smallDesign();
+
+// Triplex at the small sizes (faces.cpp says up to which).
+const GridDesign& triplexSmallDesign();
 
 }  // namespace fontbuild

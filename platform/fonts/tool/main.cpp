@@ -24,9 +24,13 @@ int main(int argc, char** argv) {
         const std::filesystem::path output = argv[1], hershey = argv[2], console = argv[3];
         std::vector<fontbuild::LinkedImage> images;
         for (const auto& face : fontbuild::strokedFaces()) {
-            const auto data = fontbuild::strokedFontData(
+            auto data = fontbuild::strokedFontData(
                 face.grid ? fontbuild::gridCells(*face.grid)
                           : fontbuild::hersheyCells(face, fontbuild::readHershey(hershey / face.file)));
+            if (face.smallSizes)
+                data = fontbuild::pairedFontData(
+                    face.smallUpTo, fontbuild::strokedFontData(fontbuild::gridCells(*face.smallSizes)),
+                    data);
             images.push_back({face.symbol, fontbuild::fontImage(face.number, data)});
         }
         const auto bitmap =

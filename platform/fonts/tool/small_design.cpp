@@ -25,6 +25,7 @@ namespace {
 //   D        3     6     8    9   middle of the capitals, second row of the lower case
 //   F        4     7     9   11   middle of the lower case
 //   G        5     8    10   12   lower shoulder
+//   S        6     9    10   13   full stop: on the baseline, a row above it at 5/4
 //   H        6     9    11   13   baseline
 //   J        7    10    12   15   descenders
 //
@@ -32,12 +33,15 @@ namespace {
 // 5/4 the capitals take rows 5 to 11: the emphasis strokes (4 to 8 below a line's y) end
 // just above the full stops, "ALL" stands just above its underline (13 below), lines 11
 // apart keep a free row, and the staircase's labels fit between its 10-pixel stairs. At 3/4
-// the key boxes' second line ends a row above their frames, and the address stays above
-// the credits' box.
+// the key boxes' second line ends a row above their frames, and the address keeps a free
+// row above the credits' box: the comma rests on the baseline, its tail to the left. The
+// full stop is a single row, a dot and not a comma's tick at 4:3; at 5/4 it stands a row
+// above the baseline, so that the emphasis strokes above it (their last row 8 below the
+// line's y) keep their one free row.
 constexpr std::array levels{
     GridLevel{'K', 30}, GridLevel{'A', 32}, GridLevel{'B', 38}, GridLevel{'X', 42},
-    GridLevel{'D', 49}, GridLevel{'F', 56}, GridLevel{'G', 62}, GridLevel{'H', 68},
-    GridLevel{'J', 78},
+    GridLevel{'D', 49}, GridLevel{'F', 56}, GridLevel{'G', 62}, GridLevel{'S', 67},
+    GridLevel{'H', 68}, GridLevel{'J', 78},
 };
 
 // A column is a pixel at width multiplier 3/2. The advances are the design-size pixels that
@@ -56,9 +60,9 @@ constexpr std::array glyphs{
     GridGlyph{')', 5, "2A4X4G2J"},
     GridGlyph{'*', 5, "4B4G 2X6F 6X2F"},
     GridGlyph{'+', 9, "6X6H 2FaF"},
-    GridGlyph{',', 3, "2G3G3H2H2G 3H2J1J"},
+    GridGlyph{',', 3, "2F3F3G2G2F 3G2H1H"},
     GridGlyph{'-', 9, "2FaF"},
-    GridGlyph{'.', 3, "2G3G3H2H2G"},
+    GridGlyph{'.', 3, "2S3S"},
     GridGlyph{'/', 7, "1J8A"},
     GridGlyph{'0', 7, "3A6A7B7G6H3H2G2B3A"},
     GridGlyph{'1', 4, "1B2A2H 1H3H"},
@@ -85,7 +89,7 @@ constexpr std::array glyphs{
     GridGlyph{'F', 6, "7A2A2H 2D6D"},
     GridGlyph{'G', 7, "8B7A3A2B2G3H7H8G8F5F"},
     GridGlyph{'H', 7, "2A2H 8A8H 2D8D"},
-    GridGlyph{'I', 3, "2A2H"},
+    GridGlyph{'I', 3, "1A3A 2A2H 1H3H"},
     GridGlyph{'J', 5, "6A6G5H3H2G"},
     GridGlyph{'K', 7, "2A2H 8A2F 4D8H"},
     GridGlyph{'L', 6, "2A2H8H"},

@@ -133,4 +133,17 @@ std::vector<std::uint8_t> strokedFontData(const CellFont& font) {
     return out;
 }
 
+std::vector<std::uint8_t> pairedFontData(int upTo, const std::vector<std::uint8_t>& small,
+                                         const std::vector<std::uint8_t>& large) {
+    if (upTo < 1 || upTo > 255) throw std::runtime_error("font build: bad small-size limit");
+    std::vector<std::uint8_t> out(fmt::pairHeaderSize, 0);
+    out[0] = fmt::pairVersion;
+    out[1] = std::uint8_t(upTo);
+    put16(out, 2, int(small.size() & 0xFFFF));
+    put16(out, 4, int(small.size() >> 16 & 0xFFFF));
+    out.insert(out.end(), small.begin(), small.end());
+    out.insert(out.end(), large.begin(), large.end());
+    return out;
+}
+
 }  // namespace fontbuild

@@ -37,6 +37,11 @@ CellFont hersheyCells(const FaceSpec& face, const std::vector<HersheyGlyph>& gly
 // Throws std::runtime_error when a glyph does not fit the format.
 std::vector<std::uint8_t> strokedFontData(const CellFont& font);
 
+// One font of two designs (font_format.h): `small` for heights up to `upTo` sixteenths of
+// the design size, `large` for the others.
+std::vector<std::uint8_t> pairedFontData(int upTo, const std::vector<std::uint8_t>& small,
+                                         const std::vector<std::uint8_t>& large);
+
 inline std::vector<std::uint8_t> buildStrokedFont(const FaceSpec& face,
                                                   const std::vector<HersheyGlyph>& glyphs) {
     return strokedFontData(hersheyCells(face, glyphs));

@@ -27,6 +27,7 @@ struct RestoreState {
     std::array<struct sigaction, endingSignals.size()> previous{};
     struct sigaction previousWinch {};
     std::array<int, 2> wakePipe = {-1, -1};
+    EndingHook hook = nullptr;
 };
 
 RestoreState state;
@@ -51,6 +52,7 @@ void onEndingSignal(int sig) {
     const int savedErrno = errno;
     if (state.armed) {
         state.armed = 0;
+        if (state.hook) state.hook();
         putBack();
     }
     struct sigaction dfl {};
@@ -102,6 +104,8 @@ void setLeaveSequence(std::string_view bytes) {
     std::memcpy(state.leave.data(), bytes.data(), n);
     state.leaveLength = n;
 }
+
+void setEndingHook(EndingHook hook) { state.hook = hook; }
 
 void disarm() {
     if (!state.armed) return;

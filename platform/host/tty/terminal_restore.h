@@ -14,6 +14,10 @@ namespace platform::terminal {
 void arm(int ttyFd);
 // The bytes that leave full-screen mode (known once the terminal type is read).
 void setLeaveSequence(std::string_view bytes);
+// Runs first in the handler of an ending signal, before the terminal is put back (nullptr:
+// nothing). It must be async-signal-safe.
+using EndingHook = void (*)() noexcept;
+void setEndingHook(EndingHook hook);
 // Normal ending: modes back as saved, previous signal handlers back. Idempotent.
 void disarm();
 bool armed();

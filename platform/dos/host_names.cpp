@@ -1,0 +1,80 @@
+#include "platform/dos/host_names.h"
+
+#include <dirent.h>
+#include <fcntl.h>
+#include <unistd.h>
+
+#include <algorithm>
+#include <cerrno>
+#include <memory>
+#include <map>
+#include <set>
+
+namespace dos {
+namespace {
+
+struct DirCloser {
+    void operator()(DIR* d) const { ::closedir(d); }
+};
+
+std::optional<std::vector<std::string>> hostNames(int dirFd) {
+    // A descriptor of its own: the listing moves its position and closes it.
+    const int own = ::openat(dirFd, ".", O_RDONLY | O_DIRECTORY | O_CLOEXEC);
+    if (own < 0) return std::nullopt;
+    std::unique_ptr<DIR, DirCloser> dir(::fdopendir(own));
+    if (!dir) {
+        const int error = errno;
+        ::close(own);
+        errno = error;
+        return std::nullopt;
+    }
+    std::vector<std::string> all;
+    while (const dirent* e = ::readdir(dir.get()))
+        if (!names::isHiddenHostName(e->d_name)) all.emplace_back(e->d_name);
+    std::sort(all.begin(), all.end());
+    return all;
+}
+
+}  // namespace
+
+std::optional<std::vector<DirEntry>> listEntries(int dirFd) {
+    auto all = hostNames(dirFd);
+    if (!all) return std::nullopt;
+    std::vector<DirEntry> entries(all->size());
+    std::set<names::EntryName> taken;
+    // The 8.3 names first, so that no alias takes the name of an entry that has it.
+    for (std::size_t i = 0; i < all->size(); ++i) {
+        entries[i].hostName = (*all)[i];
+        if (auto name = names::shortNameOfHost((*all)[i]); name && taken.insert(*name).second)
+            entries[i].dosName = *name;
+    }
+    // Numbers go on from the last one given to the same first alias: a folder of many long
+    // names with one beginning costs no search from 1 each.
+    std::map<names::EntryName, unsigned> next;
+    for (auto& e : entries) {
+        if (!e.dosName.empty()) continue;
+        unsigned& n = next.try_emplace(names::aliasOf(e.hostName, 1), 1).first->second;
+        for (; e.dosName.empty(); ++n)
+            if (auto alias = names::aliasOf(e.hostName, n); taken.insert(alias).second) e.dosName = alias;
+    }
+    return entries;
+}
+
+std::optional<std::string> findEntry(int dirFd, const names::EntryName& entry) {
+    auto entries = listEntries(dirFd);
+    if (!entries) return std::nullopt;
+    for (const auto& e : *entries)
+        if (e.dosName == entry) return e.hostName;
+    errno = ENOENT;
+    return std::nullopt;
+}
+
+std::optional<names::EntryName> dosNameOf(int dirFd, const std::string& hostName) {
+    auto entries = listEntries(dirFd);
+    if (!entries) return std::nullopt;
+    for (const auto& e : *entries)
+        if (e.hostName == hostName) return e.dosName;
+    return std::nullopt;
+}
+
+}  // namespace dos
