@@ -22,13 +22,16 @@ constexpr std::array<std::string_view, 5> backends = {
 // Only the runner includes the backends, which include nothing above the host interface.
 constexpr Layer tree[] = {
     {"platform/clock", "clock.h", ""},
+    // The programs' own files on the host's disk, opened without waiting or following a link.
+    {"platform/files", "files.h", ""},
     {"platform/host", "host.h", "platform/clock"},
-    {"platform/png", "png_writer.h", "platform/host"},
-    {"platform/speaker", "speaker.h", "platform/host platform/clock"},
+    {"platform/png", "png_writer.h", "platform/host platform/files"},
+    {"platform/speaker", "speaker.h", "platform/host platform/clock platform/files"},
     {"platform/console", "console.h", "platform/host platform/speaker"},
     {"platform/dos", "dos.h", ""},
     // The formats of the linked images are shared with the font build step that writes them.
-    {"platform/graph", "graph.h image_format.h font_format.h", "platform/host platform/console"},
+    {"platform/graph", "graph.h image_format.h font_format.h",
+     "platform/host platform/console platform/files"},
     {"platform/fonts/tool", "", "platform/graph"},
 
     {"platform/host/headless", "headless_host.h", "platform/host platform/clock"},
@@ -39,7 +42,8 @@ constexpr Layer tree[] = {
     {"platform/host/web", "web_host.h", "platform/host platform/clock"},
     {"platform/runner", "runner.h",
      "platform/host platform/clock platform/console platform/speaker platform/graph platform/dos "
-     "platform/png platform/host/headless platform/host/terminal platform/host/tty platform/host/window "
+     "platform/files platform/png platform/host/headless platform/host/terminal platform/host/tty "
+     "platform/host/window "
      "platform/host/web"},
 
     // Programs reach the runner only to be run and to end: runner.h shows nothing of the host.
