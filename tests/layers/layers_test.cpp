@@ -22,13 +22,13 @@ constexpr std::array<std::string_view, 5> backends = {
 // Only the runner includes the backends, which include nothing above the host interface.
 constexpr Layer tree[] = {
     {"platform/clock", "clock.h", ""},
-    // The programs' own files on the host's disk, opened without waiting or following a link.
+    // Files on the host's disk opened without waiting or following a link, and the descriptor that owns them.
     {"platform/files", "files.h", ""},
     {"platform/host", "host.h", "platform/clock"},
     {"platform/png", "png_writer.h", "platform/host platform/files"},
     {"platform/speaker", "speaker.h", "platform/host platform/clock platform/files"},
     {"platform/console", "console.h", "platform/host platform/speaker"},
-    {"platform/dos", "dos.h", ""},
+    {"platform/dos", "dos.h", "platform/files"},
     // The formats of the linked images are shared with the font build step that writes them.
     {"platform/graph", "graph.h image_format.h font_format.h",
      "platform/host platform/console platform/files"},
