@@ -249,6 +249,14 @@ Settings readSettings(const char* (*lookup)(const char*)) {
         if (!v || !*v) return std::nullopt;
         return std::string_view(v);
     };
+#ifdef __EMSCRIPTEN__
+    // A web page has no key script, no folders for snapshots or a sound file and no disks.
+    for (const char* variable :
+         {"LUMENTA_KEYS", "LUMENTA_SNAPSHOTS", "LUMENTA_SOUND_FILE", "LUMENTA_DRIVES"})
+        if (auto v = get(variable))
+            throw SettingsError(std::string(variable) + ": \"" + printable(*v) +
+                                "\" has no meaning in a web page");
+#endif
     if (auto v = get("LUMENTA_HOST")) s.host = HostKind(choose("LUMENTA_HOST", *v, hostChoices));
     if (auto v = get("LUMENTA_ADAPTER")) s.adapter = choose("LUMENTA_ADAPTER", *v, adapterChoices);
     if (auto v = get("LUMENTA_KEYS")) s.keys = parseKeyScript(*v);

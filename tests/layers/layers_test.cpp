@@ -32,7 +32,7 @@ constexpr Layer tree[] = {
     // The formats of the linked images are shared with the font build step that writes them.
     {"platform/graph", "graph.h image_format.h font_format.h",
      "platform/host platform/console platform/files"},
-    {"platform/fonts/tool", "", "platform/graph"},
+    {"platform/fonts/tool", "", "platform/graph platform/host"},
 
     {"platform/host/headless", "headless_host.h", "platform/host platform/clock"},
     {"platform/host/tty", "key_decoder.h colour_map.h terminal_restore.h curses_screen.h",
