@@ -6,6 +6,7 @@
 
 #include "platform/console/console.h"
 #include "platform/graph/graph.h"
+#include "platform/host/host.h"
 #include "platform/runner/backends.h"
 #include "platform/runner/runner_testing.h"
 #include "platform/speaker/speaker.h"
@@ -96,6 +97,8 @@ int runOnHost(const ProgramNeeds& needs, const std::function<void()>& body) {
 }
 
 }  // namespace
+
+void endProgram(int code) { throw ProgramExit{code}; }
 
 int runProgram(const ProgramNeeds& needs, const std::function<void()>& body) {
     const int code = runOnHost(needs, body);

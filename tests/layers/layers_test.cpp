@@ -48,6 +48,7 @@ constexpr Layer tree[] = {
      "platform/host/window "
      "platform/host/web"},
 
+    // Programs reach the runner only to be run and to end: runner.h shows nothing of the host.
     {"talven/shell", "shell.h", "platform/graph platform/console platform/speaker platform/runner"},
     {"talven/slides", "slides.h", "talven/shell platform/graph platform/console platform/speaker"},
     {"talven/show", "show.h", "talven/shell talven/slides"},

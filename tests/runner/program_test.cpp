@@ -70,7 +70,7 @@ TEST_F(Program, EveryEndingClosesTheHostAndReturnsItsCode) {
         const char* err;
     } cases[] = {
         {"return", [] { console::readKey(); }, 0, ""},
-        {"exit", [] { console::readKey(); throw platform::ProgramExit{7}; }, 7, ""},
+        {"exit", [] { console::readKey(); platform::endProgram(7); }, 7, ""},
         {"used up", [] { for (;;) console::readKey(); }, 3, "LUMENTA_KEYS is used up"},
         {"failure", [] { console::readKey(); throw std::runtime_error("disk on fire"); }, 1,
          "disk on fire"},
