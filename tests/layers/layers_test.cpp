@@ -24,7 +24,7 @@ constexpr Layer tree[] = {
     {"platform/clock", "clock.h", ""},
     // Files on the host's disk opened without waiting or following a link, and the descriptor that owns them.
     {"platform/files", "files.h", ""},
-    {"platform/host", "host.h", "platform/clock"},
+    {"platform/host", "host.h icon.h", "platform/clock"},
     {"platform/png", "png_writer.h", "platform/host platform/files"},
     {"platform/speaker", "speaker.h", "platform/host platform/clock platform/files"},
     {"platform/console", "console.h", "platform/host platform/speaker"},
