@@ -48,14 +48,17 @@ test-fuzz: deps $(FUZZ_BUILD)/CMakeCache.txt
 
 # The lesson for a web browser, with Debian's emscripten; the font build step runs natively.
 # The optimizer finds Debian's acorn through NODE_PATH.
+# The files to publish are in $(WEB_BUILD)/site/; the icons come from the native icon tool.
 web: deps $(BUILD)/CMakeCache.txt
-	cmake --build $(BUILD) -j $(JOBS) --target fontbuild
-	@[ -f $(WEB_BUILD)/CMakeCache.txt ] || NODE_PATH=/usr/share/nodejs emcmake cmake -S . -B $(WEB_BUILD) \
-	  -DCMAKE_BUILD_TYPE=Release -DLUMENTA_FONTBUILD=$(abspath $(BUILD))/platform/fonts/fontbuild
+	cmake --build $(BUILD) -j $(JOBS) --target fontbuild icon
+	@grep -qs '^LUMENTA_ICON:' $(WEB_BUILD)/CMakeCache.txt || NODE_PATH=/usr/share/nodejs emcmake cmake \
+	  -S . -B $(WEB_BUILD) -DCMAKE_BUILD_TYPE=Release \
+	  -DLUMENTA_FONTBUILD=$(abspath $(BUILD))/platform/fonts/fontbuild \
+	  -DLUMENTA_ICON=$(abspath $(BUILD))/tools/icon/icon
 	NODE_PATH=/usr/share/nodejs cmake --build $(WEB_BUILD) -j $(JOBS)
 
 serve-web: web
-	scripts/serve-web $(WEB_BUILD) 8000
+	scripts/serve-web $(WEB_BUILD)/site 8000
 
 # The browser tests' driver, from the committed lockfile.
 node_modules/.package-lock.json: package.json package-lock.json | deps

@@ -1,18 +1,32 @@
 'use strict';
-// The lesson's page in headless Chromium, on the real clock: the size of its files, the time
-// from the load event to the title on the canvas, what the page costs while the lesson waits
-// at a slide, and how long the opening siren lasts.
+// The lesson's page in headless Chromium, on the real clock: what a visitor downloads, the time
+// from the load event to the title on the canvas on a first visit and on a visit from the
+// service worker's cache, what the page costs while the opening siren plays, how long the
+// siren lasts, and what the page costs while the lesson waits at a slide.
 // usage: node bench/web/page.js   (LUMENTA_WEB_BUILD: the web build's folder, else build-web)
 const fs = require('node:fs');
+const http = require('node:http');
+const os = require('node:os');
 const path = require('node:path');
-const zlib = require('node:zlib');
-const { openBrowser, root } = require('../../tests/web/browser.js');
+const { openBrowser, openProfile, site } = require('../../tests/web/browser.js');
+const { startServer } = require('../../tests/web/server.js');
 
-const folder = process.env.LUMENTA_WEB_BUILD || path.join(root, 'build-web');
-const pageFiles = ['index.html', 'index.js', 'index.wasm', 'speaker-worklet.js'];
 const idleSeconds = 10;
+const visits = 5;
 
 const kb = (n) => `${(n / 1024).toFixed(1)} KB`;
+const median = (xs) => [...xs].sort((a, b) => a - b)[Math.floor(xs.length / 2)];
+
+// The bytes the server sends for `name` to a client that takes gzip, as a browser does.
+function downloaded(port, name) {
+  return new Promise((resolve, reject) => {
+    http.get({ host: '127.0.0.1', port, path: `/${name}`, headers: { 'accept-encoding': 'gzip' } }, (response) => {
+      let n = 0;
+      response.on('data', (chunk) => { n += chunk.length; });
+      response.on('end', () => resolve(n));
+    }).on('error', reject);
+  });
+}
 
 async function cpuSeconds(session) {
   const { processInfo } = await session.send('SystemInfo.getProcessInfo');
@@ -21,28 +35,82 @@ async function cpuSeconds(session) {
   return byType;
 }
 
-async function main() {
-  let raw = 0, gzipped = 0;
-  for (const name of pageFiles) {
-    const bytes = fs.readFileSync(path.join(folder, name));
-    raw += bytes.length;
-    gzipped += zlib.gzipSync(bytes, { level: 9 }).length;
-    console.log(`  ${name}: ${kb(bytes.length)}`);
-  }
-  console.log(`page files: ${kb(raw)} (limit 1024 KB), gzip -9: ${kb(gzipped)} (limit 400 KB)`);
+// The time the page's main thread, where the lesson runs, spent in tasks.
+async function mainThreadSeconds(session) {
+  const { metrics } = await session.send('Performance.getMetrics');
+  return metrics.find((m) => m.name === 'TaskDuration').value;
+}
 
-  const web = await openBrowser(folder);
+// What a running audio context costs the renderer by itself (Chromium's audio threads), on a
+// blank page with an oscillator: the floor under any page that sounds.
+async function audioFloor(browser, session, seconds) {
+  const page = await browser.newPage();
+  await page.evaluate(async () => {
+    const context = new AudioContext({ sampleRate: 48000 });
+    context.createOscillator().connect(context.destination);
+    await context.resume();
+  });
+  const before = await cpuSeconds(session);
+  const started = Date.now();
+  await new Promise((resolve) => setTimeout(resolve, seconds * 1000));
+  const after = await cpuSeconds(session);
+  await page.close();
+  return (after.renderer - before.renderer) / ((Date.now() - started) / 1000);
+}
+
+const shares = (before, after, seconds) => Object.keys(after).map((type) =>
+  `${type} ${(100 * (after[type] - (before[type] || 0)) / seconds).toFixed(2)}%`).join(', ');
+
+const titleShown = () => Module.page && Module.page.idle && Module.page.frames > 0;
+
+// The title's first frame, in ms after the load event.
+async function titleAfterLoad(page) {
+  await page.waitForFunction(titleShown);
+  return page.evaluate(() => Module.page.lastFrameAt - performance.getEntriesByType('navigation')[0].loadEventStart);
+}
+
+async function main() {
+  const server = await startServer(site, 0);
+  const port = server.address().port;
+  const base = `http://127.0.0.1:${port}/`;
+  let raw = 0, sent = 0;
+  for (const name of fs.readdirSync(site).sort()) {
+    const bytes = fs.statSync(path.join(site, name)).size;
+    const n = await downloaded(port, name);
+    raw += bytes;
+    sent += n;
+    console.log(`  ${name}: ${kb(bytes)}, sent ${kb(n)}`);
+  }
+  console.log(`the page's files: ${kb(raw)}; a visitor downloads ${kb(sent)} with gzip (limit 400 KB)`);
+
+  const first = [], cached = [];
+  for (let i = 0; i < visits; ++i) {
+    const profile = fs.mkdtempSync(path.join(os.tmpdir(), 'lumenta-bench-'));
+    const context = await openProfile(profile, { viewport: { width: 960, height: 760 } });
+    try {
+      const page = context.pages()[0] || await context.newPage();
+      await page.goto(base, { waitUntil: 'load' });
+      first.push(await titleAfterLoad(page));
+      await page.evaluate(() => navigator.serviceWorker.ready);
+      await page.goto(base, { waitUntil: 'load' });
+      if (!await page.evaluate(() => navigator.serviceWorker.controller !== null)) throw new Error('not served by the worker');
+      cached.push(await titleAfterLoad(page));
+    } finally {
+      await context.close();
+      fs.rmSync(profile, { recursive: true, force: true });
+    }
+  }
+  const list = (xs) => xs.map((x) => x.toFixed(1)).join(' ');
+  console.log(`title on the canvas after the load event, median of ${visits}: first visit ${median(first).toFixed(1)} ms ` +
+    `(${list(first)}), from the cache ${median(cached).toFixed(1)} ms (${list(cached)}); limit 300 ms`);
+
+  await new Promise((resolve) => server.close(resolve));
+
+  const web = await openBrowser();
   try {
     const page = await web.browser.newPage({ viewport: { width: 960, height: 760 } });
     await page.goto(web.base, { waitUntil: 'load' });
-    await page.waitForFunction(() => Module.page && Module.page.idle && Module.page.frames > 0);
-    const title = await page.evaluate(() => {
-      const nav = performance.getEntriesByType('navigation')[0];
-      return { frame: Module.page.lastFrameAt, load: nav.loadEventStart };
-    });
-    console.log(`title on the canvas ${(title.frame - title.load).toFixed(1)} ms after the load event ` +
-      `(${title.frame.toFixed(1)} ms after navigation; limit 300 ms)`);
-
+    await page.waitForFunction(titleShown);
     // Every block of samples handed to the worklet, with the time it was handed.
     await page.evaluate(() => {
       const hand = Module.page.samples;
@@ -55,26 +123,46 @@ async function main() {
         hand(samples, first, fresh);
       };
     });
+    const session = await web.browser.newBrowserCDPSession();
+    const pageSession = await page.context().newCDPSession(page);
+    await pageSession.send('Performance.enable');
+    // The renderer's share while the siren sounds: from its first samples to 4 s into it.
     await page.keyboard.press('x');
-    await page.waitForFunction(() => Module.page.idle && window.handed.length > 0, null, { timeout: 20000 });
+    await page.waitForFunction(() => window.handed.length > 0, null, { timeout: 20000, polling: 100 });
+    const sirenBefore = await cpuSeconds(session);
+    const mainBefore = await mainThreadSeconds(pageSession);
+    const sirenStarted = Date.now();
+    await page.waitForFunction(() => {
+      const last = window.handed[window.handed.length - 1];
+      return last.first + last.count - window.handed[0].first >= 4 * 48000;
+    }, null, { timeout: 20000, polling: 100 });
+    const sirenAfter = await cpuSeconds(session);
+    const mainAfter = await mainThreadSeconds(pageSession);
+    const sirenSeconds = (Date.now() - sirenStarted) / 1000;
+    await page.waitForFunction(() => Module.page.idle, null, { timeout: 20000 });
     const blocks = await page.evaluate(() => window.handed);
     const sounding = blocks.filter((b) => b.last >= 0);
-    const first = blocks[0], end = sounding[sounding.length - 1];
-    const stampedMs = (end.first + end.last + 1 - first.first) / 48;
-    const wallMs = end.at - first.at;
+    const start = blocks[0], end = sounding[sounding.length - 1];
+    const stampedMs = (end.first + end.last + 1 - start.first) / 48;
+    const wallMs = end.at - start.at;
     const within = (ms) => `${(100 * (ms - 4800) / 4800).toFixed(2)}%`;
     let stall = 0, stallAt = 0;
     for (let i = 1; i < blocks.length && blocks[i - 1] !== end; ++i)
       if (blocks[i].at - blocks[i - 1].at > stall) {
         stall = blocks[i].at - blocks[i - 1].at;
-        stallAt = blocks[i - 1].at - first.at;
+        stallAt = blocks[i - 1].at - start.at;
       }
     console.log(`opening siren: ${stampedMs.toFixed(1)} ms of samples (${within(stampedMs)} of 4.8 s), ` +
-      `handed over ${wallMs.toFixed(1)} ms of real time (${within(wallMs)}; limit 0.5%); ` +
-      `longest time between two waits ${stall.toFixed(1)} ms, ${stallAt.toFixed(0)} ms into it`);
+      `handed over ${wallMs.toFixed(1)} ms of real time (${within(wallMs)}; limit 0.5%) in ${blocks.length} blocks; ` +
+      `longest time between two hand-overs ${stall.toFixed(1)} ms, ${stallAt.toFixed(0)} ms into it`);
+    const renderer = (sirenAfter.renderer - sirenBefore.renderer) / sirenSeconds;
+    const floor = await audioFloor(web.browser, session, sirenSeconds);
+    console.log(`while the siren sounds (${sirenSeconds.toFixed(1)} s): the page's main thread ` +
+      `${(100 * (mainAfter - mainBefore) / sirenSeconds).toFixed(2)}% of a core (limit 5%); the renderer ` +
+      `${(100 * renderer).toFixed(2)}% (a blank page with a running audio context: ${(100 * floor).toFixed(2)}%); ` +
+      `CPU by process type: ${shares(sirenBefore, sirenAfter, sirenSeconds)}`);
 
     // At the slide after the siren: the lesson sleeps in its key wait.
-    const session = await web.browser.newBrowserCDPSession();
     const framesBefore = await page.evaluate(() => Module.page.frames);
     const before = await cpuSeconds(session);
     const started = Date.now();
@@ -82,10 +170,8 @@ async function main() {
     const after = await cpuSeconds(session);
     const seconds = (Date.now() - started) / 1000;
     const framesAfter = await page.evaluate(() => Module.page.frames);
-    const shares = Object.keys(after).map((type) =>
-      `${type} ${(100 * (after[type] - (before[type] || 0)) / seconds).toFixed(2)}%`);
     console.log(`waiting at a slide for ${seconds.toFixed(1)} s: ${framesAfter - framesBefore} frames presented; ` +
-      `CPU by process type: ${shares.join(', ')} (limit 1% for the renderer)`);
+      `CPU by process type: ${shares(before, after, seconds)} (limit 1% for the renderer)`);
   } finally {
     await web.close();
   }

@@ -9,7 +9,7 @@
 // The PC text console. Columns and rows are 1-based; positions are relative to the window.
 namespace console {
 
-// Puts the console in its start state: `mode` (a text mode, or the mode of LUMENTA_TEXT_MODE),
+// Puts the console in its start state: `mode` (a text mode, the machine's setting at start),
 // a blank page in attribute 07h unless `initial` gives the page found at start, the cursor
 // where `initial` has it, the normal attribute read from the cell under the cursor.
 void start(int mode, const platform::TextScreen* initial = nullptr);

@@ -31,7 +31,7 @@ std::optional<std::string> readLink(int dirFd, const std::string& name) {
 bool duplicate(const DirChain& chain, DirChain& copy) {
     copy = DirChain{chain.rootPath, chain.rootNamed, chain.top, {}};
     for (const auto& d : chain.dirs) {
-        UniqueFd fd(::fcntl(d.get(), F_DUPFD_CLOEXEC, 0));
+        files::Fd fd(::fcntl(d.get(), F_DUPFD_CLOEXEC, 0));
         if (!fd) return false;
         copy.dirs.push_back(std::move(fd));
     }
@@ -63,7 +63,7 @@ Step enter(DirChain& chain, const std::string& name, int& links) {
     }
     if (!S_ISDIR(step.st.st_mode)) return Step::notFolder;
     // Not following a link here: one swapped in since the look is refused.
-    UniqueFd next(::openat(step.dir.fd(), step.name.c_str(), dirFlags));
+    files::Fd next(::openat(step.dir.fd(), step.name.c_str(), dirFlags));
     if (!next) return errno == ELOOP || errno == ENOTDIR ? Step::notFolder : Step::failed;
     chain = std::move(step.dir);
     if (step.name != ".") chain.dirs.push_back(std::move(next));
@@ -152,7 +152,7 @@ bool isInside(std::string_view path, std::string_view root) {
 
 std::optional<Top> openTop(const std::string& path) {
     // The one path taken by name; from here on, everything starts from the descriptor.
-    UniqueFd fd(::open(path.c_str(), O_RDONLY | O_DIRECTORY | O_CLOEXEC));
+    files::Fd fd(::open(path.c_str(), O_RDONLY | O_DIRECTORY | O_CLOEXEC));
     if (!fd) return std::nullopt;
     // The real path of what was opened, not of the name (it may have changed since).
     auto real = readLink(AT_FDCWD, "/proc/self/fd/" + std::to_string(fd.get()));

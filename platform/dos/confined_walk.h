@@ -7,7 +7,7 @@
 #include <string_view>
 #include <vector>
 
-#include "platform/dos/unique_fd.h"
+#include "platform/files/files.h"
 
 // A walk over host folders that never leaves the folder it starts from (its top). Every step
 // opens one name below a descriptor already inside, never following a link on the way: links
@@ -26,7 +26,7 @@ bool isInside(std::string_view path, std::string_view root);
 struct Top {
     std::string realPath;
     std::string named;
-    UniqueFd fd;
+    files::Fd fd;
 };
 // nullopt when the folder is missing or cannot be opened (errno set).
 std::optional<Top> openTop(const std::string& path);
@@ -36,7 +36,7 @@ std::optional<Top> openTop(const std::string& path);
 struct DirChain {
     std::string rootPath, rootNamed;
     int top = -1;
-    std::vector<UniqueFd> dirs;  // below the top, in order; back() the folder itself
+    std::vector<files::Fd> dirs;  // below the top, in order; back() the folder itself
 
     int fd() const { return dirs.empty() ? top : dirs.back().get(); }
 };

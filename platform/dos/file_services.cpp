@@ -28,7 +28,7 @@ constexpr mode_t fileMode = 0666, programMode = 0777;  // both narrowed by the u
 // A file just opened, taken into the handle table.
 // A file being created (`replacing` set) is seen by no one else until its close: its writes
 // may wait behind.
-Handle keep(Handle slot, UniqueFd fd, const struct stat& st, std::uint8_t access, bool writeProtected,
+Handle keep(Handle slot, files::Fd fd, const struct stat& st, std::uint8_t access, bool writeProtected,
             Replacement replacing = {}, bool created = false) {
     FileBuffers buffers;
     buffers.behind = created;
@@ -66,7 +66,7 @@ std::uint16_t mayReplace(const HostPath& target, mode_t& keepMode) {
 
 // Opens the entry for `flags` without following a link and without waiting (a FIFO swapped
 // in since the look); only a regular file is taken.
-std::uint16_t openRegular(const Target& t, int flags, UniqueFd& fd, struct stat& st) {
+std::uint16_t openRegular(const Target& t, int flags, files::Fd& fd, struct stat& st) {
     fd.reset(::openat(t.dir.fd(), t.name.c_str(), flags | O_NOFOLLOW | O_NONBLOCK | O_NOCTTY | O_CLOEXEC));
     // A regular file never answers ENXIO or ENODEV: a FIFO without a reader, or a device.
     if (!fd && (errno == ENXIO || errno == ENODEV)) return accessDenied;
@@ -100,9 +100,9 @@ std::uint16_t createFile(std::string_view path, std::uint8_t attr, Handle& handl
         if (auto rc = mayReplace(target, keepMode); rc != ok) return rc;
     }
 
-    UniqueFd fd;
+    files::Fd fd;
     Replacement replacing;
-    UniqueFd dirCopy(::fcntl(dir, F_DUPFD_CLOEXEC, 0));
+    files::Fd dirCopy(::fcntl(dir, F_DUPFD_CLOEXEC, 0));
     if (!dirCopy) return fromErrno(errno);
     if (auto rc = Replacement::make(std::move(dirCopy), target.entry, program ? programMode : fileMode, fd,
                                     replacing);
@@ -145,7 +145,7 @@ std::uint16_t openFile(std::string_view path, std::uint8_t access, Handle& handl
         case Writability::writable: break;
         }
     }
-    UniqueFd fd;
+    files::Fd fd;
     struct stat st {};
     auto rc = openRegular(t, onProtected ? O_RDONLY : hostAccess[mode], fd, st);
     if (rc == writeProtected && writing && !onProtected) {

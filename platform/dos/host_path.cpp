@@ -92,7 +92,7 @@ std::optional<DosLocation> locate(const std::string& hostPath) {
     if (!best) return std::nullopt;
 
     std::string_view rest = std::string_view(*real).substr(bestLength);
-    UniqueFd below;  // the folder reached below the root, once there is one
+    files::Fd below;  // the folder reached below the root, once there is one
     int dir = bestRoot.fd();
     while (!rest.empty()) {
         const std::size_t slash = std::min(rest.find('/'), rest.size());
@@ -103,7 +103,7 @@ std::optional<DosLocation> locate(const std::string& hostPath) {
         if (!dosName) return best;
         best->components.push_back(*dosName);
         if (rest.empty()) break;
-        below = UniqueFd(::openat(dir, part.c_str(), O_RDONLY | O_DIRECTORY | O_NOFOLLOW | O_CLOEXEC));
+        below = files::Fd(::openat(dir, part.c_str(), O_RDONLY | O_DIRECTORY | O_NOFOLLOW | O_CLOEXEC));
         if (!below) return best;
         dir = below.get();
     }

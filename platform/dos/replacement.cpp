@@ -93,7 +93,7 @@ void removeHiddenFiles() noexcept {
         if (s.used) ::unlinkat(s.dir, s.name.data(), 0);
 }
 
-std::uint16_t Replacement::make(UniqueFd dir, std::string name, mode_t mode, UniqueFd& file,
+std::uint16_t Replacement::make(files::Fd dir, std::string name, mode_t mode, files::Fd& file,
                                 Replacement& out) {
     struct stat st {};
     if (::fstat(dir.get(), &st) != 0) return fromErrno(errno, Missing::path);
@@ -102,7 +102,7 @@ std::uint16_t Replacement::make(UniqueFd dir, std::string name, mode_t mode, Uni
     r.device_ = st.st_dev;
     r.inode_ = st.st_ino;
     r.name_ = std::move(name);
-    UniqueFd made(state().host.openNameless(r.dir_.get(), mode));
+    files::Fd made(state().host.openNameless(r.dir_.get(), mode));
     // Filesystems without nameless files: a hidden name, made afresh, known to the ending
     // signals before it exists.
     for (int i = 0; !made && (errno == EOPNOTSUPP || errno == EISDIR || errno == EEXIST) && i < attempts; ++i) {

@@ -5,7 +5,7 @@
 #include <cstdint>
 #include <string>
 
-#include "platform/dos/unique_fd.h"
+#include "platform/files/files.h"
 
 // A file made by create (3Ch) takes its name only when it is closed: until then it is written
 // under no name at all (or, where the host cannot do that, under a hidden one), in the
@@ -23,7 +23,7 @@ enum class Placing {
 class Replacement {
 public:
     // A new file in `dir` that will take `name`; `mode` as for open(2). 0, or a DOS error.
-    static std::uint16_t make(UniqueFd dir, std::string name, mode_t mode, UniqueFd& file,
+    static std::uint16_t make(files::Fd dir, std::string name, mode_t mode, files::Fd& file,
                               Replacement& out);
 
     Replacement() = default;
@@ -46,7 +46,7 @@ private:
     void unhide();
     void discard();
 
-    UniqueFd dir_;
+    files::Fd dir_;
     dev_t device_ = 0;
     ino_t inode_ = 0;
     std::string name_;

@@ -17,7 +17,7 @@
 #include "platform/dos/file_buffers.h"
 #include "platform/dos/names.h"
 #include "platform/dos/replacement.h"
-#include "platform/dos/unique_fd.h"
+#include "platform/files/files.h"
 
 // The process-wide state of the DOS services: the drive table, the handles, the version, and
 // the seams through which the services reach the host (so tests can fill a disk or stop the
@@ -38,7 +38,7 @@ struct Drive {
 };
 
 struct OpenFile {
-    UniqueFd fd;
+    files::Fd fd;
     dev_t device = 0;
     ino_t inode = 0;
     std::uint8_t access = 0;     // 0 read, 1 write, 2 both, as opened

@@ -36,9 +36,8 @@ constexpr std::array<Message, 16> messages{{
 
 std::string graphErrorMsg(int code) {
     // Not the adapter but the machine's screen: say what would give it one.
-    if (code == grNotDetected && detail::kit().noDisplay)
-        return "No graphics display was found: run it in a graphical session, or with "
-               "LUMENTA_HOST=headless and a key script in LUMENTA_KEYS";
+    if (code == grNotDetected && detail::kit().noDisplay && !detail::kit().noDisplayAdvice.empty())
+        return "No graphics display was found: " + detail::kit().noDisplayAdvice;
     for (const auto& m : messages)
         if (m.code == code) return m.text;
     return "Graphics error number " + std::to_string(code);

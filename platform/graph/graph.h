@@ -82,6 +82,9 @@ int registerBgiFont(std::span<const std::uint8_t> image);
 // The adapter that detection finds, a driver number (another value: none). The machine's
 // setting, handed over at start; VGA until then.
 void setAdapter(int driver);
+// How to run this machine where it has no display (the machine's, handed over at start): the
+// message of a missing display ends with it.
+void setNoDisplayAdvice(std::string advice);
 void detectGraph(int& driver, int& mode);
 void initGraph(int& driver, int& mode, std::string_view driverPath);
 int graphResult();                 // the last result, reset to grOk

@@ -38,6 +38,7 @@ void applyDefaults() {
 }  // namespace
 
 void setAdapter(int driver) { kit().adapter = driver; }
+void setNoDisplayAdvice(std::string advice) { kit().noDisplayAdvice = std::move(advice); }
 
 void detectGraph(int& driver, int& mode) {
     driver = adapterPresent();

@@ -6,6 +6,7 @@
 #include <array>
 #include <cstdint>
 #include <optional>
+#include <string>
 #include <vector>
 
 #include "platform/graph/font_layout.h"
@@ -31,6 +32,7 @@ struct Kit {
     std::array<std::optional<DriverModes>, maxDriver + 1> registered{};
     int result = grOk;
     bool noDisplay = false;               // the last initGraph found no display to open
+    std::string noDisplayAdvice;          // how this machine runs without one
 
     bool open = false;
     int driver = 0;

@@ -4,18 +4,16 @@
 
 #include <algorithm>
 #include <cctype>
-#include <filesystem>
-#include <fstream>
-#include <system_error>
 #include <vector>
 
+#include "platform/files/files.h"
 #include "platform/graph/detail.h"
 #include "platform/graph/kit_state.h"
 
 namespace graph::detail {
 namespace {
 
-constexpr std::uintmax_t maxDriverFileSize = 1 << 20;  // far above any driver's size
+constexpr std::size_t maxDriverFileSize = 1 << 20;  // far above any driver's size
 
 bool sameNameIgnoringCase(const std::string& a, const char* b) {
     return std::equal(a.begin(), a.end(), b, b + std::char_traits<char>::length(b),
@@ -43,23 +41,20 @@ int installDriverImage(std::span<const std::uint8_t> image) {
 int loadDriverFile(int driver, std::string_view folder) {
     const char* name = driverFileName(driver);
     if (!name) return grFileNotFound;
-    namespace fs = std::filesystem;
-    fs::path dir = folder.empty() ? fs::path(".") : fs::path(folder);
-    std::error_code ec;
-    fs::path found;
-    for (fs::directory_iterator it(dir, ec), end; !ec && it != end; it.increment(ec)) {
-        if (sameNameIgnoringCase(it->path().filename().string(), name)) {
-            found = it->path();
-            break;
-        }
+    // Looked up and read beneath the folder's descriptor, without waiting: a FIFO or a device
+    // under the driver's name is no driver file.
+    std::vector<std::uint8_t> bytes;
+    try {
+        const files::Fd dir = files::openFolder(std::string(folder));
+        const auto names = files::namesIn(dir.get());
+        const auto found = std::find_if(names.begin(), names.end(), [&](const std::string& n) {
+            return sameNameIgnoringCase(n, name);
+        });
+        if (found == names.end()) return grFileNotFound;
+        bytes = files::readFile(dir.get(), *found, maxDriverFileSize);
+    } catch (const files::FileError& e) {
+        return e.what() == files::tooLarge ? grInvalidDriver : grFileNotFound;
     }
-    if (found.empty() || !fs::is_regular_file(found, ec)) return grFileNotFound;
-    auto size = fs::file_size(found, ec);
-    if (ec || size > maxDriverFileSize) return grInvalidDriver;
-    std::vector<std::uint8_t> bytes(size);
-    std::ifstream in(found, std::ios::binary);
-    if (!in.read(reinterpret_cast<char*>(bytes.data()), std::streamsize(size)))
-        return grFileNotFound;
     if (installDriverImage(bytes) < 0 || !kit().registered[std::size_t(driver)])
         return grInvalidDriver;
     return grOk;

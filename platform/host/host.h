@@ -108,7 +108,7 @@ private:
     bool midExtended_ = false;
 };
 
-// Code page 437, the PC's character set, to and from Unicode (tables built through iconv).
+// Code page 437, the PC's character set, to and from Unicode (one table, written out in cp437.cpp).
 namespace cp437 {
 char32_t toUnicode(std::uint8_t ch);
 std::string toUtf8(std::string_view cp437);

@@ -3,10 +3,10 @@
 #include <png.h>
 
 #include <algorithm>
-#include <cstdio>
-#include <memory>
 #include <stdexcept>
 #include <vector>
+
+#include "platform/files/files.h"
 
 namespace platform {
 
@@ -21,7 +21,12 @@ struct RawImage {
 
 // libpng reports errors by longjmp: this function keeps only trivial objects alive across
 // its setjmp, so nothing is skipped when libpng jumps back.
-bool writeRaw(std::FILE* f, const RawImage& img) {
+void appendBytes(png_structp png, png_bytep data, png_size_t length) {
+    auto* out = static_cast<std::vector<std::uint8_t>*>(png_get_io_ptr(png));
+    out->insert(out->end(), data, data + length);
+}
+
+bool writeRaw(std::vector<std::uint8_t>& out, const RawImage& img) {
     png_structp png = png_create_write_struct(PNG_LIBPNG_VER_STRING, nullptr, nullptr, nullptr);
     if (!png) return false;
     png_infop info = png_create_info_struct(png);
@@ -29,7 +34,7 @@ bool writeRaw(std::FILE* f, const RawImage& img) {
         png_destroy_write_struct(&png, &info);
         return false;
     }
-    png_init_io(png, f);
+    png_set_write_fn(png, &out, &appendBytes, nullptr);
     png_set_IHDR(png, info, png_uint_32(img.width), png_uint_32(img.height), 8,
                  PNG_COLOR_TYPE_PALETTE, PNG_INTERLACE_NONE, PNG_COMPRESSION_TYPE_DEFAULT,
                  PNG_FILTER_TYPE_DEFAULT);
@@ -44,7 +49,7 @@ bool writeRaw(std::FILE* f, const RawImage& img) {
 
 }  // namespace
 
-void writeIndexedPng(const std::filesystem::path& file, const Surface& surface) {
+std::vector<std::uint8_t> encodeIndexedPng(const Surface& surface) {
     const std::size_t cells = std::size_t(surface.width) * std::size_t(surface.height);
     if (surface.width <= 0 || surface.height <= 0 || surface.pixels.size() < cells)
         throw std::runtime_error("the graphics surface has no picture");
@@ -56,14 +61,20 @@ void writeIndexedPng(const std::filesystem::path& file, const Surface& surface) 
         const std::uint32_t rgb = surface.palette[i];
         palette[i] = {png_byte(rgb >> 16), png_byte(rgb >> 8), png_byte(rgb)};
     }
-    const std::unique_ptr<std::FILE, int (*)(std::FILE*)> f(std::fopen(file.c_str(), "wb"),
-                                                            &std::fclose);
-    // The flush reports what the buffer still held: a disk that filled up at the last block.
-    if (!f ||
-        !writeRaw(f.get(),
-                  {surface.width, surface.height, surface.pixels.data(), palette.data(), size}) ||
-        std::fflush(f.get()) != 0)
-        throw std::runtime_error("cannot write " + file.string());
+    std::vector<std::uint8_t> out;
+    if (!writeRaw(out, {surface.width, surface.height, surface.pixels.data(), palette.data(), size}))
+        throw std::runtime_error("the picture cannot be encoded");
+    return out;
+}
+
+void writeIndexedPng(const std::filesystem::path& file, const Surface& surface) {
+    const std::vector<std::uint8_t> bytes = encodeIndexedPng(surface);
+    try {
+        const files::Place place = files::placeOf(file);
+        files::writeFile(place.folder.get(), place.name, bytes);
+    } catch (const files::FileError& e) {
+        throw std::runtime_error("cannot write " + file.string() + " (" + e.what() + ")");
+    }
 }
 
 }  // namespace platform

@@ -20,11 +20,11 @@ std::unique_ptr<Host> makeBackend(const Settings& settings, const ProgramNeeds& 
 #else
     switch (settings.host) {
     case HostKind::headless:
-        return makeHeadlessHost(settings.keys);
+        return makeHeadlessHost(settings.keys, "LUMENTA_KEYS");
     case HostKind::desktop:
         // A text program has the terminal to itself; a graphics one gets a window, and its
         // text phases go to the terminal it was started from.
-        if (needs.screen == ProgramNeeds::Screen::text) return makeTerminalHost(page);
+        if (needs.screen == ProgramNeeds::Screen::text) return makeTerminalHost(page, "LUMENTA_HOST=headless runs without one");
         return makeWindowHost(needs.title, page, speaker::playback());
     }
     return nullptr;

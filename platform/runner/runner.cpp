@@ -15,11 +15,15 @@ namespace platform {
 namespace {
 
 // The backend, with what every host has in front of it.
-std::unique_ptr<Host> makeHost(const ProgramNeeds& needs, const Settings& s) {
+std::unique_ptr<Host> makeHost(const ProgramNeeds& needs, const Settings& s, Outputs& outputs) {
     std::unique_ptr<Host> host = makeBackend(s, needs, console::screen());
 #ifndef __EMSCRIPTEN__
     // A web page has no folder for them: its test harness reads the canvas instead.
-    if (s.snapshots) host = withSnapshots(std::move(host), *s.snapshots, console::screen());
+    if (s.snapshots)
+        host = withSnapshots(std::move(host), std::move(outputs.snapshots), *s.snapshots,
+                             console::screen());
+#else
+    (void)outputs;
 #endif
     return host;
 }
@@ -41,15 +45,16 @@ bool closing(F&& step) {
 
 int runOnHost(const ProgramNeeds& needs, const std::function<void()>& body) {
     Settings settings;
+    Outputs outputs;
     try {
         settings = readSettings(&environment);
-        checkOutputs(settings);
+        outputs = checkOutputs(settings);
     } catch (const SettingsError& e) {
         std::cerr << e.what() << '\n';
         return 2;
     }
     try {
-        setHost(makeHost(needs, settings));
+        setHost(makeHost(needs, settings, outputs));
     } catch (const std::exception& e) {
         std::cerr << e.what() << '\n';
         return 1;
@@ -59,6 +64,9 @@ int runOnHost(const ProgramNeeds& needs, const std::function<void()>& body) {
         console::start(settings.textMode);
         speaker::start(settings.soundFile);
         graph::setAdapter(settings.adapter);
+        graph::setNoDisplayAdvice(
+            "run it in a graphical session, or with LUMENTA_HOST=headless and a key script in "
+            "LUMENTA_KEYS");
 #ifndef __EMSCRIPTEN__
         if (needs.disks) startDos(settings);  // in a web page there is nothing to install
 #endif
@@ -70,7 +78,12 @@ int runOnHost(const ProgramNeeds& needs, const std::function<void()>& body) {
         code = 1;
     }
     // An output that could not be written fails a run that would have ended well.
-    bool written = closing([] { return speaker::finish(host().clock().now()); });
+    bool written = closing([] {
+        std::string error;
+        if (speaker::finish(host().clock().now(), error)) return true;
+        std::cerr << "LUMENTA_SOUND_FILE: cannot write " << error << '\n';
+        return false;
+    });
     written = closing([code] {
         host().finish(code);
         return true;

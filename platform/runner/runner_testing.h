@@ -10,6 +10,7 @@
 #include <vector>
 
 #include "platform/dos/dos.h"
+#include "platform/files/files.h"
 #include "platform/host/host.h"
 
 // The runner's inside, for tests: the machine settings, the start of the DOS services from
@@ -38,9 +39,13 @@ struct SettingsError : std::runtime_error {
 // `lookup` returns the variable's value or nullptr. Throws SettingsError.
 Settings readSettings(const char* (*lookup)(const char*));
 std::vector<ScriptKey> parseKeyScript(std::string_view script);  // throws SettingsError
-// The outputs can be written: the snapshot folder (made if missing) and the sound file (made
-// empty if missing, a regular file). Throws SettingsError naming the variable.
-void checkOutputs(const Settings& s);
+// The outputs can be written: the snapshot folder (made if missing) takes new files, and the
+// sound file's folder takes a new file in place of what the name holds (nothing, a regular
+// file this user may write, or a link). Throws SettingsError naming the variable.
+struct Outputs {
+    files::Fd snapshots;  // the snapshot folder, opened once for the whole run
+};
+Outputs checkOutputs(const Settings& s);
 
 // The LUMENTA_TEXT_MODE token of a console text mode: "3", "7", "1", "3x50" (others by number).
 std::string textModeToken(int mode);
@@ -57,7 +62,8 @@ std::string textSnapshot(const TextScreen& screen);
 // `host` with the snapshots of a run in `folder`: one at every key the program reads,
 // numbered from 0001, and `final` at exit; a PNG of the graphics surface while one is open,
 // else the text of `page`. The same for every host, since it stands in front of them.
-std::unique_ptr<Host> withSnapshots(std::unique_ptr<Host> host, std::filesystem::path folder,
-                                    const TextScreen& page);
+// `shownAs` is the folder's path for messages; every file is made beneath `folder`.
+std::unique_ptr<Host> withSnapshots(std::unique_ptr<Host> host, files::Fd folder,
+                                    std::filesystem::path shownAs, const TextScreen& page);
 
 }  // namespace platform

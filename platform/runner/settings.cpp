@@ -68,9 +68,36 @@ constexpr std::string_view keysTakes =
     "by blanks";
 
 // The value as it can stand in a one-line message.
+// The length of the UTF-8 character at the start of `s`, 0 when it is none; `cp` its code.
+std::size_t utf8At(std::string_view s, char32_t& cp) {
+    const auto lead = std::uint8_t(s[0]);
+    const std::size_t n = lead < 0x80 ? 1 : lead >= 0xC2 && lead <= 0xDF ? 2
+                        : lead >= 0xE0 && lead <= 0xEF ? 3 : lead >= 0xF0 && lead <= 0xF4 ? 4 : 0;
+    if (n == 0 || s.size() < n) return 0;
+    cp = n == 1 ? lead : n == 2 ? lead & 0x1F : n == 3 ? lead & 0x0F : lead & 0x07;
+    for (std::size_t i = 1; i < n; ++i) {
+        if ((std::uint8_t(s[i]) & 0xC0) != 0x80) return 0;
+        cp = cp << 6 | (std::uint8_t(s[i]) & 0x3F);
+    }
+    return n;
+}
+
+// A value as it may go into the error line: control characters (C0, DEL, C1 and the raw
+// bytes of C1) become '?', so that nothing of a value acts on the user's terminal.
 std::string printable(std::string_view value) {
+    const auto control = [](char32_t c) { return c < 0x20 || (c >= 0x7F && c <= 0x9F); };
     std::string out;
-    for (char c : value) out += (std::uint8_t(c) < 0x20 || c == 0x7f) ? '?' : c;
+    while (!value.empty()) {
+        char32_t cp = 0;
+        std::size_t n = utf8At(value, cp);
+        if (n == 0) {  // a byte that starts no character
+            n = 1;
+            cp = std::uint8_t(value[0]);
+        }
+        if (control(cp)) out += '?';
+        else out += value.substr(0, n);
+        value.remove_prefix(n);
+    }
     return out;
 }
 
@@ -222,6 +249,14 @@ Settings readSettings(const char* (*lookup)(const char*)) {
         if (!v || !*v) return std::nullopt;
         return std::string_view(v);
     };
+#ifdef __EMSCRIPTEN__
+    // A web page has no key script, no folders for snapshots or a sound file and no disks.
+    for (const char* variable :
+         {"LUMENTA_KEYS", "LUMENTA_SNAPSHOTS", "LUMENTA_SOUND_FILE", "LUMENTA_DRIVES"})
+        if (auto v = get(variable))
+            throw SettingsError(std::string(variable) + ": \"" + printable(*v) +
+                                "\" has no meaning in a web page");
+#endif
     if (auto v = get("LUMENTA_HOST")) s.host = HostKind(choose("LUMENTA_HOST", *v, hostChoices));
     if (auto v = get("LUMENTA_ADAPTER")) s.adapter = choose("LUMENTA_ADAPTER", *v, adapterChoices);
     if (auto v = get("LUMENTA_KEYS")) s.keys = parseKeyScript(*v);
@@ -242,62 +277,61 @@ namespace {
                         "\" (" + std::string(why) + "); it takes " + std::string(takes));
 }
 
-// The folder exists (made if need be) and this user may make files in it.
-void checkSnapshotFolder(const std::filesystem::path& folder) {
+// The folder exists (made if need be) and this user may make files in it; its descriptor is
+// the one the snapshots are made beneath.
+files::Fd checkSnapshotFolder(const std::filesystem::path& folder) {
     static constexpr std::string_view variable = "LUMENTA_SNAPSHOTS";
     static constexpr std::string_view takes = "a folder that can be written";
     std::error_code ec;
     std::filesystem::create_directories(folder, ec);
     if (ec) unusable(variable, folder, ec.message(), takes);
-    const int fd = ::open(folder.c_str(), O_RDONLY | O_DIRECTORY | O_CLOEXEC);
-    if (fd < 0) unusable(variable, folder, std::strerror(errno), takes);
-    const bool writable = ::faccessat(fd, ".", W_OK | X_OK, AT_EACCESS) == 0;
-    const int error = errno;
-    ::close(fd);
-    if (!writable) unusable(variable, folder, std::strerror(error), takes);
+    files::Fd fd;
+    try {
+        fd = files::openFolder(folder);
+    } catch (const files::FileError& e) {
+        unusable(variable, folder, e.what(), takes);
+    }
+    if (::faccessat(fd.get(), ".", W_OK | X_OK, AT_EACCESS) != 0)
+        unusable(variable, folder, std::strerror(errno), takes);
+    return fd;
 }
 
-// The file can be opened for writing and is a regular file. The open does not wait: a FIFO
-// with no reader fails at once instead of hanging. A file made by the look is taken away
-// again, so a run that ends before it plays leaves nothing behind; it is taken away through
-// its folder's descriptor and only while the name still holds the file the look made.
+// The sound file is made anew beneath its folder at the end and takes the name's place: the
+// folder must take a new file, and what the name holds must be a regular file this user may
+// write (or a link, which is replaced) or nothing yet. Only looked at: nothing is opened at
+// the name, so a FIFO or a device there is refused without waiting on it, and a run that ends
+// before it plays leaves nothing behind.
 void checkSoundFile(const std::filesystem::path& file) {
     static constexpr std::string_view variable = "LUMENTA_SOUND_FILE";
     static constexpr std::string_view takes = "the path of a regular file that can be written";
-    constexpr int flags = O_WRONLY | O_NONBLOCK | O_NOCTTY | O_CLOEXEC;
-    const std::filesystem::path name = file.filename();
-    if (name.empty()) unusable(variable, file, "not a regular file", takes);
-    const std::filesystem::path parent = file.has_parent_path() ? file.parent_path() : ".";
-    const int dir = ::open(parent.c_str(), O_RDONLY | O_DIRECTORY | O_CLOEXEC);
-    if (dir < 0) unusable(variable, file, std::strerror(errno), takes);
-    bool made = true;
-    int fd = ::openat(dir, name.c_str(), flags | O_CREAT | O_EXCL, 0666);
-    if (fd < 0 && errno == EEXIST) {
-        made = false;
-        fd = ::openat(dir, name.c_str(), flags);
+    files::Place place;
+    try {
+        place = files::placeOf(file);
+    } catch (const files::FileError& e) {
+        unusable(variable, file, e.what(), takes);
     }
-    if (fd < 0) {
-        const int error = errno;
-        ::close(dir);
-        unusable(variable, file, error == ENXIO ? "not a regular file" : std::strerror(error),
-                 takes);
-    }
+    const int dir = place.folder.get();
+    const char* name = place.name.c_str();
     struct stat st {};
-    const bool regular = ::fstat(fd, &st) == 0 && S_ISREG(st.st_mode);
-    ::close(fd);
-    struct stat now {};
-    if (made && ::fstatat(dir, name.c_str(), &now, AT_SYMLINK_NOFOLLOW) == 0 &&
-        now.st_dev == st.st_dev && now.st_ino == st.st_ino)
-        ::unlinkat(dir, name.c_str(), 0);
-    ::close(dir);
-    if (!regular) unusable(variable, file, "not a regular file", takes);
+    if (::fstatat(dir, name, &st, AT_SYMLINK_NOFOLLOW) == 0) {
+        if (!S_ISREG(st.st_mode) && !S_ISLNK(st.st_mode))
+            unusable(variable, file, files::notRegular, takes);
+        if (S_ISREG(st.st_mode) && ::faccessat(dir, name, W_OK, AT_EACCESS) != 0)
+            unusable(variable, file, std::strerror(errno), takes);
+    } else if (errno != ENOENT) {
+        unusable(variable, file, std::strerror(errno), takes);
+    }
+    if (::faccessat(dir, ".", W_OK | X_OK, AT_EACCESS) != 0)
+        unusable(variable, file, std::strerror(errno), takes);
 }
 
 }  // namespace
 
-void checkOutputs(const Settings& s) {
-    if (s.snapshots) checkSnapshotFolder(*s.snapshots);
+Outputs checkOutputs(const Settings& s) {
+    Outputs outputs;
+    if (s.snapshots) outputs.snapshots = checkSnapshotFolder(*s.snapshots);
     if (s.soundFile) checkSoundFile(*s.soundFile);
+    return outputs;
 }
 
 }  // namespace platform

@@ -1,7 +1,7 @@
 #include "platform/runner/runner_testing.h"
 
 #include <cstdio>
-#include <fstream>
+#include <span>
 #include <stdexcept>
 
 #include "platform/png/png_writer.h"
@@ -40,8 +40,10 @@ namespace {
 
 class SnapshotHost final : public Host {
 public:
-    SnapshotHost(std::unique_ptr<Host> host, std::filesystem::path folder, const TextScreen& page)
-        : host_(std::move(host)), folder_(std::move(folder)), page_(page) {}
+    SnapshotHost(std::unique_ptr<Host> host, files::Fd folder, std::filesystem::path shownAs,
+                 const TextScreen& page)
+        : host_(std::move(host)), folder_(std::move(folder)), shownAs_(std::move(shownAs)),
+          page_(page) {}
 
     Clock& clock() override { return host_->clock(); }
     void poll() override { host_->poll(); }
@@ -80,26 +82,29 @@ public:
     }
 
 private:
+    // Each snapshot is a new file put in its name's place beneath the folder's descriptor: a
+    // link planted there is replaced, a FIFO or a device refused, never waited on.
     void write(const std::string& name) const {
-        const auto file = folder_ / (name + (surface_ ? ".png" : ".txt"));
-        // A snapshot of the other kind left by an earlier run would contradict this one.
-        std::error_code ec;
-        std::filesystem::remove(folder_ / (name + (surface_ ? ".txt" : ".png")), ec);
+        const std::string file = name + (surface_ ? ".png" : ".txt");
         try {
+            // A snapshot of the other kind left by an earlier run would contradict this one.
+            files::removeName(folder_.get(), name + (surface_ ? ".txt" : ".png"));
             if (surface_) {
-                writeIndexedPng(file, *surface_);
+                files::writeFile(folder_.get(), file, encodeIndexedPng(*surface_));
                 return;
             }
-            std::ofstream f(file, std::ios::binary | std::ios::trunc);
-            f << textSnapshot(page_);
-            if (!f.flush()) throw std::runtime_error("cannot write " + file.string());
+            const std::string text = textSnapshot(page_);
+            files::writeFile(folder_.get(), file,
+                             std::span(reinterpret_cast<const std::uint8_t*>(text.data()), text.size()));
         } catch (const std::exception& e) {
-            throw std::runtime_error(std::string("LUMENTA_SNAPSHOTS: ") + e.what());
+            throw std::runtime_error("LUMENTA_SNAPSHOTS: cannot write " + (shownAs_ / file).string() +
+                                     " (" + e.what() + ")");
         }
     }
 
     std::unique_ptr<Host> host_;
-    std::filesystem::path folder_;
+    files::Fd folder_;
+    std::filesystem::path shownAs_;  // the folder as the setting names it
     const TextScreen& page_;
     const Surface* surface_ = nullptr;  // while graphics are open
     int keysRead_ = 0;
@@ -107,9 +112,10 @@ private:
 
 }  // namespace
 
-std::unique_ptr<Host> withSnapshots(std::unique_ptr<Host> host, std::filesystem::path folder,
-                                    const TextScreen& page) {
-    return std::make_unique<SnapshotHost>(std::move(host), std::move(folder), page);
+std::unique_ptr<Host> withSnapshots(std::unique_ptr<Host> host, files::Fd folder,
+                                    std::filesystem::path shownAs, const TextScreen& page) {
+    return std::make_unique<SnapshotHost>(std::move(host), std::move(folder), std::move(shownAs),
+                                          page);
 }
 
 }  // namespace platform

@@ -2,6 +2,7 @@
 
 #include <filesystem>
 #include <optional>
+#include <string>
 
 #include "platform/host/host.h"
 
@@ -14,9 +15,9 @@ void noSound();
 
 // The machine's: at program start `soundFile` is named, to receive the whole timeline at the
 // end; start() also empties the timeline. finish() returns false when the file could not be
-// written (the reason is on standard error); without a sound file it writes nothing.
+// written, with the file and the reason in `error`; without a sound file it writes nothing.
 void start(std::optional<std::filesystem::path> soundFile);
-bool finish(platform::Millis end);
+bool finish(platform::Millis end, std::string& error);
 
 // The timeline as a host sounds it.
 platform::SoundStream& playback();

@@ -1,4 +1,3 @@
-#include <cstdio>
 #include <filesystem>
 #include <mutex>
 #include <optional>
@@ -48,7 +47,7 @@ void start(std::optional<std::filesystem::path> soundFile) {
     s.soundFile = std::move(soundFile);
 }
 
-bool finish(platform::Millis end) {
+bool finish(platform::Millis end, std::string& error) {
     SpeakerState& s = state();
     std::optional<std::filesystem::path> path;
     {
@@ -56,11 +55,8 @@ bool finish(platform::Millis end) {
         path.swap(s.soundFile);  // written once, however many endings report in
     }
     if (!path) return true;
-    std::string error;
     // Only the program's thread adds tones, and it is the one finishing: no lock needed.
-    if (writeWav(*path, s.tones, sampleAt(end), error)) return true;
-    std::fprintf(stderr, "LUMENTA_SOUND_FILE: cannot write %s\n", error.c_str());
-    return false;
+    return writeWav(*path, s.tones, sampleAt(end), error);
 }
 
 void reset() {

@@ -10,9 +10,10 @@
 #include <cmath>
 #include <cstdio>
 #include <cstring>
-#include <utility>
+#include <optional>
 #include <vector>
 
+#include "platform/files/files.h"
 #include "platform/speaker/synth.h"
 
 namespace speaker {
@@ -42,39 +43,24 @@ std::array<std::uint8_t, headerSize> header(std::uint32_t dataBytes) {
     return h;
 }
 
-// Writes all of `bytes` at `offset`, or as much as the file takes; the count written.
-std::size_t writeAt(int fd, std::span<const std::uint8_t> bytes, off_t offset) {
-    std::size_t done = 0;
-    while (done < bytes.size()) {
-        const ssize_t n = ::pwrite(fd, bytes.data() + done, bytes.size() - done,
-                                   offset + static_cast<off_t>(done));
-        if (n < 0 && errno == EINTR) continue;
-        if (n <= 0) break;
-        done += static_cast<std::size_t>(n);
-    }
-    return done;
-}
-
 // A WAV file being written: its header always describes the samples actually written, so
 // the file is complete however writing ends (a full disk keeps the samples that fitted).
 class WavFile {
 public:
-    // Never waits on the open, and writes only a regular file: a FIFO or a device is refused.
-    explicit WavFile(const std::filesystem::path& path)
-        : fd_(::open(path.c_str(), O_WRONLY | O_CREAT | O_TRUNC | O_NONBLOCK | O_NOCTTY | O_CLOEXEC,
-                     0666)) {
-        if (fd_ < 0) {
-            fail(errno == ENXIO ? "not a regular file" : std::strerror(errno));
-            return;
-        }
-        struct stat st {};
-        if (::fstat(fd_, &st) != 0 || !S_ISREG(st.st_mode)) {
-            ::close(std::exchange(fd_, -1));
-            fail("not a regular file");
+    // A new file beneath the path's folder that takes the name's place at once: a link there
+    // is replaced, never written through; a FIFO or a device is refused, never waited on.
+    explicit WavFile(const std::filesystem::path& path) {
+        try {
+            const files::Place place = files::placeOf(path);
+            file_.emplace(place.folder.get(), place.name);
+            file_->putInPlace();
+        } catch (const files::FileError& e) {
+            file_.reset();
+            fail(e.what());
             return;
         }
         const auto h = header(0);
-        if (writeAt(fd_, h, 0) != h.size()) fail(std::strerror(errno));
+        if (file_->writeAt(h, 0) != h.size()) fail(std::strerror(errno));
     }
     WavFile(const WavFile&) = delete;
     WavFile& operator=(const WavFile&) = delete;
@@ -84,6 +70,9 @@ public:
     // Why writing failed (the first failure).
     const std::string& error() const { return error_; }
 
+    // Ends the file where it is, for a reason of the caller's.
+    void stop(const char* why) { fail(why); }
+
     void write(std::span<const float> samples) {
         if (!ok()) return;
         std::vector<std::uint8_t> bytes(samples.size() * 2);
@@ -92,21 +81,22 @@ public:
             const auto v = static_cast<std::int16_t>(std::lround(x * 32767.0f));
             putLe(&bytes[2 * i], static_cast<std::uint16_t>(v), 2);
         }
-        const std::size_t n = writeAt(fd_, bytes, headerSize + off_t(dataBytes_));
+        const std::size_t n = file_->writeAt(bytes, headerSize + std::uint64_t(dataBytes_));
         // Whole samples only: half of one written at a full disk is cut off again.
         dataBytes_ += static_cast<std::uint32_t>(n & ~std::size_t(1));
         if (n == bytes.size()) return;
         fail(std::strerror(errno));
-        if (::ftruncate(fd_, headerSize + off_t(dataBytes_)) != 0) fail(std::strerror(errno));
+        if (::ftruncate(file_->fd(), headerSize + off_t(dataBytes_)) != 0) fail(std::strerror(errno));
     }
 
     // Patches the header (its blocks are there already, so this holds on a full disk too)
     // and closes; false when anything failed.
     bool close() {
-        if (fd_ < 0) return ok();
+        if (!file_) return ok();
         const auto h = header(dataBytes_);
-        if (writeAt(fd_, h, 0) != h.size()) fail(std::strerror(errno));
-        if (::close(std::exchange(fd_, -1)) != 0) fail(std::strerror(errno));
+        if (file_->writeAt(h, 0) != h.size()) fail(std::strerror(errno));
+        if (!file_->close()) fail(std::strerror(errno));
+        file_.reset();
         return ok();
     }
 
@@ -115,7 +105,7 @@ private:
         if (error_.empty()) error_ = why;
     }
 
-    int fd_;
+    std::optional<files::NewFile> file_;
     std::string error_;
     std::uint32_t dataBytes_ = 0;
 };
@@ -123,17 +113,20 @@ private:
 }  // namespace
 
 bool writeWav(const std::filesystem::path& path, std::span<const Tone> tones,
-              std::int64_t sampleCount, std::string& error) {
+              std::int64_t sampleCount, std::string& error, std::int64_t limit) {
     WavFile file(path);
     Voice voice;
     std::vector<float> block(blockSamples);
-    std::int64_t left = std::clamp<std::int64_t>(sampleCount, 0, maxWavSamples);
+    std::int64_t left = std::clamp<std::int64_t>(sampleCount, 0, limit);
     while (left > 0 && file.ok()) {
         const auto n = static_cast<std::size_t>(std::min<std::int64_t>(left, blockSamples));
         render(tones, voice, std::span(block).first(n));
         file.write(std::span(block).first(n));
         left -= static_cast<std::int64_t>(n);
     }
+    // What a header can count is written whole; the rest is lost, and the run says so.
+    if (sampleCount > limit)
+        file.stop("the sound is longer than a WAV file holds (4 GB); the file ends there");
     if (file.close()) return true;
     error = path.string() + ": " + file.error();
     return false;

@@ -8,19 +8,19 @@
 #include <sys/wait.h>
 #include <unistd.h>
 
-#include <atomic>
 #include <cerrno>
 #include <map>
-#include <thread>
 #include <vector>
 
 #include "dos_fixture.h"
+#include "swapper.h"
 
 namespace {
 
 using dostest::DosTest;
 namespace fs = dostest::fs;
 using dostest::slurp;
+using testsupport::Swapper;
 
 std::string bytes(std::size_t n, char seed) {
     std::string s(n, '\0');
@@ -55,34 +55,6 @@ std::uint16_t copy(const std::string& from, const std::string& to) {
     dos::closeFile(in);
     return rc;
 }
-
-// Swaps two names with each other over and over, from a thread of its own, until it goes.
-// It has swapped once when the constructor returns.
-class Swapper {
-public:
-    Swapper(const fs::path& a, const fs::path& b)
-        : thread_([this, a = a.string(), b = b.string()] {
-              while (!stop_) {
-                  if (::renameat2(AT_FDCWD, a.c_str(), AT_FDCWD, b.c_str(), RENAME_EXCHANGE) == 0) ++swaps_;
-                  swaps_.notify_all();
-              }
-          }) {
-        swaps_.wait(0);
-    }
-    ~Swapper() {
-        stop_ = true;
-        thread_.join();
-    }
-    Swapper(const Swapper&) = delete;
-    Swapper& operator=(const Swapper&) = delete;
-
-    int swaps() const { return swaps_; }
-
-private:
-    std::atomic<bool> stop_{false};
-    std::atomic<int> swaps_{0};
-    std::thread thread_;
-};
 
 class DosAttack : public DosTest {
 protected:

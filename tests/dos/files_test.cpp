@@ -171,7 +171,7 @@ TEST_F(DosFiles, AFullDiskGivesAShortCountAtTheWriteThatDoesNotFit) {
             return reserves && at + length <= 3000 ? 0 : -1;
         };
         dos::Handle h = 0;
-        ASSERT_EQ(dos::createFile("C:\BIG.DAT", 0, h), dos::ok);
+        ASSERT_EQ(dos::createFile("C:\\BIG.DAT", 0, h), dos::ok);
         auto block = pattern(2048);
         std::size_t w = 0;
         ASSERT_EQ(dos::writeFile(h, block, w), dos::ok);

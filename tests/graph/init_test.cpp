@@ -186,13 +186,15 @@ TEST_F(KitSetup, FailuresOfInitGraph) {
     for (const auto& c : cases) {
         SCOPED_TRACE(c.what);
         setAdapter(c.adapter);
+        setNoDisplayAdvice("run it elsewhere");
         host->displayAvailable = c.display;
         int driver = c.driver, mode = c.mode;
         initGraph(driver, mode, "");
         EXPECT_EQ(graphResult(), c.result);
         EXPECT_EQ(driver, c.result);
         // Only a missing display gets the advice on how to have one.
-        EXPECT_EQ(graphErrorMsg(c.result).find("LUMENTA_HOST=headless") != std::string::npos, !c.display);
+        EXPECT_EQ(graphErrorMsg(c.result) == "No graphics display was found: run it elsewhere",
+                  !c.display);
         EXPECT_EQ(graph::screenSurface(), nullptr);
         line(0, 0, 10, 10);  // nothing to draw on: no effect, no crash
         EXPECT_EQ(graphResult(), grNoInitGraph);

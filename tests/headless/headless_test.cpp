@@ -98,7 +98,7 @@ TEST_F(Headless, WaitingForAKeyWhenTheScriptIsUsedUpEndsWithCode3) {
         }
         const std::string err = ::testing::internal::GetCapturedStderr();
         EXPECT_EQ(code, 3);
-        EXPECT_NE(err.find("LUMENTA_KEYS is used up"), std::string::npos) << err;
+        EXPECT_NE(err.find("waits for a key and the key script is used up"), std::string::npos) << err;
     }
 }
 

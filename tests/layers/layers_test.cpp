@@ -22,14 +22,17 @@ constexpr std::array<std::string_view, 5> backends = {
 // Only the runner includes the backends, which include nothing above the host interface.
 constexpr Layer tree[] = {
     {"platform/clock", "clock.h", ""},
+    // Files on the host's disk opened without waiting or following a link, and the descriptor that owns them.
+    {"platform/files", "files.h", ""},
     {"platform/host", "host.h", "platform/clock"},
-    {"platform/png", "png_writer.h", "platform/host"},
-    {"platform/speaker", "speaker.h", "platform/host platform/clock"},
+    {"platform/png", "png_writer.h", "platform/host platform/files"},
+    {"platform/speaker", "speaker.h", "platform/host platform/clock platform/files"},
     {"platform/console", "console.h", "platform/host platform/speaker"},
-    {"platform/dos", "dos.h", ""},
+    {"platform/dos", "dos.h", "platform/files"},
     // The formats of the linked images are shared with the font build step that writes them.
-    {"platform/graph", "graph.h image_format.h font_format.h", "platform/host platform/console"},
-    {"platform/fonts/tool", "", "platform/graph"},
+    {"platform/graph", "graph.h image_format.h font_format.h",
+     "platform/host platform/console platform/files"},
+    {"platform/fonts/tool", "", "platform/graph platform/host"},
 
     {"platform/host/headless", "headless_host.h", "platform/host platform/clock"},
     {"platform/host/tty", "key_decoder.h colour_map.h terminal_restore.h curses_screen.h",
@@ -39,7 +42,8 @@ constexpr Layer tree[] = {
     {"platform/host/web", "web_host.h", "platform/host platform/clock"},
     {"platform/runner", "runner.h",
      "platform/host platform/clock platform/console platform/speaker platform/graph platform/dos "
-     "platform/png platform/host/headless platform/host/terminal platform/host/tty platform/host/window "
+     "platform/files platform/png platform/host/headless platform/host/terminal platform/host/tty "
+     "platform/host/window "
      "platform/host/web"},
 
     {"talven/shell", "shell.h", "platform/graph platform/console platform/speaker platform/runner"},

@@ -41,7 +41,7 @@ TEST_F(DosSettingsStart, DefaultsToTheProgramsFolderTwiceAndHome) {
     dos::FindData found;
     EXPECT_EQ(dos::findFirst("C:\\NOTES.TXT", 0, found), dos::ok);
     // The binary's name is a long one: it shows under its alias.
-    const dos::UniqueFd folder(::open(program.parent_path().c_str(), O_RDONLY | O_DIRECTORY | O_CLOEXEC));
+    const files::Fd folder(::open(program.parent_path().c_str(), O_RDONLY | O_DIRECTORY | O_CLOEXEC));
     const auto name = dos::dosNameOf(folder.get(), program.filename().string());
     ASSERT_TRUE(name.has_value());
     std::string expected = "A:\\" + dos::names::displayName(*name);

@@ -185,4 +185,31 @@ TEST(Settings, ABadValueIsOneLineNamingTheVariableAndWhatItTakes) {
     }
 }
 
+// A value goes into the error line with its control characters as '?': C0, DEL, and C1 both
+// as characters and as raw bytes; other characters as they are.
+TEST(Settings, ABadValueIsShownWithItsControlsAsQuestionMarks) {
+    struct Case {
+        const char* value;
+        const char* shown;
+    } cases[] = {
+        {"head\nless", "head?less"},
+        {"\x1b[2J\x7f", "?[2J?"},
+        {"a\xc2\x9b" "2J\xc2\x85", "a?2J?"},        // CSI and NEL as characters
+        {"a\x9b" "2J\x80\x9f", "a?2J??"},            // and as raw bytes
+        {"\xc3\xa9t\xc4\x81\xe2\x82\xac", "\xc3\xa9t\xc4\x81\xe2\x82\xac"},  // \u00e9, \u0101, \u20ac
+        {"\xc2x\xff", "\xc2x\xff"},                   // bytes that start nothing and are no C1
+    };
+    for (const auto& c : cases) {
+        try {
+            read({{"LUMENTA_HOST", c.value}});
+            ADD_FAILURE() << "accepted " << c.value;
+        } catch (const SettingsError& e) {
+            EXPECT_EQ(std::string(e.what()).rfind(std::string("LUMENTA_HOST: bad value \"") +
+                                                      c.shown + "\";", 0),
+                      0u)
+                << e.what();
+        }
+    }
+}
+
 }  // namespace

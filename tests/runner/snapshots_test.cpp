@@ -22,7 +22,8 @@ void startHeadless(std::string_view keys, std::optional<fs::path> folder = std::
     auto host = platform::makeHeadlessHost(platform::parseKeyScript(keys));
     if (folder) {
         fs::create_directories(*folder);
-        host = platform::withSnapshots(std::move(host), *folder, console::screen());
+        host = platform::withSnapshots(std::move(host), files::openFolder(*folder), *folder,
+                                       console::screen());
     }
     platform::setHost(std::move(host));
     console::start(platform::textmode::c80);

@@ -35,6 +35,7 @@ protected:
     void useSoundFile(const std::filesystem::path& path) {
         start(path);
     }
+    std::string error;  // what the last finish() reported
 };
 
 TEST_F(SpeakerTimeline, TonesAreStampedWithProgramTime) {
@@ -63,23 +64,24 @@ TEST_F(SpeakerTimeline, FinishWritesTheSoundFileOnceUpToTheEnd) {
     sound(1000);
     wait(5);
     noSound();
-    ASSERT_TRUE(finish(7));
+    ASSERT_TRUE(finish(7, error));
     EXPECT_EQ(std::filesystem::file_size(path), 44u + 2 * sampleAt(7));
     std::filesystem::remove(path);
-    EXPECT_TRUE(finish(9));  // a second ending reports in: nothing more is written
+    EXPECT_TRUE(finish(9, error));  // a second ending reports in: nothing more is written
     EXPECT_FALSE(std::filesystem::exists(path));
 }
 
 TEST_F(SpeakerTimeline, WithoutSoundFileNothingIsWritten) {
     start(std::nullopt);
     sound(1000);
-    EXPECT_TRUE(finish(10));
+    EXPECT_TRUE(finish(10, error));
     EXPECT_TRUE(std::filesystem::is_empty(dir));
 }
 
 TEST_F(SpeakerTimeline, UnwritableSoundFileReportsFailure) {
     useSoundFile(dir / "no" / "such" / "folder.wav");
-    EXPECT_FALSE(finish(10));
+    EXPECT_FALSE(finish(10, error));
+    EXPECT_EQ(error.rfind((dir / "no" / "such" / "folder.wav").string() + ": ", 0), 0u) << error;
 }
 
 TEST_F(SpeakerTimeline, VoiceDrainsAfterTheLastToneFades) {

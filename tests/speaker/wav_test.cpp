@@ -87,7 +87,7 @@ TEST_F(SpeakerWav, UnwritablePathFailsWithItsName) {
     EXPECT_NE(error.find("missing"), std::string::npos) << error;
 }
 
-TEST_F(SpeakerWav, AFifoOrADeviceIsRefusedWithoutWaiting) {
+TEST_F(SpeakerWav, AFifoOrADeviceIsRefusedWithoutWaitingALinkIsReplaced) {
     const std::vector<Tone> tones = {{0, 440}};
     const auto fifo = dir / "fifo";
     ASSERT_EQ(::mkfifo(fifo.c_str(), 0600), 0);
@@ -96,6 +96,28 @@ TEST_F(SpeakerWav, AFifoOrADeviceIsRefusedWithoutWaiting) {
         EXPECT_FALSE(writeWav(path, tones, 100, error)) << path;
         EXPECT_NE(error.find("not a regular file"), std::string::npos) << error;
     }
+    std::ofstream(dir / "elsewhere") << "keep";
+    std::filesystem::create_symlink(dir / "elsewhere", dir / "link.wav");
+    std::string error;
+    ASSERT_TRUE(writeWav(dir / "link.wav", tones, 100, error)) << error;
+    EXPECT_FALSE(std::filesystem::is_symlink(dir / "link.wav"));
+    EXPECT_EQ(std::filesystem::file_size(dir / "link.wav"), 44u + 200);
+    EXPECT_EQ(readFile(dir / "elsewhere"), (std::vector<std::uint8_t>{'k', 'e', 'e', 'p'}));
+}
+
+// A timeline longer than a WAV file holds: written up to the limit with a header that counts
+// it, and a failure that says why (the real limit, 4 GB, by a smaller one).
+TEST_F(SpeakerWav, PastTheLimitTheFileEndsThereAndTheWritingFails) {
+    const std::vector<Tone> tones = {{0, 440}};
+    std::string error;
+    EXPECT_TRUE(writeWav(dir / "at.wav", tones, 1000, error, 1000)) << error;
+    EXPECT_FALSE(writeWav(dir / "past.wav", tones, 1001, error, 1000));
+    EXPECT_EQ(error, (dir / "past.wav").string() +
+                         ": the sound is longer than a WAV file holds (4 GB); the file ends there");
+    const auto b = readFile(dir / "past.wav");
+    ASSERT_EQ(b.size(), 44u + 2000);
+    EXPECT_EQ(le(b, 4, 4), 36u + 2000);
+    EXPECT_EQ(le(b, 40, 4), 2000u);
 }
 
 // A disk that fills up during the writing: the file size limit of a child process stands for

@@ -157,7 +157,8 @@ TEST_F(SoundsTest, TheSoundFileHoldsEveryMillisecondAsSamplesAndEndsSilent) {
         c.play();
         constexpr platform::Millis tail = 60;
         console::delay(int(tail));
-        ASSERT_TRUE(speaker::finish(now()));
+        std::string error;
+        ASSERT_TRUE(speaker::finish(now(), error)) << error;
 
         std::ifstream in(path, std::ios::binary);
         std::vector<char> bytes((std::istreambuf_iterator<char>(in)), {});

@@ -1,12 +1,17 @@
 // The whole show in-process, and the program itself run headless.
 
+#include <sys/stat.h>
 #include <sys/wait.h>
 #include <unistd.h>
 
+#include <chrono>
 #include <filesystem>
 #include <fstream>
 #include <sstream>
 
+#include "child_process.h"
+#include "platform/graph/graph_testing.h"
+#include "swapper.h"
 #include "talven/show/show.h"
 #include "tests/talven_shell/shell_fixture.h"
 
@@ -110,6 +115,77 @@ TEST_F(ProgramTest, EscapeYesAtTheTitleEndsNormally) {
 TEST_F(ProgramTest, ARefusedWarningEndsWithExitCodeOne) {
     EXPECT_EQ(runTalven("n", dir, "herc"), 1);
     EXPECT_NE(fileText(dir / "final.txt").find("Aborting program..."), std::string::npos);
+}
+
+// Names planted where the lesson reads and writes: a FIFO swapped in and out of the driver
+// file's name or a snapshot's never holds the lesson (each run ends, refused or not, well
+// within the watchdog); a link at a snapshot's name is replaced, what it leads to untouched.
+TEST_F(ProgramTest, PlantedNamesNeitherHoldTheLessonNorLeadItsWritesAway) {
+    struct Case {
+        const char* what;
+        const char* adapter;
+        const char* name;  // in the run's folder
+        bool link;         // a link to a file outside, else a FIFO swapped with a regular file
+        int runs;
+    } cases[] = {
+        {"a FIFO swapped with the driver file", "ibm8514", "IBM8514.BGI", false, 30},
+        {"a FIFO swapped with a snapshot", "vga", "shots/0001.png", false, 30},
+        {"a link at a snapshot's name", "vga", "shots/0001.png", true, 1},
+    };
+    constexpr auto watchdog = std::chrono::seconds(60);  // a hang, not a slow run
+    const auto image = graph::detail::ibm8514DriverImage();
+    for (const Case& c : cases) {
+        SCOPED_TRACE(c.what);
+        std::filesystem::remove_all(dir);
+        std::filesystem::create_directories(dir / "shots");
+        const auto planted = dir / c.name, outside = dir / "outside.png";
+        std::ofstream(planted, std::ios::binary)
+            .write(reinterpret_cast<const char*>(image.data()), std::streamsize(image.size()));
+        std::ofstream(outside) << "keep";
+        std::optional<testsupport::Swapper> swapper;
+        if (c.link) {
+            std::filesystem::remove(planted);
+            std::filesystem::create_symlink(outside, planted);
+        } else {
+            ASSERT_EQ(::mkfifo((dir / "fifo").c_str(), 0600), 0);
+            swapper.emplace(planted, dir / "fifo");
+        }
+        int refused = 0;
+        for (int run = 0; run < c.runs; ++run) {
+            testsupport::ChildProcess talven(
+                {TALVEN_PROGRAM},
+                {"LUMENTA_HOST=headless", std::string("LUMENTA_ADAPTER=") + c.adapter,
+                 "LUMENTA_KEYS=esc y space", "LUMENTA_SNAPSHOTS=" + (dir / "shots").string()},
+                dir);
+            const auto ending = talven.wait(watchdog);
+            if (!ending || !ending->exited) {
+                ADD_FAILURE() << "run " << run << (ending ? " was killed" : " hangs");
+                break;
+            }
+            if (ending->code == 0) continue;
+            ++refused;
+            // Refused: the driver file is not there, or the snapshot says why it is not written.
+            const std::string said = talven.errors() + fileText(dir / "shots" / "final.txt");
+            EXPECT_EQ(ending->code, 1) << said;
+            EXPECT_TRUE(said.find("The driver file was not found") != std::string::npos ||
+                        said.find("(not a regular file)") != std::string::npos)
+                << said;
+        }
+        if (swapper) {
+            EXPECT_GT(swapper->swaps(), 0);
+        }
+        if (c.link) {
+            EXPECT_EQ(refused, 0);
+            EXPECT_TRUE(fileText(outside) == "keep") << "written through the link";
+            struct stat st {};
+            ASSERT_EQ(::lstat(planted.c_str(), &st), 0);
+            EXPECT_TRUE(S_ISREG(st.st_mode)) << "the link is still there";
+        }
+        // No hidden file of a snapshot left behind.
+        swapper.reset();
+        for (const auto& e : std::filesystem::directory_iterator(dir / "shots"))
+            EXPECT_NE(e.path().filename().string()[0], '.') << e.path();
+    }
 }
 
 }  // namespace

@@ -98,8 +98,16 @@ const Case cases[] = {
     {"not in the code page", "\xe2\x82\xac" "a", {ch('a')}},
     {"four-byte character", "\xf0\x9f\x98\x80" "b", {ch('b')}},
     {"stray continuation byte", "\x80" "c", {ch('c')}},
-    {"truncated character", "\xc3" "d", {ch('d')}},
     {"Alt then a UTF-8 letter", "\x1b\xc3\xa9", {ch(key::esc), ch(0x82)}},
+    // a terminal in meta mode: Alt sets the high bit, a whole UTF-8 character is still one
+    {"meta Alt-Q", "\xf1", {ext(16)}},
+    {"meta Alt-Q, then q", "\xf1q", {ext(16), ch('q')}},
+    {"meta Alt-A, Alt-Z, shifted Alt-Q", "\xe1\xfa\xd1", {ext(30), ext(44), ext(16)}},
+    {"meta beside UTF-8", "\xf1\xc3\xa9\xf1", {ext(16), ch(0x82), ext(16)}},
+    {"a lead byte cut short is meta", "\xc3" "d", {ext(46), ch('d')}},
+    {"an unfinished character is its lead as meta", "\xe2\x94", {ext(48)}},
+    {"an overlong form is no character", "\xe0\x80\x80", {ch('`')}},
+    {"meta of a key without an Alt code", "\xdb" "x", {ch('['), ch('x')}},
 };
 
 INSTANTIATE_TEST_SUITE_P(Terminals, Sequences, ::testing::ValuesIn(cases));
@@ -126,10 +134,6 @@ TEST(KeyDecoder, SequenceSplitAcrossReadsStillDecodes) {
     d.feed('~', out);
     EXPECT_EQ(out, std::vector<PcKey>{ext(key::pgUp)});
     EXPECT_FALSE(d.pending());
-}
-
-TEST(KeyDecoder, UnfinishedUtf8IsDroppedAtTheTimeout) {
-    EXPECT_TRUE(decode("\xe2\x94").empty());
 }
 
 TEST(KeyDecoder, CompleteKeysNeedNoTimeout) {

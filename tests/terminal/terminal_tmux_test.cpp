@@ -47,7 +47,9 @@ struct Scenario {
     const char* term;
     Ending ending;
     const char* status;  // what the shell's $? shows afterwards
-    bool resize;
+    bool resize;         // shrunk below 80 x 25, a key typed meanwhile, then enlarged again
+    const char* altQ = "Escape q";  // send-keys' arguments for Alt-Q: Esc-prefixed, or a meta byte
+    bool plain = false;  // no alternate screen and no colours: the screen is cleared at the end
 };
 
 class RealTerminal : public ::testing::TestWithParam<Scenario> {
@@ -89,27 +91,40 @@ TEST_P(RealTerminal, ShowsTheBoxTakesKeysAndPutsTheTerminalBack) {
     const std::string screen = t.capture();
     for (const char* glyph : {"┌", "─", "┐", "│", "░"})
         EXPECT_NE(screen.find(glyph), std::string::npos) << glyph << " missing:\n" << screen;
-    EXPECT_EQ(screen.find("MARK-BEFORE"), std::string::npos) << "not on the alternate screen";
-    EXPECT_EQ(flags(t), "1 1\n");
-    const std::string coloured = t.capture(true);
-    EXPECT_NE(coloured.find("44m"), std::string::npos) << "no blue background";
-    EXPECT_NE(coloured.find("41m"), std::string::npos) << "no red background";
+    if (!r.plain) {
+        EXPECT_EQ(screen.find("MARK-BEFORE"), std::string::npos) << "not on the alternate screen";
+        EXPECT_EQ(flags(t), "1 1\n");
+        const std::string coloured = t.capture(true);
+        EXPECT_NE(coloured.find("44m"), std::string::npos) << "no blue background";
+        EXPECT_NE(coloured.find("41m"), std::string::npos) << "no red background";
+    }
     std::smatch m;
     ASSERT_TRUE(std::regex_search(screen, m, std::regex("pid ([0-9]+)")));
     const pid_t pid = std::stoi(m[1]);
 
     if (r.resize) {
-        t.resize(70, 20);
-        EXPECT_TRUE(t.waitForText("Please make the terminal at least 80 x 25.")) << t.capture();
-        EXPECT_TRUE(t.waitForText("It is 70 x 20 now.")) << t.capture();
+        // The request alone on a cleared screen, however the size comes; a key typed while it
+        // shows is dropped; the page whole again after, as it was.
+        const auto requestAlone = [&](int columns, int rows) {
+            t.resize(columns, rows);
+            const std::string size = "It is " + std::to_string(columns) + " x " + std::to_string(rows) + " now.";
+            ASSERT_TRUE(t.waitForText(size)) << t.capture();
+            std::string rest = t.capture();
+            for (const std::string& line : {std::string("Please make the terminal at least 80 x 25."), size})
+                rest.erase(rest.find(line), line.size());
+            EXPECT_EQ(rest.find_first_not_of(" \n"), std::string::npos)
+                << "cells beside the request:\n" << t.capture();
+        };
+        requestAlone(70, 20);
+        t.keys("z");
+        requestAlone(79, 24);  // larger, still too small: the cells it uncovers are blank
         t.resize(100, 30);
-        EXPECT_TRUE(t.waitFor([](const std::string& s) {
-            return s.find("┌") != std::string::npos && s.find("Please") == std::string::npos;
-        })) << t.capture();
+        EXPECT_TRUE(t.waitFor([&](const std::string& s) { return s == screen; }))
+            << "not the page as it was:\n" << t.capture();
     }
 
-    // Alt-Q as Escape then q, the Up arrow, then Escape alone.
-    t.keys("Escape q");
+    // Alt-Q, the Up arrow, then Escape alone.
+    t.keys(r.altQ);
     t.keys("Up");
     EXPECT_TRUE(t.waitForText("keys: 0,16 0,72")) << t.capture();
     t.keys("Escape");
@@ -124,8 +139,11 @@ TEST_P(RealTerminal, ShowsTheBoxTakesKeysAndPutsTheTerminalBack) {
     ASSERT_TRUE(t.waitForText("MARK-AFTER")) << t.capture();
     const std::string back = t.capture();
     EXPECT_NE(back.find(std::string("probe-status=") + r.status), std::string::npos) << back;
-    EXPECT_NE(back.find("MARK-BEFORE"), std::string::npos) << "the shell's screen is not back";
     EXPECT_EQ(back.find("pid "), std::string::npos) << "the program's screen stayed";
+    EXPECT_EQ(back.find("$<"), std::string::npos) << "terminfo padding written as text:\n" << back;
+    // Without an alternate screen the shell's lines before the run are cleared away with it.
+    EXPECT_EQ(back.find("MARK-BEFORE") != std::string::npos, !r.plain)
+        << (r.plain ? "the screen was not cleared" : "the shell's screen is not back");
     EXPECT_EQ(flags(t), "0 1\n") << "alternate screen left, cursor visible";
     const std::string modesBefore = readFile(dir_ / "before"), modesAfter = readFile(dir_ / "after");
     EXPECT_NE(modesBefore.find(" echo "), std::string::npos) << modesBefore;
@@ -137,6 +155,10 @@ const Scenario runs[] = {
     {"key", "screen", Ending::key, "0", false},
     {"ctrl_c", "tmux-256color", Ending::sigint, "130", false},
     {"sighup", "screen", Ending::sighup, "129", false},
+    // A terminal in meta mode sends Alt-Q as one byte, q with its high bit set.
+    {"meta_byte", "tmux-256color", Ending::key, "0", false, "-H f1"},
+    // vt100's terminfo strings carry padding ("$<50>"), which is timing, never text.
+    {"vt100", "vt100", Ending::key, "0", false, "Escape q", true},
 };
 
 INSTANTIATE_TEST_SUITE_P(Endings, RealTerminal, ::testing::ValuesIn(runs),

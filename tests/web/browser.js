@@ -1,6 +1,6 @@
 'use strict';
-// Opens the web build in headless Chromium, served from 127.0.0.1, for the tests and the
-// benchmark.
+// Opens the web build's folder to publish (site/) in headless Chromium, served from
+// 127.0.0.1, for the tests and the benchmark.
 const fs = require('node:fs');
 const path = require('node:path');
 const { chromium } = require('playwright-core');
@@ -27,10 +27,17 @@ function findChromium() {
 const quiet = ['--disable-gpu', '--disable-quic', '--no-first-run', '--disable-background-networking',
   '--disable-component-update', '--disable-sync'];
 
+const site = path.join(process.env.LUMENTA_WEB_BUILD || path.join(root, 'build-web'), 'site');
+
+const launchOptions = () => ({ executablePath: findChromium(), args: quiet });
+
+// A browser with a profile of its own in `folder`, as a visitor's is (not a private window).
+const openProfile = (folder, options = {}) => chromium.launchPersistentContext(folder, { ...launchOptions(), ...options });
+
 // Starts the server on a free port and the browser; `close()` ends both.
-async function openBrowser(folder = process.env.LUMENTA_WEB_BUILD || path.join(root, 'build-web')) {
+async function openBrowser(folder = site) {
   const server = await startServer(folder, 0);
-  const browser = await chromium.launch({ executablePath: findChromium(), args: quiet });
+  const browser = await chromium.launch(launchOptions());
   const base = `http://127.0.0.1:${server.address().port}/`;
   return {
     browser,
@@ -42,4 +49,4 @@ async function openBrowser(folder = process.env.LUMENTA_WEB_BUILD || path.join(r
   };
 }
 
-module.exports = { openBrowser, root };
+module.exports = { openBrowser, openProfile, root, site };

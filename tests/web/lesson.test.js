@@ -7,8 +7,7 @@ const fs = require('node:fs');
 const os = require('node:os');
 const path = require('node:path');
 const { openBrowser, root } = require('./browser.js');
-const { parseKeys, openLesson, typeKey, readCount, canvasPixels, panelRows } = require('./harness.js');
-const { readIndexedPng } = require('./png.js');
+const { parseKeys, openLesson, typeKey, readCount, panelRows, walkStoryboard } = require('./harness.js');
 
 const golden = path.join(root, 'tests/golden/storyboard');
 const talven = process.env.LUMENTA_TALVEN || path.join(root, 'build/talven/talven');
@@ -16,19 +15,6 @@ let web;
 
 before(async () => { web = await openBrowser(); });
 after(async () => { await web.close(); });
-
-function assertSamePicture(actual, file) {
-  const expected = readIndexedPng(fs.readFileSync(file));
-  assert.equal(`${actual.width}x${actual.height}`, `${expected.width}x${expected.height}`, file);
-  let differ = 0, first = -1;
-  for (let i = 0; i < expected.pixels.length; ++i)
-    if (actual.pixels[i] !== expected.pixels[i]) {
-      if (first < 0) first = i;
-      ++differ;
-    }
-  const where = first < 0 ? '' : ` (first at ${first % expected.width},${Math.floor(first / expected.width)})`;
-  assert.equal(differ, 0, `${path.basename(file)}: ${differ} pixels differ${where}`);
-}
 
 // The headless host's text snapshot: its rows of characters, trimmed as the panel's are.
 function snapshotRows(file) {
@@ -40,12 +26,9 @@ function snapshotRows(file) {
 for (const adapter of ['vga', 'cga']) {
   test(`the storyboard on ${adapter}: the canvas at every key read, then the notice`, async () => {
     const { page, context, errors } = await openLesson(web.browser, web.base, `adapter=${adapter}`);
-    const keys = parseKeys(fs.readFileSync(path.join(golden, 'keys'), 'utf8'));
-    for (let i = 0; i < keys.length; ++i) {
-      await typeKey(page, i + 1, keys[i]);
-      assert.equal(await readCount(page), i + 1, `key ${i + 1} was read`);
-      assertSamePicture(await canvasPixels(page), path.join(golden, adapter, `${String(i + 1).padStart(4, '0')}.png`));
-    }
+    const said = await walkStoryboard(page, adapter);
+    assert.ok(said.some((t) => t.includes('\u00bf')), 'the nose was said');
+    assert.ok(!said.some((t) => t.includes('\ufffd')), said.find((t) => t.includes('\ufffd')));
     await page.waitForFunction(() => window.lumentaTest.finished);
     assert.deepEqual(await panelRows(page), snapshotRows(path.join(golden, adapter, 'final.txt')));
     assert.equal(await page.locator('#again').isVisible(), true);

@@ -6,6 +6,8 @@ const fs = require('node:fs');
 const http = require('node:http');
 const os = require('node:os');
 const path = require('node:path');
+const { execFileSync } = require('node:child_process');
+const zlib = require('node:zlib');
 const { startServer } = require('./server.js');
 
 let dir, server;
@@ -20,6 +22,10 @@ before(async () => {
   fs.writeFileSync(path.join(os.tmpdir(), `${path.basename(dir)}-outside.js`), 'outside');
   fs.symlinkSync(path.join(os.tmpdir(), `${path.basename(dir)}-outside.js`), path.join(dir, 'link.js'));
   fs.mkdirSync(path.join(dir, 'folder.js'));
+  // Larger than what the sockets hold on both sides, so that a download that is cut or not
+// read is still sending.
+  fs.writeFileSync(path.join(dir, 'big.wasm'), Buffer.alloc(32 << 20, 7));
+  execFileSync('mkfifo', [path.join(dir, 'pipe.js')]);
   server = await startServer(dir, 0);
 });
 
@@ -44,19 +50,22 @@ const requests = [
   { what: 'a way out by dots', url: () => `/../${path.basename(dir)}-outside.js`, status: 404 },
   { what: 'a way out by encoded dots', url: () => `/%2e%2e/${path.basename(dir)}-outside.js`, status: 404 },
   { what: 'a way out by an encoded slash', url: '/sub%2finner.js', status: 404 },
+  { what: 'a FIFO, which no one writes', url: '/pipe.js', status: 404 },
   { what: 'a type it does not serve', url: '/notes.txt', status: 404 },
   { what: 'a broken escape', url: '/%zz.js', status: 400 },
   { what: 'a write', url: '/index.html', method: 'POST', status: 405 },
 ];
 
 // The path goes out as written: no client tidies its dots away first.
-function get(rawPath, method = 'GET') {
+function get(rawPath, method = 'GET', headers = {}, to = server) {
   return new Promise((resolve, reject) => {
-    const request = http.request({ host: '127.0.0.1', port: server.address().port, path: rawPath, method }, (response) => {
-      let body = '';
-      response.setEncoding('utf8');
-      response.on('data', (chunk) => { body += chunk; });
-      response.on('end', () => resolve({ status: response.statusCode, type: response.headers['content-type'], body }));
+    const request = http.request({ host: '127.0.0.1', port: to.address().port, path: rawPath, method, headers, agent: false }, (response) => {
+      const chunks = [];
+      response.on('data', (chunk) => chunks.push(chunk));
+      response.on('end', () => {
+        const bytes = Buffer.concat(chunks);
+        resolve({ status: response.statusCode, type: response.headers['content-type'], headers: response.headers, bytes, body: bytes.toString('utf8') });
+      });
     });
     request.on('error', reject);
     request.end();
@@ -71,3 +80,78 @@ for (const r of requests) {
     if (r.body) assert.equal(response.body, r.body);
   });
 }
+
+test('the server sends gzip to a client that takes it, and the bytes unchanged to one that does not', async () => {
+  const wasm = fs.readFileSync(path.join(dir, 'index.wasm'));
+  const zipped = await get('/index.wasm', 'GET', { 'accept-encoding': 'br, gzip;q=0.8' });
+  assert.equal(zipped.headers['content-encoding'], 'gzip');
+  assert.equal(zipped.headers.vary, 'accept-encoding');
+  assert.deepEqual(zlib.gunzipSync(zipped.bytes), wasm);
+  for (const refused of [undefined, 'identity', 'gzip;q=0']) {
+    const plain = await get('/index.wasm', 'GET', refused ? { 'accept-encoding': refused } : {});
+    assert.equal(plain.headers['content-encoding'], undefined, String(refused));
+    assert.deepEqual(plain.bytes, wasm);
+  }
+});
+
+const openDescriptors = () => fs.readdirSync('/proc/self/fd').length;
+
+// Starts a download of big.wasm and cuts it after its first bytes; resolves once the server
+// has closed the connection and has no file open.
+function abortedDownload(to) {
+  return new Promise((resolve, reject) => {
+    let closed = false;
+    const done = () => {
+      if (!closed || to.openFiles !== 0) return;
+      to.off('released', done);
+      resolve();
+    };
+    to.on('released', done);
+    to.once('connection', (socket) => socket.on('close', () => { closed = true; done(); }));
+    const request = http.get({ host: '127.0.0.1', port: to.address().port, path: '/big.wasm', agent: false }, (response) => {
+      response.on('error', () => {});
+      response.once('data', () => request.destroy());
+    });
+    request.on('error', (e) => { if (e.code !== 'ECONNRESET') reject(e); });
+  });
+}
+
+test('FIFOs and 200 cut downloads leave the server answering, with no descriptor left open', { timeout: 60000 }, async () => {
+  // More FIFO requests at once than the file system's worker threads.
+  const fifos = await Promise.all(Array.from({ length: 16 }, () => get('/pipe.js')));
+  assert.deepEqual(fifos.map((r) => r.status), Array(16).fill(404));
+  await abortedDownload(server);
+  const before = openDescriptors();
+  for (let i = 0; i < 200; ++i) await abortedDownload(server);
+  assert.equal(server.openFiles, 0);
+  assert.equal(openDescriptors(), before);
+  assert.equal((await get('/')).status, 200);
+});
+
+test('downloads beyond the bound are told to come back, and served once one ends', { timeout: 60000 }, async () => {
+  const small = await startServer(dir, 0, { maxStreams: 2 });
+  try {
+    // Two downloads held open: their clients read nothing.
+    const held = [];
+    for (let i = 0; i < 2; ++i) {
+      const opened = new Promise((resolve) => {
+        const request = http.get({ host: '127.0.0.1', port: small.address().port, path: '/big.wasm', agent: false }, (response) => {
+          response.pause();
+          resolve(request);
+        });
+        request.on('error', () => {});
+      });
+      held.push(await opened);
+    }
+    const refused = await get('/index.html', 'GET', {}, small);
+    assert.equal(refused.status, 503);
+    assert.equal(refused.headers['retry-after'], '1');
+    const released = new Promise((resolve) => small.once('released', resolve));
+    held[0].destroy();
+    await released;
+    assert.equal((await get('/index.html', 'GET', {}, small)).status, 200);
+    held[1].destroy();
+  } finally {
+    await new Promise((resolve) => { small.closeAllConnections(); small.close(resolve); });
+  }
+});

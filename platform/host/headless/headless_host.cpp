@@ -42,7 +42,8 @@ private:
 
 class HeadlessHost final : public Host {
 public:
-    explicit HeadlessHost(std::vector<ScriptKey> keys) : script_(std::move(keys)) {}
+    HeadlessHost(std::vector<ScriptKey> keys, std::string scriptName)
+        : script_(std::move(keys)), scriptName_(std::move(scriptName)) {}
 
     Clock& clock() override { return clock_; }
 
@@ -88,12 +89,14 @@ private:
     }
 
     [[noreturn]] void scriptUsedUp() {
-        std::cerr << "headless run: the program waits for a key and LUMENTA_KEYS is used up\n";
+        std::cerr << "headless run: the program waits for a key and " << scriptName_
+                  << " is used up\n";
         throw ProgramExit{3};
     }
 
     VirtualClock clock_;
     KeyScript script_;
+    std::string scriptName_;
     static constexpr int spinPolls = 1000;
     Millis lastEmptyPoll_ = -1;
     int emptyPolls_ = 0;
@@ -101,8 +104,8 @@ private:
 
 }  // namespace
 
-std::unique_ptr<Host> makeHeadlessHost(std::vector<ScriptKey> keys) {
-    return std::make_unique<HeadlessHost>(std::move(keys));
+std::unique_ptr<Host> makeHeadlessHost(std::vector<ScriptKey> keys, std::string script) {
+    return std::make_unique<HeadlessHost>(std::move(keys), std::move(script));
 }
 
 }  // namespace platform

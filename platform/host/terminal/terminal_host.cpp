@@ -181,8 +181,10 @@ private:
     }
 
     // One wait in poll(2) for input or a resize, up to timeoutMs (-1: no limit); a pending
-    // Esc shortens it to the end of the escape timeout.
+    // Esc shortens it to the end of the escape timeout. Keys typed while the request to
+    // enlarge shows (before this wait or after a resize during it) are dropped.
     void takeInput(int timeoutMs, bool discard = false) {
+        discard = discard || requestShown_;
         if (decoder_.pending()) {
             const int left = int(std::max<Millis>(0, escDeadline_ - clock_.realNow()));
             timeoutMs = timeoutMs < 0 ? left : std::min(timeoutMs, left);
@@ -204,7 +206,7 @@ private:
             }
         }
         if (decoder_.pending() && clock_.realNow() >= escDeadline_) decoder_.flush(keys);
-        if (discard) return;
+        if (discard || requestShown_) return;
         for (const auto& k : keys) keyQueue().push(k.extended, k.code);
     }
 
@@ -222,11 +224,10 @@ private:
 
 }  // namespace
 
-std::unique_ptr<Host> makeTerminalHost(const TextScreen& page) {
+std::unique_ptr<Host> makeTerminalHost(const TextScreen& page, std::string_view without) {
     if (!isatty(outputFd))
-        throw std::runtime_error(programName() +
-                                 ": standard output is not a terminal (LUMENTA_HOST=headless "
-                                 "runs without one)");
+        throw std::runtime_error(programName() + ": standard output is not a terminal" +
+                                 (without.empty() ? "" : " (" + std::string(without) + ")"));
     auto host = std::make_unique<TerminalHost>(page);
     using Failure = terminal::CursesScreen::Failure;
     if (!host->curses().open()) {

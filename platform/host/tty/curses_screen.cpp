@@ -29,9 +29,24 @@ void useUtf8Characters() {
     if (std::strcmp(nl_langinfo(CODESET), "UTF-8") != 0) std::setlocale(LC_CTYPE, "C.UTF-8");
 }
 
+// tputs hands its bytes to a plain function: they are gathered here.
+std::string* gathered = nullptr;
+int gather(int c) {
+    gathered->push_back(char(c));
+    return c;
+}
+
+// A terminfo string as the terminal is to get it: through tputs, so that its padding
+// ("$<50>") is the delay or the pad characters it stands for, never text. Made once, at the
+// start, since an ending signal writes it as it is.
 std::string capability(const char* name) {
     const char* s = tigetstr(name);
-    return s && s != reinterpret_cast<const char*>(-1) ? std::string(s) : std::string();
+    if (!s || s == reinterpret_cast<const char*>(-1)) return {};
+    std::string out;
+    gathered = &out;
+    tputs(s, 1, gather);
+    gathered = nullptr;
+    return out;
 }
 
 // Ctrl-S and Ctrl-Q are keys on the PC, not flow control.
@@ -112,7 +127,12 @@ void CursesScreen::close() {
 
 int CursesScreen::columns() const { return COLS; }
 int CursesScreen::rows() const { return LINES; }
-void CursesScreen::resize(int r, int c) { resize_term(r, c); }
+// What a terminal shows in the cells a resize uncovers (or keeps of those it hid) is not known:
+// the next refresh clears and draws the whole screen.
+void CursesScreen::resize(int r, int c) {
+    resize_term(r, c);
+    clearok(curscr, TRUE);
+}
 void CursesScreen::erase() { ::erase(); }
 
 void CursesScreen::put(int y, int x, char32_t ch, const CellStyle& style) {

@@ -90,14 +90,25 @@ void KeyDecoder::feed(std::uint8_t byte, std::vector<PcKey>& out) {
             afterCr_ = false;
         } else if (byte < 0x80) {
             plain(byte, out);
+        } else if (byte >= 0xC0) {
+            meta(byte, out);  // no UTF-8 character starts with it
         }
-        // any other byte above 7Fh starts no character: dropped
+        // a continuation byte that continues nothing is dropped
         return;
     }
     if (std::uint8_t(held_[0]) == escByte)
         escape(byte, out);
     else
         utf8(byte, out);
+}
+
+void KeyDecoder::meta(std::uint8_t byte, std::vector<PcKey>& out) {
+    const char c = char(byte & 0x7F);
+    afterCr_ = false;
+    if (std::uint8_t scan = key::altScan(c); scan != 0)
+        out.push_back({true, scan});
+    else if (c >= 0x40 && c < 0x7F)
+        out.push_back({false, std::uint8_t(c)});  // no Alt code on the PC: the character
 }
 
 void KeyDecoder::plain(std::uint8_t byte, std::vector<PcKey>& out) {
@@ -151,7 +162,7 @@ void KeyDecoder::escape(std::uint8_t byte, std::vector<PcKey>& out) {
 
 void KeyDecoder::utf8(std::uint8_t byte, std::vector<PcKey>& out) {
     if ((byte & 0xC0) != 0x80) {
-        held_.clear();
+        notUtf8(out);
         feed(byte, out);
         return;
     }
@@ -161,15 +172,28 @@ void KeyDecoder::utf8(std::uint8_t byte, std::vector<PcKey>& out) {
     const auto lead = std::uint8_t(held_[0]);
     char32_t cp = length == 2 ? lead & 0x1F : length == 3 ? lead & 0x0F : lead & 0x07;
     for (std::size_t i = 1; i < length; ++i) cp = cp << 6 | (std::uint8_t(held_[i]) & 0x3F);
+    const bool valid = length == 2 || (length == 3 && cp >= 0x800 && (cp < 0xD800 || cp > 0xDFFF)) ||
+                       (length == 4 && cp >= 0x10000 && cp <= 0x10FFFF);
+    if (!valid) {
+        notUtf8(out);
+        return;
+    }
     held_.clear();
     const std::uint8_t ch = cp437::fromUnicode(cp);
     // A character the code page does not have is no key at all, not a question mark.
     if (ch != '?' && ch != 0) out.push_back({false, ch});
 }
 
+void KeyDecoder::notUtf8(std::vector<PcKey>& out) {
+    const auto lead = std::uint8_t(held_[0]);
+    held_.clear();
+    meta(lead, out);
+}
+
 void KeyDecoder::flush(std::vector<PcKey>& out) {
-    if (held_.empty() || std::uint8_t(held_[0]) != escByte) {
-        held_.clear();  // an unfinished UTF-8 character
+    if (held_.empty()) return;
+    if (std::uint8_t(held_[0]) != escByte) {
+        notUtf8(out);  // a lead byte that no character followed
         return;
     }
     const std::string held = std::move(held_);

@@ -20,12 +20,18 @@ constexpr int escapeTimeoutMs = 100;
 
 // Turns the bytes a terminal sends into PC keys: escape sequences of xterm, vt220, rxvt and
 // the Linux console; Esc followed by a letter as Alt+letter; UTF-8 characters as code page 437.
+// A byte with its high bit set is a UTF-8 character's only when the whole character comes
+// with it (a terminal sends a character in one piece); otherwise it is a terminal in meta
+// mode sending Alt: its lead byte alone (left without a continuation, or with nothing after
+// it by the escape timeout) and a byte that starts no character are Alt plus the character
+// of their low seven bits.
 // Pure: the caller does the reading and the timing.
 class KeyDecoder {
 public:
     void feed(std::uint8_t byte, std::vector<PcKey>& out);
     void feed(std::span<const std::uint8_t> bytes, std::vector<PcKey>& out);
-    // Nothing came for escapeTimeoutMs: settles what is held (a lone Esc is Esc).
+    // Nothing came for escapeTimeoutMs: settles what is held (a lone Esc is Esc, a lone
+    // high byte Alt).
     void flush(std::vector<PcKey>& out);
     // Bytes held for an unfinished sequence: the caller should time them out.
     bool pending() const { return !held_.empty(); }
@@ -34,6 +40,8 @@ private:
     void plain(std::uint8_t byte, std::vector<PcKey>& out);
     void escape(std::uint8_t byte, std::vector<PcKey>& out);
     void utf8(std::uint8_t byte, std::vector<PcKey>& out);
+    void meta(std::uint8_t byte, std::vector<PcKey>& out);
+    void notUtf8(std::vector<PcKey>& out);  // what is held was a meta byte, not a character
 
     std::string held_;
     bool afterCr_ = false;  // a LF right after a CR belongs to the same line end

@@ -5,8 +5,9 @@
 #include "platform/host/web/page_bridge.h"
 
 namespace platform::web {
-void AudioFeed::service(Millis now) {
-    const std::int64_t due = SoundStream::sampleAt(now);
+void AudioFeed::service(Millis upTo, Millis real, Millis atLeast) {
+    const std::int64_t due = SoundStream::sampleAt(upTo);
+    if (streaming_ && due - stream_.position() < SoundStream::sampleAt(atLeast)) return;
     bool fresh = false;
     if (!streaming_) {
         const auto next = stream_.nextSound();
@@ -19,7 +20,8 @@ void AudioFeed::service(Millis now) {
         const auto count = static_cast<std::size_t>(
             std::min<std::int64_t>(std::int64_t(blockSamples), due - first));
         stream_.render(std::span(block_.data(), count));
-        lumenta_page_samples(block_.data(), int(count), double(first), fresh);
+        const double aheadMs = double(first) * 1000 / SoundStream::sampleRate - double(real);
+        lumenta_page_samples(block_.data(), int(count), double(first), fresh, aheadMs);
         fresh = false;
     }
     if (!stream_.drained()) {
@@ -32,6 +34,11 @@ void AudioFeed::service(Millis now) {
         streaming_ = false;
         lumenta_page_audio_idle();
     }
+}
+
+bool AudioFeed::soundBefore(Millis t) const {
+    const auto next = stream_.nextSound();
+    return next && *next < SoundStream::sampleAt(t);
 }
 
 }  // namespace platform::web

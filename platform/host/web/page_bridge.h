@@ -36,8 +36,10 @@ int lumenta_page_next_key(char* key, int keySize, char* code, int codeSize,
 // timeout).
 void lumenta_page_wait_key(int timeoutMs);
 
-// Samples at 48 kHz for the audio worklet; `fresh` starts a stream after a silence.
-void lumenta_page_samples(const float* samples, int count, double firstSample, int fresh);
+// Samples at 48 kHz for the audio worklet; `fresh` starts a stream after a silence. The first
+// sample's program time is `aheadMs` after the real time now (negative: before).
+void lumenta_page_samples(const float* samples, int count, double firstSample, int fresh,
+                          double aheadMs);
 // The speaker has been silent long enough for the audio output to stop.
 void lumenta_page_audio_idle();
 

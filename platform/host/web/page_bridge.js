@@ -26,8 +26,8 @@ mergeInto(LibraryManager.library, {
   lumenta_page_wait_key: function (timeoutMs) {
     return Asyncify.handleSleep(function (wakeUp) { Module.page.waitKey(timeoutMs, wakeUp); });
   },
-  lumenta_page_samples: function (samples, count, firstSample, fresh) {
-    Module.page.samples(HEAPF32.slice(samples >> 2, (samples >> 2) + count), firstSample, !!fresh);
+  lumenta_page_samples: function (samples, count, firstSample, fresh, aheadMs) {
+    Module.page.samples(HEAPF32.slice(samples >> 2, (samples >> 2) + count), firstSample, !!fresh, aheadMs);
   },
   lumenta_page_audio_idle: function () { Module.page.audioIdle(); },
   lumenta_page_step_limit: function () { return Module.page.stepLimit(); },

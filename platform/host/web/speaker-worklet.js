@@ -1,5 +1,7 @@
-// Plays the samples the lesson hands over, a fixed latency behind: a stream that starts
-// after a silence is held back this long, so that a late wake of the page does not cut it.
+// Plays the samples the lesson hands over, a fixed latency behind their program time: a stream
+// that starts after a silence is held back this long, and as long again as its first sample
+// is ahead of the real time (the lesson renders ahead), so that a late wake of the page does
+// not cut it.
 const latencyFrames = 2400;  // 50 ms at 48 kHz
 const fadeFrames = 48;       // an underrun fades out instead of clicking
 
@@ -11,7 +13,8 @@ class LumentaSpeaker extends AudioWorkletProcessor {
     this.hold = 0;
     this.last = 0;
     this.port.onmessage = (e) => {
-      if (e.data.fresh && this.blocks.length === 0) this.hold = latencyFrames;
+      if (e.data.fresh && this.blocks.length === 0)
+        this.hold = latencyFrames + Math.max(0, Math.round(e.data.aheadMs * 48));
       this.blocks.push(e.data.samples);
     };
   }

@@ -6,14 +6,20 @@
 
 #include "platform/host/web/audio_feed.h"
 #include "platform/host/web/key_map.h"
+#include "platform/host/web/lead_clock.h"
 #include "platform/host/web/page_bridge.h"
 #include "platform/host/web/step_clock.h"
 
 namespace platform {
 namespace {
 
-// A wait wakes this often while a sound plays, to hand the worklet its samples.
+// A key wait wakes this often while a sound's end plays, to hand the worklet its samples: a
+// key may come at any time, so the timeline is known only up to now.
 constexpr Millis audioSliceMs = 10;
+// While a program runs ahead, its samples go to the worklet in blocks of at least this much,
+// and its picture is looked at once in this much program time (a display refresh is 16 ms).
+constexpr Millis aheadBlockMs = 40;
+constexpr Millis lookEveryMs = 8;
 
 class WebHost final : public Host {
 public:
@@ -28,12 +34,12 @@ public:
         sound.prepare();
     }
 
-    Clock& clock() override { return testing_ ? static_cast<Clock&>(step_) : real_; }
+    Clock& clock() override { return testing_ ? static_cast<Clock&>(step_) : lead_; }
 
     void poll() override {
         if (testing_) step_.hold();
         takeKeys();
-        service();
+        service(aheadBlockMs);
     }
 
     void waitInput() override {
@@ -50,13 +56,20 @@ public:
     }
 
     void waitUntil(Millis t) override {
-        service();
+        if (testing_ || t - lead_.realNow() > web::LeadClock::lead) service();
+        else service(aheadBlockMs);
         if (testing_) {
             step_.waitUntil(t);
         } else {
-            while (real_.realNow() < t) {
-                real_.waitUntil(audio_.streaming() ? std::min(t, real_.realNow() + audioSliceMs) : t);
-                service();
+            // The program runs on at once while t is within the lead; else the page sleeps,
+            // with the samples up to t (what the timeline is known to) handed over first.
+            using web::LeadClock;
+            // A wait with no sound in it sleeps through to the lead at once.
+            for (Millis real = lead_.realNow(); t - real > LeadClock::lead; real = lead_.realNow()) {
+                const Millis upTo = std::min(t, real + LeadClock::wakeEvery + LeadClock::lead);
+                audio_.service(upTo, real);
+                const bool sounds = audio_.streaming() || audio_.soundBefore(t);
+                lead_.waitUntil(sounds ? std::min(t, real + LeadClock::wakeEvery) : t - LeadClock::lead);
             }
         }
         takeKeys();
@@ -98,19 +111,35 @@ public:
     }
 
 private:
-    void service() {
-        handPicture(false);
+    // Hands over what changed. With `atLeast`, the program runs on without a sleep: the
+    // samples up to now go to the worklet once that much of them is pending, and the picture
+    // is looked at once in lookEveryMs; before every sleep of the page all of it is handed.
+    void service(Millis atLeast = 0) {
+        if (atLeast == 0 || clock().now() - lookedAt_ >= lookEveryMs) {
+            lookedAt_ = clock().now();
+            handPicture(false);
+        }
         handText();
-        audio_.service(clock().now());
+        if (testing_) audio_.service(step_.now(), step_.now());
+        else audio_.service(lead_.now(), lead_.realNow(), atLeast);
     }
 
-    // Hands the page the picture when it changed; the page draws it at the next refresh.
+    // Hands the page the picture when it changed; the page draws it at the next refresh. A
+    // program that ran ahead waits for the real time to reach its time first, so that the
+    // picture is shown when it is due, the samples up to then handed over before the sleep.
     void handPicture(bool now) {
         if (!surface_) return;
         const auto pixels = surface_->pixels;
         const bool changed = !pictureHanded_ || !std::equal(pixels.begin(), pixels.end(), shown_.begin()) ||
                              !std::equal(palette_.begin(), palette_.end(), surface_->palette.begin(),
                                          surface_->palette.end());
+        if (changed && !testing_) {
+            const Millis due = lead_.now();
+            if (due > lead_.realNow()) {
+                audio_.service(due, lead_.realNow());
+                lead_.waitUntil(due);
+            }
+        }
         if (changed) {
             std::copy(pixels.begin(), pixels.end(), shown_.begin());
             palette_.assign(surface_->palette.begin(), surface_->palette.end());
@@ -143,7 +172,7 @@ private:
 
     const bool testing_;
     const TextScreen& page_;
-    RealClock real_;
+    web::LeadClock lead_;
     web::StepClock step_;
     web::AudioFeed audio_;
     const Surface* surface_ = nullptr;
@@ -152,6 +181,7 @@ private:
     bool pictureHanded_ = false;
     bool textChanged_ = true;
     bool freshSlide_ = true;
+    Millis lookedAt_ = 0;  // the program time the picture was last compared at
 };
 
 }  // namespace
