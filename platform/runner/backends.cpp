@@ -1,5 +1,7 @@
 #include "platform/runner/backends.h"
 
+#include <unistd.h>
+
 #ifdef __EMSCRIPTEN__
 #include "platform/host/web/web_host.h"
 #else
@@ -10,6 +12,14 @@
 #include "platform/speaker/speaker.h"
 
 namespace platform {
+
+#ifndef __EMSCRIPTEN__
+namespace {
+// Decided once, at start: either standard stream on a terminal means someone can read and
+// answer there.
+bool startedFromATerminal() { return isatty(0) || isatty(1); }
+}  // namespace
+#endif
 
 std::unique_ptr<Host> makeBackend(const Settings& settings, const ProgramNeeds& needs,
                                   const TextScreen& page) {
@@ -23,9 +33,11 @@ std::unique_ptr<Host> makeBackend(const Settings& settings, const ProgramNeeds& 
         return makeHeadlessHost(settings.keys, "LUMENTA_KEYS");
     case HostKind::desktop:
         // A text program has the terminal to itself; a graphics one gets a window, and its
-        // text phases go to the terminal it was started from.
+        // text phases go to the terminal it was started from, or, started with none (from the
+        // desktop's menu), into the window.
         if (needs.screen == ProgramNeeds::Screen::text) return makeTerminalHost(page, "LUMENTA_HOST=headless runs without one");
-        return makeWindowHost(needs.title, page, speaker::playback());
+        return makeWindowHost({needs.title, needs.appId, needs.icons, !startedFromATerminal()},
+                              page, speaker::playback());
     }
     return nullptr;
 #endif

@@ -1,6 +1,7 @@
 #pragma once
 
 #include <functional>
+#include <span>
 #include <string>
 
 // ProgramExit, which a routine that never returns throws.
@@ -14,6 +15,8 @@ struct ProgramNeeds {
     Screen screen = Screen::text;  // what the program mostly shows
     std::string title;             // its name on the desktop (a window's title)
     bool disks = false;            // the DOS services over the machine's drive table
+    std::string appId{};           // the desktop's id of the program (its desktop entry's)
+    std::span<const Icon> icons{}; // its icon, in a few sizes
 };
 
 // Runs a program on the stand-in PC: reads the machine settings (a bad value: one line on
