@@ -13,38 +13,39 @@ State state;
 
 void main() {
     // Step 1, the console and the critical-error answer, is done by the platform before us.
-    state.cancelAnswer = false;
-
     // Everything the installer changes is captured before anything is drawn.
     state.startMode = static_cast<std::uint16_t>(console::lastMode());
     state.startAttr = console::textAttr();
     state.startDrive = getCurrentDrive();
     state.startX = static_cast<std::uint16_t>(console::whereX());
     state.startY = static_cast<std::uint16_t>(console::whereY());
-    saveScreen(state.startScreen);
+    state.startScreen = saveScreen();
 
     fillBackground(state.startMode);
     checkDosVersion();
-    readStartLocation(state.currentDrive, state.driveCount, state.currentPath);
-    showWelcome(state.currentDrive, state.currentPath);
+    const StartLocation start = readStartLocation();
+    showWelcome(start.currentDrive, start.currentPath);
     showIntro();
-    locateSource(state.sourcePath);
-    chooseDestinationDrive(state.driveCount, state.destDrive);
+    const SourcePath sourcePath = locateSource();
+    const char destDrive = chooseDestinationDrive(start.driveCount);
+    // Only the menu and the set-up are repeated, until a destination stands.
+    std::optional<LongPath> destPath;
     do {
-        state.retryDirectory = false;
-        showDirectoryMenu(state.dirChoice);
-        prepareDestination(state.dirChoice, state.destDrive, state.destPath, state.retryDirectory);
-    } while (state.retryDirectory);
-    copyAllFiles(state.sourcePath, state.destPath);
+        const std::uint16_t dirChoice = showDirectoryMenu();
+        destPath = prepareDestination(dirChoice, destDrive);
+    } while (!destPath);
+    copyAllFiles(sourcePath, *destPath);
     restoreAndExit();
 }
 
 // The console hands out the page of the current mode (the monochrome one in mode 7); a
 // 40-column page is shorter than the 4000 bytes, and only what it has is copied.
-void saveScreen(SavedScreen& screen) {
+SavedScreen saveScreen() {
+    SavedScreen screen{};
     std::span<std::uint8_t> page = console::videoPage();
     std::size_t n = std::min(page.size(), screen.size());
     std::copy_n(page.begin(), n, screen.begin());
+    return screen;
 }
 
 void restoreScreen(const SavedScreen& screen) {
@@ -60,7 +61,7 @@ void fillBackground(std::uint16_t mode) {
     std::span<std::uint8_t> page = console::videoPage();
     for (std::size_t i = 0; i + 1 < page.size() && i < 4000; i += 2) {
         page[i] = 176;      // light shade
-        page[i + 1] = 0x07;
+        page[i + 1] = colours::shade;
     }
     console::pageWritten();
 }
@@ -76,7 +77,7 @@ void restoreAndExit() {
     console::clrScr();
     restoreScreen(state.startScreen);
     console::gotoXY(state.startX & 0xFF, state.startY & 0xFF);
-    throw platform::ProgramExit{0};
+    platform::endProgram(0);
 }
 
 void writeRow(int row, std::initializer_list<std::string_view> parts) {

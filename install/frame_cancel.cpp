@@ -15,29 +15,25 @@ void writeBoxRow(std::uint8_t left, std::uint8_t fill, std::uint8_t right) {
 
 void checkCancelKey() {
     if (console::readKey() != 0) return;
-    if (console::readKey() == altQ) {
-        bool answer = false;  // the dialog returns only when the user goes on
-        confirmCancel(answer);
-    }
+    if (console::readKey() == altQ) confirmCancel();
 }
 
-void confirmCancel(bool& answer) {
+void confirmCancel() {
     const platform::TextScreen& screen = console::screen();
     const int left = screen.winLeft + 1, top = screen.winTop + 1;
     const int right = screen.winRight + 1, bottom = screen.winBottom + 1;
     const int x = console::whereX(), y = console::whereY();
     const std::uint8_t attr = console::textAttr();
-    SavedScreen saved;
-    saveScreen(saved);
+    const SavedScreen saved = saveScreen();
 
     console::window(1, 1, 80, 25);
-    console::textAttr(0x00);
+    console::textAttr(colours::cleared);
     console::clrScr();
 
     console::window(18, 8, 63, 12);
-    console::textAttr(0x77);
+    console::textAttr(colours::greyBox);
     console::clrScr();
-    console::textColor(5);
+    console::textColor(colours::warning);
     // One column wider than the box, so that a row's last character never wraps the cursor.
     console::window(18, 8, 64, 12);
     writeBoxRow(218, 196, 191);
@@ -49,9 +45,9 @@ void confirmCancel(bool& answer) {
     writeBoxRow(192, 196, 217);
 
     console::window(20, 9, 60, 11);
-    console::textAttr(0x77);
+    console::textAttr(colours::greyBox);
     console::clrScr();
-    console::textColor(5);
+    console::textColor(colours::warning);
     // The middle row is longer than the text window: each row is placed in a window that
     // reaches the box's inner edge, then the text window is set back.
     console::window(20, 9, 62, 11);
@@ -62,31 +58,24 @@ void confirmCancel(bool& answer) {
     console::window(20, 9, 60, 11);
     console::gotoXY(promptEnd, 3);
 
-    for (bool done = false; !done;) {
+    for (;;) {
         std::uint8_t key = console::readKey();
         if (key == 0) {
             console::readKey();  // extended keys, Alt-Q included, mean nothing here
         } else if (key == 'N' || key == 'n') {
-            answer = true;
             restoreAndExit();
         } else if (key == 'Y' || key == 'y') {
             restoreScreen(saved);
             console::textAttr(attr);
             console::window(left, top, right, bottom);
             console::gotoXY(x, y);
-            answer = false;
-            done = true;
+            return;
         }
     }
 }
 
-void offerCancel() {
-    confirmCancel(state.cancelAnswer);
-    if (state.cancelAnswer) restoreAndExit();
-}
-
 void answerExtendedKey() {
-    if (console::readKey() == altQ) offerCancel();
+    if (console::readKey() == altQ) confirmCancel();
 }
 
 void waitForKeyOrCancel() {

@@ -20,23 +20,25 @@ constexpr std::array<std::string_view, 12> monthNames = {
 constexpr std::uint8_t invalidDriveCode = 0x0F;
 }  // namespace
 
-void readStartLocation(DrivePath& currentDrive, std::uint8_t& driveCount, ShortPath& currentPath) {
+StartLocation readStartLocation() {
+    StartLocation start;
     std::string directory;
     dos::Result result = dos::getCurrentDirectory(0, directory);
-    currentPath = std::string(1, driveLetters[getCurrentDrive() % 26]) + ":\\";
-    if (!result.carry) currentPath += directory;
-    currentDrive = currentPath.view().substr(0, 3);
+    start.currentPath = std::string(1, driveLetters[getCurrentDrive() % 26]) + ":\\";
+    if (!result.carry) start.currentPath += directory;
+    start.currentDrive = start.currentPath.view().substr(0, 3);
 
     // The unbroken run of drives from A: up to the first one DOS calls invalid; any other
     // answer, an error included, counts as a drive. There are no more than 26 letters.
-    driveCount = 26;
+    start.driveCount = 26;
     for (std::uint8_t n = 1; n <= 26; ++n) {
         dos::Result answer = dos::ioctlRemovable(n);
         if (answer.carry && answer.ax == invalidDriveCode) {
-            driveCount = static_cast<std::uint8_t>(n - 1);
+            start.driveCount = static_cast<std::uint8_t>(n - 1);
             break;
         }
     }
+    return start;
 }
 
 void writeDate() {
@@ -60,7 +62,7 @@ void writeGreeting() {
 
 void showWelcome(const DrivePath& currentDrive, const ShortPath& currentPath) {
     console::window(1, 1, 80, 25);
-    console::textAttr(0x20);
+    console::textAttr(colours::greenPanel);
     console::clrEol();
     console::gotoXY(31, 3);
     console::writeLn("WELCOME TO INSTALL");
@@ -78,16 +80,16 @@ void showWelcome(const DrivePath& currentDrive, const ShortPath& currentPath) {
     console::clrEol();
 
     console::window(11, 6, 69, 16);
-    console::textAttr(0x77);
+    console::textAttr(colours::greyBox);
     console::clrScr();
-    console::textColor(0);
+    console::textColor(colours::boxText);
     console::gotoXY(1, 4);
     console::write("                   ");
     console::writeLn("INSTALL VERSION 1.0");
     console::write("                INSTALLING:  ");
-    console::textColor(9);
+    console::textColor(colours::title);
     console::writeLn(seriesName);
-    console::textColor(0);
+    console::textColor(colours::boxText);
     console::writeLn();
     console::writeLn("                (C) Copyright 1992 by Vostrel");
     console::writeLn("                    All Rights Reserved.");
@@ -95,10 +97,10 @@ void showWelcome(const DrivePath& currentDrive, const ShortPath& currentPath) {
 
     console::clrScr();
     console::window(13, 7, 67, 15);
-    console::textAttr(0x11);
+    console::textAttr(colours::greetingBox);
     console::clrScr();
     console::window(15, 8, 66, 14);
-    console::textColor(15);
+    console::textColor(colours::greeting);
     writeGreeting();
 }
 
@@ -113,15 +115,15 @@ void showIntro() {
     waitForKeyOrCancel();
 
     console::window(13, 7, 67, 15);
-    console::textAttr(0x00);
+    console::textAttr(colours::cleared);
     console::clrScr();
     console::window(14, 8, 66, 14);
-    console::textColor(11);
+    console::textColor(colours::prompt);
 }
 
 void clearWorkArea() {
     console::window(11, 6, 69, 16);
-    console::textAttr(0x00);
+    console::textAttr(colours::cleared);
     console::clrScr();
 }
 

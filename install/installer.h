@@ -3,13 +3,15 @@
 #include <array>
 #include <cstdint>
 #include <initializer_list>
+#include <optional>
+#include <span>
 #include <string_view>
 
 #include "install/bounded_string.h"
 #include "platform/console/console.h"
 
 // The series installer: one straight sequence of steps over the text console and the DOS
-// services. The steps hand their results on in the program-wide `state`.
+// services. Each step returns what it found, and the main routine hands it to the next.
 namespace install {
 
 // The 80x25 cells of the text page: character, attribute, row after row.
@@ -29,11 +31,42 @@ constexpr std::int32_t requiredFreeBytes = 810000;
 // The failure summary states its own figure; it is not derived from requiredFreeBytes.
 constexpr int requiredFreeKilobytes = 810;
 
-constexpr std::array<std::string_view, 18> installFiles = {
-    "OUTLINE.DOC", "CHANGES.DOC", "MAILIN.FRM",  "CONTENTS.LST", "CATALOG.DOC", "FIRST.DOC",
-    "FIRST.EXE",   "SIGNUP.DOC",  "SHARING.DOC", "SITEUSE.DOC",  "BOARDS.DOC",  "DEALERS.DOC",
-    "TERMS.DOC",   "KESTRI.EXE",  "MIRODA.EXE",  "PELSKA.EXE",   "TALVEN.EXE",  "ORVANE.EXE",
+// The series' files in the order of the copy, as install/series_files.txt lists them.
+extern const std::span<const std::string_view> installFiles;
+
+// The sixteen colours of a text attribute, and the attribute of a foreground on a background.
+enum Colour : std::uint8_t {
+    black, blue, green, cyan, red, magenta, brown, lightGray,
+    darkGray, lightBlue, lightGreen, lightCyan, lightRed, lightMagenta, yellow, white,
 };
+constexpr std::uint8_t attribute(Colour fore, Colour back) {
+    return static_cast<std::uint8_t>(back << 4 | fore);
+}
+
+// The installer's colours, by what they show on the screen.
+namespace colours {
+// Whole attributes, for textAttr.
+constexpr std::uint8_t shade = attribute(lightGray, black);        // the background pattern
+constexpr std::uint8_t cleared = attribute(black, black);          // the work area, what is erased
+constexpr std::uint8_t greyBox = attribute(lightGray, lightGray);  // version box, menu, cancel dialog
+constexpr std::uint8_t greenPanel = attribute(black, green);       // welcome bars, directory panel
+constexpr std::uint8_t greetingBox = attribute(blue, blue);
+constexpr std::uint8_t copyPanel = attribute(magenta, lightGray);  // the frame round the copy lines
+constexpr std::uint8_t menuHeading = attribute(lightCyan, black);
+// Foregrounds, for textColor.
+constexpr Colour prompt = lightCyan;     // the steps' questions and what they echo
+constexpr Colour highlight = yellow;     // free-space figures, a menu item's letter, a typed path
+constexpr Colour invalid = lightRed;     // a drive that is not there
+constexpr Colour boxText = black;        // text in the version box and the green panel
+constexpr Colour title = lightBlue;      // the series' name in the version box
+constexpr Colour greeting = white;
+constexpr Colour report = cyan;          // copy lines, the success summary, a dialogue again
+constexpr Colour warning = magenta;      // the cancel dialog, the failure summary
+constexpr Colour retyped = lightCyan;    // a path typed on after a Backspace
+constexpr Colour markedItem = lightCyan, unmarkedItem = lightBlue;  // a menu item's words
+// Backgrounds, for textBackground: a menu item's bar.
+constexpr Colour markedBar = black, unmarkedBar = lightGray;
+}  // namespace colours
 
 // The keys the installer tells apart beyond the platform's: Alt-Q, its way out.
 constexpr std::uint8_t altQ = platform::key::altScan('q');
@@ -41,33 +74,36 @@ constexpr std::uint8_t altQ = platform::key::altScan('q');
 constexpr bool isLetter(std::uint8_t c) { return (c >= 'A' && c <= 'Z') || (c >= 'a' && c <= 'z'); }
 constexpr char upperCase(char c) { return c >= 'a' && c <= 'z' ? static_cast<char>(c - 'a' + 'A') : c; }
 
-// Everything the installer keeps between its steps. Tests reset it with `state = {}`.
+// The user's console at start, captured before anything is drawn and put back by
+// restoreAndExit. Tests reset it with `state = {}`.
 struct State {
-    // The user's console at start, put back by restoreAndExit.
     std::uint16_t startMode = 3;
     std::uint8_t startAttr = 0x07;
     std::uint8_t startDrive = 0;
     std::uint16_t startX = 1, startY = 1;
     SavedScreen startScreen{};
-
-    bool cancelAnswer = false;
-    DrivePath currentDrive;
-    ShortPath currentPath;
-    std::uint8_t driveCount = 0;
-    SourcePath sourcePath;
-    char destDrive = 'C';
-    std::uint16_t dirChoice = 1;
-    LongPath destPath;
-    bool retryDirectory = false;
-    bool copyFailed = false;
 };
 extern State state;
 
-// The whole installer; ends by throwing platform::ProgramExit.
+// Where the user started: what the welcome screen shows, and the drives found.
+struct StartLocation {
+    DrivePath currentDrive;
+    std::uint8_t driveCount = 0;
+    ShortPath currentPath;
+};
+
+// The answer to one asking of "O.K. (Y/N)?" about a directory.
+enum class Confirmation {
+    again,   // nothing settled (another key, a directory that could not be made): ask again
+    done,    // the directory stands (made, found, or none wanted)
+    retry,   // back to the directory menu
+};
+
+// The whole installer; ends through platform::endProgram.
 void main();
 
 // Frame: the user's console, the screen, the drive calls.
-void saveScreen(SavedScreen& screen);
+SavedScreen saveScreen();
 void restoreScreen(const SavedScreen& screen);
 void fillBackground(std::uint16_t mode);
 std::uint8_t getCurrentDrive();
@@ -76,10 +112,9 @@ void setCurrentDrive(std::uint8_t drive);
 
 // Cancel hot key.
 void checkCancelKey();
-void confirmCancel(bool& answer);
-// The steps' answer to Alt-Q: the dialog with `state.cancelAnswer`, and the end when it says so.
-void offerCancel();
-// After the 0 of an extended key: reads its scan code, offers the cancel on Alt-Q and
+// The dialog; returns only when the user goes on, else ends through restoreAndExit.
+void confirmCancel();
+// After the 0 of an extended key: reads its scan code, opens the dialog on Alt-Q and
 // ignores every other extended key.
 void answerExtendedKey();
 // Waits until a key is available, then reads it through checkCancelKey.
@@ -89,31 +124,33 @@ void waitForKeyOrCancel();
 void checkDosVersion();
 
 // Welcome screens.
-void readStartLocation(DrivePath& currentDrive, std::uint8_t& driveCount, ShortPath& currentPath);
+StartLocation readStartLocation();
 void showWelcome(const DrivePath& currentDrive, const ShortPath& currentPath);
 void writeDate();
 void writeGreeting();
 void showIntro();
 void clearWorkArea();
 
-// Destination drive.
-void chooseDestinationDrive(std::uint8_t driveCount, char& destDrive);
+// Destination drive: the letter as typed.
+char chooseDestinationDrive(std::uint8_t driveCount);
 
-// Directory.
-void showDirectoryMenu(std::uint16_t& dirChoice);
-void prepareDestination(std::uint16_t dirChoice, char destDrive, LongPath& destPath,
-                        bool& retryDirectory);
-void enterPath(ShortPath& buffer, bool& retryDirectory);
-void shortenPath(ShortPath& path);
-void confirmDirectory(bool& done, bool& retryDirectory, const LongPath& destPath,
-                      std::uint16_t dirChoice);
+// Directory. The menu returns the item chosen, 1 to 4.
+std::uint16_t showDirectoryMenu();
+// The confirmed destination, or none when the user backs out for another directory pass.
+std::optional<LongPath> prepareDestination(std::uint16_t dirChoice, char destDrive);
+// The path typed, or none on Esc.
+std::optional<ShortPath> enterPath();
+ShortPath shortenPath(const ShortPath& path);
+Confirmation confirmDirectory(const LongPath& destPath, std::uint16_t dirChoice);
 
 // Source and copy.
 ProgramDirectory programDirectory();
-void locateSource(SourcePath& sourcePath);
-void editSourcePath(ShortPath& entry);
+SourcePath locateSource();
+// The entry as edited, from `entry` proposed.
+ShortPath editSourcePath(ShortPath entry);
 void copyAllFiles(const SourcePath& sourcePath, const LongPath& destPath);
-void copyFile(const LongPath& sourceName, const LongPath& destName, bool& copyFailed);
+// False when the copy failed; the failure is reported on the screen.
+bool copyFile(const LongPath& sourceName, const LongPath& destName);
 void reportIoError(std::uint16_t code, const LongPath& name);
 
 // Summaries.

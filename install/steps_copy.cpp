@@ -66,11 +66,11 @@ ProgramDirectory programDirectory() {
     return directory;
 }
 
-void locateSource(SourcePath& sourcePath) {
-    sourcePath.clear();
+SourcePath locateSource() {
+    SourcePath sourcePath;
     ShortPath entry = proposedSource();
     for (;;) {
-        editSourcePath(entry);
+        entry = editSourcePath(entry);
         sourcePath = entry;
         if (sourcePath.back() == ':') sourcePath += '\\';
         if (changeToSource(sourcePath) == dos::ok) break;
@@ -87,9 +87,10 @@ void locateSource(SourcePath& sourcePath) {
     console::writeLn();
     sourcePath = entry;
     if (sourcePath.back() != '\\') sourcePath += '\\';
+    return sourcePath;
 }
 
-void editSourcePath(ShortPath& entry) {
+ShortPath editSourcePath(ShortPath entry) {
     console::write("Source drive is:  ");
     const int entryColumn = console::whereX();
     console::write(entry);
@@ -107,7 +108,7 @@ void editSourcePath(ShortPath& entry) {
                 entry.popBack();
             }
         } else if (key == platform::key::enter) {
-            return;
+            return entry;
         } else if (key >= 32 && key <= 126) {
             if (proposed) {
                 // The first character typed replaces the proposal.
@@ -124,16 +125,16 @@ void editSourcePath(ShortPath& entry) {
 }
 
 void copyAllFiles(const SourcePath& sourcePath, const LongPath& destPath) {
-    state.copyFailed = false;
+    bool copyFailed = false;
     clearWorkArea();
     console::window(12, 6, 68, 17);
-    console::textAttr(0x75);
+    console::textAttr(colours::copyPanel);
     console::clrScr();
     console::window(14, 7, 66, 16);
-    console::textAttr(0x00);
+    console::textAttr(colours::cleared);
     console::clrScr();
     console::window(15, 8, 65, 15);
-    console::textColor(3);
+    console::textColor(colours::report);
 
     for (std::string_view file : installFiles) {
         LongPath sourceName = sourcePath;
@@ -141,9 +142,9 @@ void copyAllFiles(const SourcePath& sourcePath, const LongPath& destPath) {
         LongPath destName = destPath;
         destName += '\\';
         destName += file;
-        copyFile(sourceName, destName, state.copyFailed);
+        if (!copyFile(sourceName, destName)) copyFailed = true;
     }
-    if (state.copyFailed)
+    if (copyFailed)
         showFailureSummary();
     else
         showSuccessSummary();
@@ -151,23 +152,23 @@ void copyAllFiles(const SourcePath& sourcePath, const LongPath& destPath) {
 
 namespace {
 
-// A copy that went wrong: the error reported against `name`, the copy marked failed, and the
-// handles still open closed, in order.
-void failCopy(std::uint16_t code, const LongPath& name, bool& copyFailed,
+// A copy that went wrong: the error reported against `name` and the handles still open
+// closed, in order. Answers copyFile's false.
+bool failCopy(std::uint16_t code, const LongPath& name,
               std::initializer_list<dos::Handle> stillOpen) {
     reportIoError(code, name);
-    copyFailed = true;
     for (const dos::Handle h : stillOpen) dos::closeFile(h);
+    return false;
 }
 
 }  // namespace
 
-void copyFile(const LongPath& sourceName, const LongPath& destName, bool& copyFailed) {
+bool copyFile(const LongPath& sourceName, const LongPath& destName) {
     dos::Handle source = 0, dest = 0;
     std::uint16_t result = dos::openFile(sourceName, 0, source);
-    if (result != dos::ok) return failCopy(result, sourceName, copyFailed, {});
+    if (result != dos::ok) return failCopy(result, sourceName, {});
     result = dos::createFile(destName, 0, dest);
-    if (result != dos::ok) return failCopy(result, destName, copyFailed, {source});
+    if (result != dos::ok) return failCopy(result, destName, {source});
     console::write(" Copying ");
     console::write(sourceName);
     console::write(" to ");
@@ -177,17 +178,18 @@ void copyFile(const LongPath& sourceName, const LongPath& destName, bool& copyFa
     std::size_t read = 0;
     do {
         result = dos::readFile(source, buffer, read);
-        if (result != dos::ok) return failCopy(result, sourceName, copyFailed, {source, dest});
+        if (result != dos::ok) return failCopy(result, sourceName, {source, dest});
         std::size_t written = 0;
         if (read > 0) result = dos::writeFile(dest, std::span(buffer.data(), read), written);
         if (result == dos::ok && written < read) result = dos::diskFull;
-        if (result != dos::ok) return failCopy(result, destName, copyFailed, {source, dest});
+        if (result != dos::ok) return failCopy(result, destName, {source, dest});
     } while (read != 0);
 
     result = dos::closeFile(source);
-    if (result != dos::ok) return failCopy(result, sourceName, copyFailed, {dest});
+    if (result != dos::ok) return failCopy(result, sourceName, {dest});
     result = dos::closeFile(dest);
-    if (result != dos::ok) failCopy(result, destName, copyFailed, {});
+    if (result != dos::ok) return failCopy(result, destName, {});
+    return true;
 }
 
 void reportIoError(std::uint16_t code, const LongPath& name) {

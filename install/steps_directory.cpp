@@ -1,6 +1,7 @@
 // Where on the destination drive the series goes: the menu, the dialogue for the chosen
 // item, path entry and shortening, the existence test and the creation.
 #include <array>
+#include <optional>
 #include <string>
 
 #include "install/installer.h"
@@ -21,8 +22,8 @@ constexpr std::array<MenuItem, 4> menuItems = {{
     {'Q', "uit Install"},
 }};
 
-void writeItem(int item, int restColour) {
-    console::textColor(14);
+void writeItem(int item, Colour restColour) {
+    console::textColor(colours::highlight);
     console::writeChar(static_cast<std::uint8_t>(menuItems[item - 1].letter));
     console::textColor(restColour);
     console::write(menuItems[item - 1].rest);
@@ -30,10 +31,11 @@ void writeItem(int item, int restColour) {
 
 // A marked item is a black bar, the others light grey bars.
 void drawItem(int item, bool marked) {
+    const Colour bar = marked ? colours::markedBar : colours::unmarkedBar;
     console::gotoXY(1, item);
-    console::textAttr(marked ? 0x00 : 0x77);
+    console::textAttr(attribute(bar, bar));
     console::clrEol();
-    writeItem(item, marked ? 11 : 9);
+    writeItem(item, marked ? colours::markedItem : colours::unmarkedItem);
 }
 
 void moveMark(std::uint16_t& dirChoice, int item) {
@@ -66,27 +68,27 @@ void stepBack() {
 }
 }  // namespace
 
-void showDirectoryMenu(std::uint16_t& dirChoice) {
+std::uint16_t showDirectoryMenu() {
     console::clrScr();
     console::window(20, 7, 60, 8);
-    console::textAttr(0x0B);
+    console::textAttr(colours::menuHeading);
     console::clrScr();
     console::writeLn("Do you wish to:");
     console::window(18, 8, 62, 13);
-    console::textAttr(0x77);
+    console::textAttr(colours::greyBox);
     console::clrScr();
     console::window(20, 9, 60, 12);
-    console::textAttr(0x77);
+    console::textAttr(colours::greyBox);
     console::clrScr();
 
-    console::textBackground(0);
+    console::textBackground(colours::markedBar);
     console::clrEol();
-    writeItem(1, 11);
+    writeItem(1, colours::markedItem);
     console::writeLn();
-    dirChoice = 1;
-    console::textBackground(7);
+    std::uint16_t dirChoice = 1;
+    console::textBackground(colours::unmarkedBar);
     for (int item = 2; item <= 4; ++item) {
-        writeItem(item, 9);
+        writeItem(item, colours::unmarkedItem);
         if (item < 4) console::writeLn();  // the last row stays unended: the window must not scroll
     }
 
@@ -99,75 +101,66 @@ void showDirectoryMenu(std::uint16_t& dirChoice) {
             else if (scan == platform::key::down && dirChoice != 4)
                 moveMark(dirChoice, dirChoice + 1);
             else if (scan == altQ)
-                offerCancel();
+                confirmCancel();
         } else if (key == platform::key::enter) {
-            return;
+            return dirChoice;
         } else if (int item = itemOfLetter(key)) {
             moveMark(dirChoice, item);
-            return;
+            return dirChoice;
         }
     }
 }
 
-void prepareDestination(std::uint16_t dirChoice, char destDrive, LongPath& destPath,
-                        bool& retryDirectory) {
-    retryDirectory = false;
-    bool done = false;
+std::optional<LongPath> prepareDestination(std::uint16_t dirChoice, char destDrive) {
     console::window(18, 14, 62, 18);
-    console::textAttr(0x20);
+    console::textAttr(colours::greenPanel);
     console::clrScr();
     console::window(20, 15, 60, 17);
 
     const std::string drive{upperCase(destDrive), ':'};
-    switch (dirChoice) {
-    case 1: {
-        ShortPath entry;
-        while (!done) {
+    // The item's dialogue, then the question, until the user answers it.
+    for (;;) {
+        LongPath destPath;
+        switch (dirChoice) {
+        case 1: {
             console::write("Enter Path to use:  \\");
-            console::textColor(14);
-            enterPath(entry, retryDirectory);
-            if (retryDirectory) return;
-            console::textColor(0);
-            shortenPath(entry);
+            console::textColor(colours::highlight);
+            const std::optional<ShortPath> entry = enterPath();
+            if (!entry) return std::nullopt;
+            console::textColor(colours::boxText);
             destPath = drive + "\\";
-            destPath += entry;
+            destPath += shortenPath(*entry);
             console::writeLn("A directory will be installed as");
             console::writeLn(destPath);
-            confirmDirectory(done, retryDirectory, destPath, dirChoice);
-            if (retryDirectory) return;
+            break;
         }
-        break;
-    }
-    case 2:
-        while (!done) {
+        case 2:
             console::write("INSTALL will make the directory ");
             console::write(defaultDirectory);
             console::writeLn(".");
             destPath = drive + "\\";
             destPath += defaultDirectory;
-            confirmDirectory(done, retryDirectory, destPath, dirChoice);
-            if (retryDirectory) return;
-        }
-        break;
-    case 3:
-        while (!done) {
+            break;
+        case 3:
             console::write("Files will be copied directly to ");
             console::write(drive);
             console::writeLn("\\");
-            confirmDirectory(done, retryDirectory, destPath, dirChoice);
-            if (retryDirectory) return;
             destPath = drive;
+            break;
+        default:
+            confirmCancel();
+            return std::nullopt;
         }
-        break;
-    default:
-        offerCancel();
-        retryDirectory = true;
-        break;
+        switch (confirmDirectory(destPath, dirChoice)) {
+        case Confirmation::done: return destPath;
+        case Confirmation::retry: return std::nullopt;
+        case Confirmation::again: break;
+        }
     }
 }
 
-void enterPath(ShortPath& buffer, bool& retryDirectory) {
-    ShortPath typed;  // the buffer changes only when the entry is finished
+std::optional<ShortPath> enterPath() {
+    ShortPath typed;
     for (;;) {
         std::uint8_t key = console::readKey();
         if (key == 0) {
@@ -175,18 +168,16 @@ void enterPath(ShortPath& buffer, bool& retryDirectory) {
         } else if (key == platform::key::backspace) {
             if (!typed.empty()) {
                 stepBack();
-                console::textAttr(0x20);
+                console::textAttr(colours::greenPanel);
                 console::clrEol();
-                console::textColor(11);
+                console::textColor(colours::retyped);
                 typed.popBack();
             }
         } else if (key == platform::key::enter) {
             console::writeLn();
-            buffer = typed;
-            return;
+            return typed;
         } else if (key == platform::key::esc) {
-            retryDirectory = true;
-            return;
+            return std::nullopt;
         } else if (isPathCharacter(key) && !typed.full()) {
             // Beyond 28 characters keys are ignored, as in the source entry.
             console::writeChar(key);
@@ -195,7 +186,7 @@ void enterPath(ShortPath& buffer, bool& retryDirectory) {
     }
 }
 
-void shortenPath(ShortPath& path) {
+ShortPath shortenPath(const ShortPath& path) {
     ShortPath rest = path, shortened;
     do {
         std::size_t p = rest.view().find('\\');
@@ -210,61 +201,51 @@ void shortenPath(ShortPath& path) {
     } while (rest.view().find('\\') != std::string_view::npos);
     if (!rest.empty()) shortened += rest.view().substr(0, 8);
     if (shortened.back() == '\\') shortened.popBack();
-    path = shortened;
+    return shortened;
 }
 
-void confirmDirectory(bool& done, bool& retryDirectory, const LongPath& destPath,
-                      std::uint16_t dirChoice) {
+Confirmation confirmDirectory(const LongPath& destPath, std::uint16_t dirChoice) {
     for (;;) {
         console::write("O.K. (Y/N)?");
         std::uint8_t key = console::readKey();
         if (key == 0) {
-            if (console::readKey() != altQ) return;
-            offerCancel();
-            console::textAttr(0x20);
+            if (console::readKey() != altQ) return Confirmation::again;
+            confirmCancel();
+            console::textAttr(colours::greenPanel);
             console::gotoXY(1, console::whereY());
             console::clrEol();
             continue;
         }
-        if (key == platform::key::esc) {
-            retryDirectory = true;
-            return;
-        }
+        if (key == platform::key::esc) return Confirmation::retry;
         if (key == 'N' || key == 'n') {
             console::writeChar(key);
             console::writeLn();
-            retryDirectory = true;
-            return;
+            return Confirmation::retry;
         }
-        if (key != 'Y' && key != 'y') return;
+        if (key != 'Y' && key != 'y') return Confirmation::again;
 
         console::writeChar(key);
         console::writeLn();
-        if (dirChoice == 3) {
-            done = true;
-            return;
-        }
+        if (dirChoice == 3) return Confirmation::done;
         dos::FindData found;
         if (dos::findFirst(destPath, 0x3F, found) == dos::ok) {
             console::writeLn("Directory already exists...");
-            done = true;
-            return;
+            return Confirmation::done;
         }
         if (dos::makeDirectory(destPath) == dos::ok) {
             console::write("Directory ");
             console::write(destPath);
             console::writeLn(" installed.");
-            done = true;
-            return;
+            return Confirmation::done;
         }
         console::write("Cannot make directory as ");
         console::write(destPath);
         console::writeLn("...");
         console::delay(2000);
-        console::textAttr(0x00);
+        console::textAttr(colours::cleared);
         console::clrScr();
-        console::textColor(3);
-        return;
+        console::textColor(colours::report);
+        return Confirmation::again;
     }
 }
 

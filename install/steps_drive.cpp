@@ -56,7 +56,7 @@ void eraseLineAbove() {
 }
 }  // namespace
 
-void chooseDestinationDrive(std::uint8_t driveCount, char& destDrive) {
+char chooseDestinationDrive(std::uint8_t driveCount) {
     console::write("Drive options found:  ");
     for (int n = 1; n <= driveCount && n <= 26; ++n) {
         console::write("[");
@@ -72,22 +72,21 @@ void chooseDestinationDrive(std::uint8_t driveCount, char& destDrive) {
         std::uint8_t letter = readDriveLetter();
         console::writeChar(letter);
         console::writeLn();
-        destDrive = static_cast<char>(letter);
         const char upper = upperCase(static_cast<char>(letter));
         const std::int32_t free = freeSpace(static_cast<std::uint8_t>(upper - 'A' + 1));
 
         if (free == -1) {
-            console::textColor(12);
+            console::textColor(colours::invalid);
             console::writeLn("This drive shows as INVALID!");
             console::write("Please re-check your choice...");
             console::delay(2500);
             // The re-check line, the INVALID line and the question with its letter go.
-            console::textAttr(0x00);
+            console::textAttr(colours::cleared);
             console::gotoXY(1, console::whereY());
             console::clrEol();
             eraseLineAbove();
             eraseLineAbove();
-            console::textColor(11);
+            console::textColor(colours::prompt);
             writeShortQuestion();
             continue;
         }
@@ -95,25 +94,27 @@ void chooseDestinationDrive(std::uint8_t driveCount, char& destDrive) {
         console::clrScr();
         console::write(seriesName);
         console::write(" needs ");
-        console::textColor(14);
+        console::textColor(colours::highlight);
         console::write(std::to_string(requiredFreeBytes));
-        console::textColor(11);
+        console::textColor(colours::prompt);
         console::writeLn(" bytes of memory.");
-        console::textColor(14);
+        console::textColor(colours::highlight);
         console::write(std::to_string(free));
-        console::textColor(11);
+        console::textColor(colours::prompt);
         console::write(" free bytes on [");
         console::writeChar(static_cast<std::uint8_t>(upper));
         console::writeLn(free < requiredFreeBytes ? "] are not enough." : "] appear to be enough:  ");
         console::write("Is this choice O.K. (Y/N)? ");
 
-        if (readYesNo()) break;
-        console::textAttr(0x00);
+        if (readYesNo()) {
+            clearWorkArea();
+            return static_cast<char>(letter);
+        }
+        console::textAttr(colours::cleared);
         console::clrScr();
-        console::textColor(11);
+        console::textColor(colours::prompt);
         writeShortQuestion();
     }
-    clearWorkArea();
 }
 
 }  // namespace install

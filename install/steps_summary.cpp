@@ -10,9 +10,9 @@ namespace install {
 void showFailureSummary() {
     console::write("            Press any key...");
     waitForKeyOrCancel();
-    console::textAttr(0x00);
+    console::textAttr(colours::cleared);
     console::clrScr();
-    console::textColor(5);
+    console::textColor(colours::warning);
     const std::string kilobytes = std::to_string(requiredFreeKilobytes);
     writeRow(1, {" Because errors were found, ", seriesName, " may be"});
     writeRow(2, {" improperly installed.  Please check your drives."});
@@ -28,9 +28,9 @@ void showFailureSummary() {
 void showSuccessSummary() {
     console::write("              Press any key...");
     waitForKeyOrCancel();
-    console::textAttr(0x00);
+    console::textAttr(colours::cleared);
     console::clrScr();
-    console::textColor(3);
+    console::textColor(colours::report);
     writeRow(1, {" ", seriesName, " should now be installed on your"});
     writeRow(2, {" system.  Good luck, and we hope you enjoy using"});
     writeRow(3, {" ", seriesName});

@@ -2,7 +2,7 @@
 
 #include <span>
 
-#include "platform/host/host.h"
+#include "platform/host/icon.h"
 
 namespace talven {
 

@@ -114,9 +114,7 @@ int main(int argc, char** argv) {
         for (int i = 0; i < 256; ++i) out.write(block.data(), static_cast<std::streamsize>(block.size()));
     }
     compare("one 256 MiB file", largeRounds, large, {(large / "TALVEN.EXE").string()}, dest, [] {
-        bool failed = false;
-        install::copyFile("A:\\TALVEN.EXE", "C:\\TALVEN.EXE", failed);
-        if (failed) {
+        if (!install::copyFile("A:\\TALVEN.EXE", "C:\\TALVEN.EXE")) {
             std::fprintf(stderr, "the copy of the large file failed\n");
             std::exit(1);
         }

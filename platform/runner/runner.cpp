@@ -1,11 +1,13 @@
 #include "platform/runner/runner.h"
 
+#include <csignal>
 #include <cstdlib>
 #include <exception>
 #include <iostream>
 
 #include "platform/console/console.h"
 #include "platform/graph/graph.h"
+#include "platform/host/host.h"
 #include "platform/runner/backends.h"
 #include "platform/runner/runner_testing.h"
 #include "platform/speaker/speaker.h"
@@ -59,6 +61,10 @@ int runOnHost(const ProgramNeeds& needs, const std::function<void()>& body) {
         std::cerr << e.what() << '\n';
         return 1;
     }
+    // A write past the file-size limit (ulimit -f) fails with its error, which the DOS services
+    // report as a full disk and the sound file as a failed write, instead of the signal ending
+    // the program half-way.
+    std::signal(SIGXFSZ, SIG_IGN);
     int code = 0;
     try {
         console::start(settings.textMode);
@@ -96,6 +102,8 @@ int runOnHost(const ProgramNeeds& needs, const std::function<void()>& body) {
 }
 
 }  // namespace
+
+void endProgram(int code) { throw ProgramExit{code}; }
 
 int runProgram(const ProgramNeeds& needs, const std::function<void()>& body) {
     const int code = runOnHost(needs, body);

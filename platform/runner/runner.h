@@ -4,9 +4,10 @@
 #include <span>
 #include <string>
 
-// ProgramExit, which a routine that never returns throws.
-#include "platform/host/host.h"
+#include "platform/host/icon.h"
 
+// What a program sees of the runner: how it is run and how it ends. The host behind it stays
+// the runner's.
 namespace platform {
 
 // What a program needs of the machine; the runner picks the host that gives it.
@@ -23,5 +24,8 @@ struct ProgramNeeds {
 // standard error, exit code 2), builds the host, starts each module with what it needs,
 // runs `body`, and closes the host on every ending. Returns the exit code.
 int runProgram(const ProgramNeeds& needs, const std::function<void()>& body);
+
+// Ends the program from wherever it stands: runProgram closes the host and returns `code`.
+[[noreturn]] void endProgram(int code);
 
 }  // namespace platform

@@ -142,7 +142,7 @@ void showCredits() {
     if (console::readKey() == 0) console::readKey();  // nothing reaches the prompt
     graph::closeGraph();
     showNotice();
-    throw platform::ProgramExit{0};
+    platform::endProgram(0);
 }
 
 void showNotice() {

@@ -53,7 +53,7 @@ const ModeChoice& chooseMode(int driver) {
 
 [[noreturn]] void abortProgram() {
     console::writeLn("Aborting program...");
-    throw platform::ProgramExit{1};
+    platform::endProgram(1);
 }
 
 void warnDisplay(const char* display) {
@@ -78,7 +78,7 @@ void fatalGraphError(std::string_view name) {
     line += ": ";
     line += graph::graphErrorMsg(graph::graphResult());
     console::writeLn(line);
-    throw platform::ProgramExit{1};
+    platform::endProgram(1);
 }
 
 void registerImages(std::span<const LinkedImage> images) {
@@ -110,7 +110,7 @@ void startGraphics() {
     if (result != graph::grOk) {
         console::write("Graphics Initialization Error:  ");
         console::writeLn(graph::graphErrorMsg(result));
-        throw platform::ProgramExit{1};
+        platform::endProgram(1);
     }
 }
 

@@ -50,7 +50,6 @@ TEST_F(Copy, EighteenFilesByteForByte) {
     writeBytes(driveC / "LUMENTA" / "TERMS.DOC", std::string(50000, 'x'));  // replaced unasked
     keys("x x");
     EXPECT_EQ(copyAll(), returned);
-    EXPECT_FALSE(install::state.copyFailed);
     for (std::size_t i = 0; i < 18; ++i) {
         const std::string name(install::installFiles[i]);
         EXPECT_EQ(readBytes(driveC / "LUMENTA" / name), readBytes(driveA / name)) << name;
@@ -69,6 +68,7 @@ TEST_F(Copy, EighteenFilesByteForByte) {
         EXPECT_EQ(lines.attrAt(14, row - 1), 0x03);
     }
     EXPECT_EQ(textIn(lines, 15, 15, 31), "              Press any key... ");
+    EXPECT_EQ(textIn(screens.atKeys[1], 8, 15, 49), " LUMENTA (series) should now be installed on your");
 }
 
 TEST_F(Copy, PanelAndSuccessSummary) {
@@ -96,7 +96,6 @@ TEST_F(Copy, EveryFileIsTriedAndTheFailureSummary) {
     fs::create_directories(driveC / "LUMENTA");
     keys("x");
     EXPECT_EQ(copyAll(), keysUsedUp);
-    EXPECT_TRUE(install::state.copyFailed);
     Lines expected;
     for (std::string_view file : install::installFiles) {
         const std::string name(file);
@@ -182,9 +181,7 @@ TEST_F(Copy, ErrorsFromRealSituations) {
         ::chmod((driveA / "OUTLINE.DOC").c_str(), 0644);
         copyWindow();
         c.arrange();
-        bool failed = false;
-        install::copyFile(c.source, c.dest, failed);
-        EXPECT_TRUE(failed);
+        EXPECT_FALSE(install::copyFile(c.source, c.dest));
         Lines lines = writtenLines();
         lines.pop_back();
         EXPECT_EQ(lines, c.lines);
@@ -198,9 +195,7 @@ TEST_F(Copy, AReadOnlySourceInstalls) {
     writeBytes(driveA / "OUTLINE.DOC", "the outline");
     ::chmod((driveA / "OUTLINE.DOC").c_str(), 0444);
     copyWindow();
-    bool failed = false;
-    install::copyFile("A:\\OUTLINE.DOC", "C:\\OUTLINE.DOC", failed);
-    EXPECT_FALSE(failed);
+    EXPECT_TRUE(install::copyFile("A:\\OUTLINE.DOC", "C:\\OUTLINE.DOC"));
     EXPECT_EQ(writtenLines(), (Lines{" Copying A:\\OUTLINE.DOC to C:\\OUTLINE.DOC", ""}));
     EXPECT_EQ(readBytes(driveC / "OUTLINE.DOC"), "the outline");
 }
@@ -217,13 +212,12 @@ TEST_F(Copy, AReinstallOntoADiskThatFillsUpKeepsTheOldFile) {
         writeBytes(small / "TALVEN.EXE", oldProgram);
         startMachine({{'A', driveA}, {'C', small}});
         copyWindow();
-        bool failed = false;
-        install::copyFile("A:\\TALVEN.EXE", "C:\\TALVEN.EXE", failed);
+        const bool copied = install::copyFile("A:\\TALVEN.EXE", "C:\\TALVEN.EXE");
         std::string out;
         for (const std::string& line : writtenLines()) out += line + "|";
         std::size_t entries = 0;
         for ([[maybe_unused]] const auto& e : fs::directory_iterator(small)) ++entries;
-        return out + (failed ? "failed" : "copied") + (readBytes(small / "TALVEN.EXE") == oldProgram ? " old" : " lost") +
+        return out + (copied ? "copied" : "failed") + (readBytes(small / "TALVEN.EXE") == oldProgram ? " old" : " lost") +
                " entries " + std::to_string(entries);
     });
     if (!answer || *answer == "no tmpfs") GTEST_SKIP() << "needs a mount namespace and tmpfs (root) for a small disk";
@@ -237,13 +231,11 @@ TEST_F(Copy, TooManyOpenFiles) {
     for (dos::Handle h; dos::openFile("A:\\OUTLINE.DOC", 0, h) == dos::ok;) held.push_back(h);
     ASSERT_EQ(held.size(), 15u);
     copyWindow();
-    bool failed = false;
-    install::copyFile("A:\\OUTLINE.DOC", "C:\\OUTLINE.DOC", failed);
-    EXPECT_TRUE(failed);
+    EXPECT_FALSE(install::copyFile("A:\\OUTLINE.DOC", "C:\\OUTLINE.DOC"));
     // One handle free: the source opens, the destination cannot be created.
     dos::closeFile(held.back());
     held.pop_back();
-    install::copyFile("A:\\OUTLINE.DOC", "C:\\OUTLINE.DOC", failed);
+    EXPECT_FALSE(install::copyFile("A:\\OUTLINE.DOC", "C:\\OUTLINE.DOC"));
     EXPECT_EQ(writtenLines(), (Lines{" Too many open files!", " Too many open files!", ""}));
     for (dos::Handle h : held) dos::closeFile(h);
     EXPECT_EQ(freeHandles(), 15);
@@ -264,12 +256,11 @@ TEST_F(Copy, FullAndWriteProtectedDisks) {
         if (!remountReadOnly(locked) || !remountReadOnly(media)) return "no read-only remount";
         startMachine({{'A', media}, {'C', small}, {'D', locked}});
         copyWindow();
-        bool failed = false;
         std::string out;
         for (const char* name : {"OUTLINE.DOC", "CHANGES.DOC", "MAILIN.FRM", "FIRST.DOC"}) {
             const std::string source = std::string("A:\\") + name;
-            install::copyFile(source, std::string("C:\\") + name, failed);
-            install::copyFile(source, std::string("D:\\") + name, failed);
+            install::copyFile(source, std::string("C:\\") + name);
+            install::copyFile(source, std::string("D:\\") + name);
         }
         const bool sameBytes = readBytes(small / "OUTLINE.DOC") == readBytes(media / "OUTLINE.DOC");
         for (const std::string& line : writtenLines()) out += line + "|";

@@ -19,8 +19,9 @@ protected:
         install::fillBackground(platform::textmode::c80);
         install::clearWorkArea();
     }
+    // The item chosen is written to `choice` only when the menu returns.
     static int menu(std::uint16_t& choice) {
-        return run([&] { install::showDirectoryMenu(choice); });
+        return run([&] { choice = install::showDirectoryMenu(); });
     }
     // The marked item, by its letter's attribute: yellow on black against yellow on grey.
     static int markedItem() {
@@ -35,7 +36,6 @@ TEST_F(Directory, MenuCellForCell) {
     driveStepDone();
     std::uint16_t choice = 0;
     EXPECT_EQ(menu(choice), keysUsedUp);
-    EXPECT_EQ(choice, 1);
     expectCells({
         {7, 20, "Do you wish to:", 0x0B},
         {7, 35, std::string(26, ' '), 0x0B},
@@ -110,10 +110,8 @@ TEST_F(Directory, MenuAgainMarksTheFirstItem) {
 }
 
 TEST_F(Directory, CancelInTheMenu) {
-    expectCancelChangesNothing(driveStepDone, [] {
-        std::uint16_t choice = 0;
-        install::showDirectoryMenu(choice);
-    }, "down alt-q y down alt-q y enter");
+    expectCancelChangesNothing(driveStepDone, [] { install::showDirectoryMenu(); },
+                               "down alt-q y down alt-q y enter");
 }
 
 TEST_F(Directory, ShortenPath) {
@@ -136,9 +134,7 @@ TEST_F(Directory, ShortenPath) {
              Case{"ABCDEFGHIJKLMNOPQRSTUVWXYZ1\\", "ABCDEFGH"},
              Case{"A\\B\\C\\D\\E\\F\\G\\H\\I\\J\\K\\L\\M\\N", "A\\B\\C\\D\\E\\F\\G\\H\\I\\J\\K\\L\\M\\N"},
          }) {
-        install::ShortPath path = c.in;
-        install::shortenPath(path);
-        EXPECT_EQ(path.view(), c.out) << c.in;
+        EXPECT_EQ(install::shortenPath(c.in).view(), c.out) << c.in;
     }
 }
 
@@ -159,8 +155,8 @@ TEST_F(PathEntry, Keys) {
     struct Case {
         const char* script;
         int exit;
-        const char* buffer;
-        bool retry;
+        const char* typed;
+        bool retry;  // Esc: no path
     };
     const std::string twentyNine = "\"ABCDEFGHIJKLMNOPQRSTUVWXYZ123\" enter";
     for (const Case& c : {
@@ -169,7 +165,7 @@ TEST_F(PathEntry, Keys) {
              Case{"a . space : / ~ * ? tab b enter", returned, "AB", false},
              Case{"bs bs enter", returned, "", false},
              Case{"a b bs c enter", returned, "AC", false},
-             Case{"a b esc", returned, "OLD", true},
+             Case{"a b esc", returned, "", true},
              Case{twentyNine.c_str(), returned, "ABCDEFGHIJKLMNOPQRSTUVWXYZ12", false},
              Case{"alt-q f1 up enter", returned, "", false},  // Alt-Q does nothing here
              Case{"enter", returned, "", false},
@@ -177,11 +173,12 @@ TEST_F(PathEntry, Keys) {
         SCOPED_TRACE(c.script);
         prompt();
         keys(c.script);
-        install::ShortPath buffer = "OLD";
-        bool retry = false;
-        EXPECT_EQ(run([&] { install::enterPath(buffer, retry); }), c.exit);
-        EXPECT_EQ(buffer.view(), c.buffer);
-        EXPECT_EQ(retry, c.retry);
+        std::optional<install::ShortPath> typed = "UNSET";
+        EXPECT_EQ(run([&] { typed = install::enterPath(); }), c.exit);
+        EXPECT_EQ(typed.has_value(), !c.retry);
+        if (typed) {
+            EXPECT_EQ(typed->view(), c.typed);
+        }
         EXPECT_TRUE(platform::keyQueue().empty());
     }
 }
@@ -190,9 +187,7 @@ TEST_F(PathEntry, Keys) {
 TEST_F(PathEntry, BackspaceChangesTheColour) {
     prompt();
     keys("a b bs c");
-    install::ShortPath buffer;
-    bool retry = false;
-    EXPECT_EQ(run([&] { install::enterPath(buffer, retry); }), keysUsedUp);
+    EXPECT_EQ(run([] { install::enterPath(); }), keysUsedUp);
     expectCells({{15, 20, "Enter Path to use:  \\", 0x20}, {15, 41, "a", 0x2E}, {15, 42, "c", 0x2B}});
     expectFill(43, 15, 60, 15, ' ', 0x20);
 }
@@ -202,10 +197,10 @@ TEST_F(PathEntry, BackspaceChangesTheColour) {
 TEST_F(PathEntry, BackspaceAcrossTheRowEnd) {
     prompt();
     keys("\"abcdefghijklmnopqrstu\" bs bs x enter");
-    install::ShortPath buffer;
-    bool retry = false;
-    EXPECT_EQ(run([&] { install::enterPath(buffer, retry); }), returned);
-    EXPECT_EQ(buffer.view(), "ABCDEFGHIJKLMNOPQRSX");
+    std::optional<install::ShortPath> typed;
+    EXPECT_EQ(run([&] { typed = install::enterPath(); }), returned);
+    ASSERT_TRUE(typed);
+    EXPECT_EQ(typed->view(), "ABCDEFGHIJKLMNOPQRSX");
     EXPECT_EQ(text(15, 20, 41), "Enter Path to use:  \\abcdefghijklmnopqrsx");
     expectFill(20, 16, 60, 16, ' ', 0x20);
 }
@@ -223,9 +218,12 @@ protected:
         install::clearWorkArea();
         keys(script);
         Outcome o{0, "", false};
-        install::LongPath destPath = "UNSET";
-        o.exit = run([&] { install::prepareDestination(std::uint16_t(choice), drive, destPath, o.retry); });
-        o.destPath = destPath.view();
+        o.exit = run([&] {
+            const std::optional<install::LongPath> destPath =
+                install::prepareDestination(std::uint16_t(choice), drive);
+            o.retry = !destPath;
+            if (destPath) o.destPath = destPath->view();
+        });
         return o;
     }
 };

@@ -20,8 +20,9 @@ protected:
         console::textColor(11);
         console::writeLn("Source drive is:  A:");
     }
+    // The letter chosen is written to `drive` only when the step returns.
     int choose(std::uint8_t count, char& drive) {
-        return run([&] { install::chooseDestinationDrive(count, drive); });
+        return run([&] { drive = install::chooseDestinationDrive(count); });
     }
 };
 
@@ -53,7 +54,6 @@ TEST_F(Drive, LetterBeyondTheTableIsInvalid) {
     keys("z");
     char drive = '?';
     EXPECT_EQ(choose(2, drive), keysUsedUp);
-    EXPECT_EQ(drive, 'z');
 
     ASSERT_EQ(screens.atDelays.size(), 1u);
     EXPECT_EQ(host->clock().now(), 2500);
@@ -77,7 +77,6 @@ TEST_F(Drive, FreeSpaceReportInYellowAndCyan) {
     keys("c");  // lower case: echoed so, reported in upper case
     char drive = '?';
     EXPECT_EQ(choose(3, drive), keysUsedUp);
-    EXPECT_EQ(drive, 'c');
     expectCells({
         {8, 14, "LUMENTA (series) needs ", 0x0B},
         {8, 37, "810000", 0x0E},
@@ -142,10 +141,8 @@ TEST_F(Drive, OtherKeysAreIgnored) {
 }
 
 TEST_F(Drive, CancelAtBothPrompts) {
-    expectCancelChangesNothing(sourceStepDone, [] {
-        char drive = '?';
-        install::chooseDestinationDrive(3, drive);
-    }, "alt-q y c alt-q y y");
+    expectCancelChangesNothing(sourceStepDone, [] { install::chooseDestinationDrive(3); },
+                               "alt-q y c alt-q y y");
 
     sourceStepDone();
     keys("c alt-q n");

@@ -90,8 +90,7 @@ TEST_F(Frame, CancelDialogCellForCell) {
     console::window(5, 5, 30, 10);
     console::textAttr(0x1E);
     console::gotoXY(3, 2);
-    bool answer = false;
-    EXPECT_EQ(run([&] { install::confirmCancel(answer); }), keysUsedUp);
+    EXPECT_EQ(run(install::confirmCancel), keysUsedUp);
 
     const std::string top = "\xDA" + std::string(44, '\xC4') + "\xBF";
     const std::string bottom = "\xC0" + std::string(44, '\xC4') + "\xD9";
@@ -121,9 +120,7 @@ TEST_F(Frame, CancelDialogYPutsEverythingBack) {
     const platform::TextScreen before = screen();
 
     keys("enter esc f1 up alt-q space x 1 y z");
-    bool answer = true;
-    EXPECT_EQ(run([&] { install::confirmCancel(answer); }), returned);
-    EXPECT_FALSE(answer);
+    EXPECT_EQ(run(install::confirmCancel), returned);
     EXPECT_EQ(screenDifference(before, screen()), "");
     EXPECT_EQ(platform::keyQueue().size(), 1u);  // the z after the Y is left for the step
 }

@@ -22,8 +22,9 @@ protected:
         console::window(14, 8, 66, 14);
         console::textColor(11);
     }
+    // The entry as edited is written back only when the editing returns.
     static int edit(install::ShortPath& entry) {
-        return run([&] { install::editSourcePath(entry); });
+        return run([&] { entry = install::editSourcePath(entry); });
     }
 };
 
@@ -83,10 +84,8 @@ TEST_F(Source, TypedLettersEchoAsTyped) {
 }
 
 TEST_F(Source, CancelWhileTyping) {
-    expectCancelChangesNothing(introDone, [] {
-        install::ShortPath entry = "A:";
-        install::editSourcePath(entry);
-    }, "g a alt-q y m e bs alt-q y enter");
+    expectCancelChangesNothing(introDone, [] { install::editSourcePath("A:"); },
+                               "g a alt-q y m e bs alt-q y enter");
 }
 
 TEST_F(Source, Locate) {
@@ -115,7 +114,7 @@ TEST_F(Source, Locate) {
         introDone();
         keys(c.script);
         install::SourcePath sourcePath = "UNSET";
-        EXPECT_EQ(run([&] { install::locateSource(sourcePath); }), returned);
+        EXPECT_EQ(run([&] { sourcePath = install::locateSource(); }), returned);
         EXPECT_EQ(sourcePath.view(), c.sourcePath);
         EXPECT_EQ(dos::getCurrentDrive(), c.drive);
         std::string directory;
@@ -133,8 +132,7 @@ TEST_F(Source, PathNotFound) {
         startMachine({{'A', driveA}, {'B', temp.path() / "no disk"}, {'C', driveC}});
         introDone();
         keys(std::string(drive) + " : enter");
-        install::SourcePath sourcePath;
-        EXPECT_EQ(run([&] { install::locateSource(sourcePath); }), keysUsedUp);
+        EXPECT_EQ(run([] { install::locateSource(); }), keysUsedUp);
         expectCells({{8, 14, "Path not found!  Press any key...", 0x0B}});
         expectFill(47, 8, 66, 8, ' ', 0x0B);
         EXPECT_EQ(dos::getCurrentDrive(), drive[0] == 'b' ? 1 : 2);
@@ -142,7 +140,7 @@ TEST_F(Source, PathNotFound) {
         startMachine({{'A', driveA}, {'B', temp.path() / "no disk"}, {'C', driveC}});
         introDone();
         keys(std::string(drive) + " : enter x");
-        EXPECT_EQ(run([&] { install::locateSource(sourcePath); }), keysUsedUp);
+        EXPECT_EQ(run([] { install::locateSource(); }), keysUsedUp);
         // Erased and asked again on the same line; the typed entry is not offered again.
         expectCells({{8, 14, "Source drive is:  ", 0x0B}});
         expectFill(32, 8, 66, 8, ' ', 0x0B);
@@ -153,10 +151,7 @@ TEST_F(Source, CancelAtPathNotFound) {
     expectCancelChangesNothing([&] {
         startMachine({{'A', driveA}, {'C', driveC}});
         introDone();
-    }, [] {
-        install::SourcePath sourcePath;
-        install::locateSource(sourcePath);
-    }, "q : enter alt-q y a : enter");
+    }, [] { install::locateSource(); }, "q : enter alt-q y a : enter");
 }
 
 TEST_F(Source, NoProgramDirectoryBeforeDos3) {

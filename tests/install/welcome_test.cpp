@@ -45,13 +45,10 @@ TEST_F(Welcome, StartLocation) {
             ASSERT_EQ(dos::changeDirectory(c.directory), dos::ok);
         }
 
-        install::DrivePath drive;
-        install::ShortPath path;
-        std::uint8_t count = 99;
-        install::readStartLocation(drive, count, path);
-        EXPECT_EQ(drive.view(), c.drive);
-        EXPECT_EQ(path.view(), c.path);
-        EXPECT_EQ(int(count), c.count);
+        const install::StartLocation start = install::readStartLocation();
+        EXPECT_EQ(start.currentDrive.view(), c.drive);
+        EXPECT_EQ(start.currentPath.view(), c.path);
+        EXPECT_EQ(int(start.driveCount), c.count);
     }
 }
 

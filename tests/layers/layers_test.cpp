@@ -24,7 +24,7 @@ constexpr Layer tree[] = {
     {"platform/clock", "clock.h", ""},
     // Files on the host's disk opened without waiting or following a link, and the descriptor that owns them.
     {"platform/files", "files.h", ""},
-    {"platform/host", "host.h", "platform/clock"},
+    {"platform/host", "host.h icon.h", "platform/clock"},
     {"platform/png", "png_writer.h", "platform/host platform/files"},
     {"platform/speaker", "speaker.h", "platform/host platform/clock platform/files"},
     {"platform/console", "console.h", "platform/host platform/speaker"},
@@ -48,6 +48,7 @@ constexpr Layer tree[] = {
      "platform/host/window "
      "platform/host/web"},
 
+    // Programs reach the runner only to be run and to end: runner.h shows nothing of the host.
     {"talven/shell", "shell.h", "platform/graph platform/console platform/speaker platform/runner"},
     {"talven/slides", "slides.h", "talven/shell platform/graph platform/console platform/speaker"},
     {"talven/show", "show.h", "talven/shell talven/slides"},

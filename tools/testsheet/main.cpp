@@ -33,7 +33,7 @@ int main(int argc, char** argv) {
     }
     if (std::strcmp(argv[1], "--window") == 0)
         return platform::runProgram({platform::ProgramNeeds::Screen::graphics, "testsheet"}, [] {
-            if (const int code = drawSheet()) throw platform::ProgramExit{code};
+            if (const int code = drawSheet()) platform::endProgram(code);
             console::waitForKey();
         });
     platform::setHost(std::make_unique<tools::OffscreenHost<>>());
