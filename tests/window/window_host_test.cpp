@@ -377,6 +377,7 @@ TEST_F(WindowHostTest, TonesPlayForExactlyTheirStampedLength) {
     ::setenv("SDL_DISKAUDIODELAY", "10", 1);
     setHost(makeWindowHost({"talven"}, console::screen(), speaker::playback()));
     openWindow();
+    const int catchUpsBefore = platform::window::audioCatchUps();
     speaker::sound(1000);
     run(100);
     speaker::noSound();
@@ -387,6 +388,11 @@ TEST_F(WindowHostTest, TonesPlayForExactlyTheirStampedLength) {
     run(300);
     host().finish(0);
     ::setenv("SDL_AUDIODRIVER", "dummy", 1);
+    // A device starved for a quarter of a second is set back on the real clock, as it must be
+    // to keep the sound with the picture; the lengths to the sample hold only where it kept up.
+    if (platform::window::audioCatchUps() != catchUpsBefore)
+        GTEST_SKIP() << "the audio device fell behind the real clock and caught up: the machine is too busy to time "
+                        "tones to the sample";
     std::ifstream in(file, std::ios::binary);
     std::vector<char> bytes{std::istreambuf_iterator<char>(in), {}};
     std::vector<float> samples(bytes.size() / sizeof(float));

@@ -15,7 +15,11 @@ constexpr int bufferSamples = 480;  // 10 ms a callback
 constexpr std::int64_t maxAhead = SoundStream::sampleAt(AudioOut::latencyMs / 2);
 constexpr std::int64_t maxBehind = SoundStream::sampleAt(250);
 
+std::atomic<int> catchUps{0};
+
 }  // namespace
+
+int audioCatchUps() { return catchUps.load(); }
 
 AudioOut::AudioOut(const RealClock& clock, SoundStream& stream) : clock_(clock), stream_(stream) {}
 
@@ -120,6 +124,7 @@ void AudioOut::fill(float* out, std::size_t count) {
         resync_ = false;
     } else if (const std::int64_t at = stream_.position(); at > due + maxAhead || at < due - maxBehind) {
         stream_.seek(std::max<std::int64_t>(due, 0));
+        ++catchUps;
     }
     stream_.render(std::span(out, count));
     if (!drained_ && stream_.drained()) {

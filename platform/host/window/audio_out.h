@@ -14,6 +14,11 @@ namespace platform::window {
 // The audio device renders the timeline a fixed latency behind the real clock, so that a tone
 // plays exactly as long as it was stamped. The device runs only while there is something to
 // play; without a device the show is silent and goes on.
+// How often, since the process started, a stream was set back on the real clock in the middle
+// of playing: each such catch-up drops or repeats a little sound, which happens only when the
+// device did not keep pace (a starved machine). For tests of the timing.
+int audioCatchUps();
+
 class AudioOut {
 public:
     // The render point lags the real clock by this much: the program stamps a tone before the

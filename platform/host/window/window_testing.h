@@ -2,8 +2,9 @@
 
 // The window host's inside, for its tests and benchmarks: the display, the key mapping, the
 // text phases on the terminal and the terminal's keys meanwhile, the text page as the window
-// draws it, the sound library kept quiet.
+// draws it, the sound library kept quiet, the audio device's catch-ups.
 
+#include "platform/host/window/audio_out.h"
 #include "platform/host/window/display.h"
 #include "platform/host/window/key_map.h"
 #include "platform/host/window/quiet_alsa.h"
