@@ -41,25 +41,24 @@ constexpr std::array textModeChoices = {
 
 struct NamedKey {
     std::string_view name;
-    bool extended;
-    std::uint8_t code;
+    PcKey key;
 };
 
 constexpr std::array namedKeys = {
-    NamedKey{"space", false, ' '},         NamedKey{"enter", false, key::enter},
-    NamedKey{"esc", false, key::esc},      NamedKey{"bs", false, key::backspace},
-    NamedKey{"tab", false, key::tab},      NamedKey{"up", true, key::up},
-    NamedKey{"down", true, key::down},     NamedKey{"left", true, key::left},
-    NamedKey{"right", true, key::right},   NamedKey{"home", true, key::home},
-    NamedKey{"end", true, key::end},       NamedKey{"pgup", true, key::pgUp},
-    NamedKey{"pgdn", true, key::pgDn},     NamedKey{"ins", true, key::ins},
-    NamedKey{"del", true, key::del},       NamedKey{"f1", true, key::f1},
-    NamedKey{"f2", true, key::f1 + 1},     NamedKey{"f3", true, key::f1 + 2},
-    NamedKey{"f4", true, key::f1 + 3},     NamedKey{"f5", true, key::f1 + 4},
-    NamedKey{"f6", true, key::f1 + 5},     NamedKey{"f7", true, key::f1 + 6},
-    NamedKey{"f8", true, key::f1 + 7},     NamedKey{"f9", true, key::f1 + 8},
-    NamedKey{"f10", true, key::f1 + 9},    NamedKey{"f11", true, key::f11},
-    NamedKey{"f12", true, key::f12},
+    NamedKey{"space", {false, ' '}},         NamedKey{"enter", {false, key::enter}},
+    NamedKey{"esc", {false, key::esc}},      NamedKey{"bs", {false, key::backspace}},
+    NamedKey{"tab", {false, key::tab}},      NamedKey{"up", {true, key::up}},
+    NamedKey{"down", {true, key::down}},     NamedKey{"left", {true, key::left}},
+    NamedKey{"right", {true, key::right}},   NamedKey{"home", {true, key::home}},
+    NamedKey{"end", {true, key::end}},       NamedKey{"pgup", {true, key::pgUp}},
+    NamedKey{"pgdn", {true, key::pgDn}},     NamedKey{"ins", {true, key::ins}},
+    NamedKey{"del", {true, key::del}},       NamedKey{"f1", {true, key::f1}},
+    NamedKey{"f2", {true, key::f1 + 1}},     NamedKey{"f3", {true, key::f1 + 2}},
+    NamedKey{"f4", {true, key::f1 + 3}},     NamedKey{"f5", {true, key::f1 + 4}},
+    NamedKey{"f6", {true, key::f1 + 5}},     NamedKey{"f7", {true, key::f1 + 6}},
+    NamedKey{"f8", {true, key::f1 + 7}},     NamedKey{"f9", {true, key::f1 + 8}},
+    NamedKey{"f10", {true, key::f1 + 9}},    NamedKey{"f11", {true, key::f11}},
+    NamedKey{"f12", {true, key::f12}},
 };
 
 constexpr std::string_view keysTakes =
@@ -178,8 +177,8 @@ void parseDosVersion(std::string_view value, Settings& s) {
 std::vector<ScriptKey> parseKeyScript(std::string_view script) {
     std::vector<ScriptKey> keys;
     Millis after = 0;
-    auto add = [&](bool extended, std::uint8_t code) {
-        keys.push_back({after, extended, code});
+    auto add = [&](PcKey k) {
+        keys.push_back({after, k});
         after = 0;
     };
     std::size_t i = 0;
@@ -200,7 +199,7 @@ std::vector<ScriptKey> parseKeyScript(std::string_view script) {
             for (char c : script.substr(i + 1, close - i - 1)) {
                 if (!isPrintable(c))
                     bad("LUMENTA_KEYS", "token", script.substr(i, close + 1 - i), keysTakes);
-                add(false, std::uint8_t(c));
+                add({false, std::uint8_t(c)});
             }
             i = close + 1;
             continue;
@@ -208,7 +207,7 @@ std::vector<ScriptKey> parseKeyScript(std::string_view script) {
         const std::string_view token = script.substr(i, end - i);
         i = end;
         if (token.size() == 1 && isPrintable(token[0])) {
-            add(false, std::uint8_t(token[0]));
+            add({false, std::uint8_t(token[0])});
             continue;
         }
         Millis ms = 0;
@@ -219,14 +218,14 @@ std::vector<ScriptKey> parseKeyScript(std::string_view script) {
         bool found = false;
         for (const auto& k : namedKeys)
             if (k.name == token) {
-                add(k.extended, k.code);
+                add(k.key);
                 found = true;
                 break;
             }
         if (found) continue;
         if (token.size() == 5 && token.substr(0, 4) == "alt-" && token[4] >= 'a' &&
             token[4] <= 'z') {
-            add(true, key::altScan(token[4]));
+            add({true, key::altScan(token[4])});
             continue;
         }
         bad("LUMENTA_KEYS", "token", token, keysTakes);

@@ -32,7 +32,7 @@ struct Key {
 std::vector<Key> parse(std::string_view script) {
     std::vector<Key> out;
     for (const ScriptKey& k : platform::parseKeyScript(script))
-        out.push_back({k.after, k.extended, k.code});
+        out.push_back({k.after, k.key.extended, k.key.code});
     return out;
 }
 

@@ -26,7 +26,7 @@ using TestHost = testsupport::ScriptedHost;
 // Keys of a script (as LUMENTA_KEYS writes them), all arriving at `at`.
 inline std::vector<TimedKey> typedAt(platform::Millis at, std::string_view script) {
     std::vector<TimedKey> keys;
-    for (const auto& k : platform::parseKeyScript(script)) keys.push_back({at, k});
+    for (const auto& k : platform::parseKeyScript(script)) keys.push_back({at, k.key});
     return keys;
 }
 
