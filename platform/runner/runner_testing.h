@@ -17,11 +17,9 @@
 // them, and the snapshots.
 namespace platform {
 
-enum class HostKind { desktop, headless };
-
 // The stand-in PC's machine settings, read once from the environment.
 struct Settings {
-    HostKind host = HostKind::desktop;
+    std::string_view host;                   // the backend's name; empty: the default one
     int adapter = 9;                         // the driver number detection reports; -2: none
     std::vector<ScriptKey> keys;
     std::optional<std::filesystem::path> snapshots;

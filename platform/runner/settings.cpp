@@ -1,9 +1,12 @@
 #include "platform/runner/runner_testing.h"
 
+#include "platform/runner/backends.h"
+
 #include <fcntl.h>
 #include <sys/stat.h>
 #include <unistd.h>
 
+#include <algorithm>
 #include <array>
 #include <cerrno>
 #include <charconv>
@@ -18,11 +21,6 @@ namespace {
 struct Choice {
     std::string_view token;
     int value;
-};
-
-constexpr std::array hostChoices = {
-    Choice{"desktop", int(HostKind::desktop)},
-    Choice{"headless", int(HostKind::headless)},
 };
 
 // The driver number that detection reports for each adapter; none is "not detected".
@@ -106,12 +104,14 @@ std::string printable(std::string_view value) {
                         printable(value) + "\"; it takes " + std::string(takes));
 }
 
-template <std::size_t N>
-std::string listOf(const std::array<Choice, N>& choices) {
+// "a, b or c" of the tokens of `choices`.
+template <typename Choices, typename Token>
+std::string listOf(const Choices& choices, Token token) {
     std::string out;
-    for (std::size_t i = 0; i < N; ++i) {
-        if (i > 0) out += i + 1 == N ? " or " : ", ";
-        out += choices[i].token;
+    const std::size_t n = std::size(choices);
+    for (std::size_t i = 0; i < n; ++i) {
+        if (i > 0) out += i + 1 == n ? " or " : ", ";
+        out += token(choices[i]);
     }
     return out;
 }
@@ -120,7 +120,7 @@ template <std::size_t N>
 int choose(const char* variable, std::string_view value, const std::array<Choice, N>& choices) {
     for (const auto& c : choices)
         if (c.token == value) return c.value;
-    bad(variable, "value", value, listOf(choices));
+    bad(variable, "value", value, listOf(choices, [](const Choice& c) { return c.token; }));
 }
 
 bool isBlank(char c) { return c == ' ' || c == '\t' || c == '\n' || c == '\r'; }
@@ -248,15 +248,23 @@ Settings readSettings(const char* (*lookup)(const char*)) {
         if (!v || !*v) return std::nullopt;
         return std::string_view(v);
     };
-#ifdef __EMSCRIPTEN__
-    // A web page has no key script, no folders for snapshots or a sound file and no disks.
-    for (const char* variable :
-         {"LUMENTA_KEYS", "LUMENTA_SNAPSHOTS", "LUMENTA_SOUND_FILE", "LUMENTA_DRIVES"})
-        if (auto v = get(variable))
-            throw SettingsError(std::string(variable) + ": \"" + printable(*v) +
-                                "\" has no meaning in a web page");
-#endif
-    if (auto v = get("LUMENTA_HOST")) s.host = HostKind(choose("LUMENTA_HOST", *v, hostChoices));
+    const std::span<const Backend> hosts = backends();
+    s.host = hosts.front().name;
+    if (auto v = get("LUMENTA_HOST")) {
+        const auto it = std::find_if(hosts.begin(), hosts.end(),
+                                     [&](const Backend& b) { return b.name == *v; });
+        if (it == hosts.end())
+            bad("LUMENTA_HOST", "value", *v, listOf(hosts, [](const Backend& b) { return b.name; }));
+        s.host = it->name;
+    }
+    // A host that runs where there are no files has no key script, no folders for snapshots
+    // or a sound file and no disks.
+    if (const std::string_view where = backendNamed(s.host).traits.noFilesIn; !where.empty())
+        for (const char* variable :
+             {"LUMENTA_KEYS", "LUMENTA_SNAPSHOTS", "LUMENTA_SOUND_FILE", "LUMENTA_DRIVES"})
+            if (auto v = get(variable))
+                throw SettingsError(std::string(variable) + ": \"" + printable(*v) +
+                                    "\" has no meaning in " + std::string(where));
     if (auto v = get("LUMENTA_ADAPTER")) s.adapter = choose("LUMENTA_ADAPTER", *v, adapterChoices);
     if (auto v = get("LUMENTA_KEYS")) s.keys = parseKeyScript(*v);
     if (auto v = get("LUMENTA_SNAPSHOTS")) s.snapshots = std::filesystem::path(std::string(*v));
