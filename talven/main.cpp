@@ -1,7 +1,9 @@
 #include "platform/runner/runner.h"
+#include "talven/icons.h"
 #include "talven/show/show.h"
 
 int main() {
-    return platform::runProgram({platform::ProgramNeeds::Screen::graphics, "talven"},
+    return platform::runProgram({platform::ProgramNeeds::Screen::graphics, "talven", false,
+                                 LUMENTA_APP_ID, talven::windowIcons()},
                                 talven::runShow);
 }

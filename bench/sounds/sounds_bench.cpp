@@ -79,7 +79,7 @@ int main(int argc, char** argv) {
     }
 
     if (window) {
-        platform::setHost(platform::makeWindowHost("talven", console::screen(), speaker::playback()));
+        platform::setHost(platform::makeWindowHost({"talven"}, console::screen(), speaker::playback()));
     } else {
         platform::setHost(std::make_unique<ClockOnlyHost>());
     }

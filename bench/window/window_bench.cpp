@@ -224,7 +224,7 @@ void keyWait(double secs, const char* what) {
 
 void waiting(double secs) {
     Picture picture;
-    platform::setHost(platform::makeWindowHost("talven", console::screen(), speaker::playback()));
+    platform::setHost(platform::makeWindowHost({"talven"}, console::screen(), speaker::playback()));
     if (!platform::host().openGraphics(picture.surface)) {
         std::printf("key wait: no display\n");
         return;
@@ -245,7 +245,7 @@ void waiting(double secs) {
 void memory(double) {
     const double t0 = seconds();
     Picture picture;
-    platform::setHost(platform::makeWindowHost("talven", console::screen(), speaker::playback()));
+    platform::setHost(platform::makeWindowHost({"talven"}, console::screen(), speaker::playback()));
     platform::Host& host = platform::host();
     if (!host.openGraphics(picture.surface)) {
         std::printf("memory: no display\n");

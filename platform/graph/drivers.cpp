@@ -121,10 +121,7 @@ constexpr auto attImage = buildDriverImage<3>();
 constexpr auto pc3270Image = buildDriverImage<4>();
 constexpr auto ibm8514Image = buildDriverImage<5>();
 
-constexpr std::array<std::uint32_t, 16> standardColours{
-    0x000000, 0x0000AA, 0x00AA00, 0x00AAAA, 0xAA0000, 0xAA00AA, 0xAA5500, 0xAAAAAA,
-    0x555555, 0x5555FF, 0x55FF55, 0x55FFFF, 0xFF5555, 0xFF55FF, 0xFFFF55, 0xFFFFFF,
-};
+constexpr auto standardColours = platform::standardColours;
 
 // The four-colour palettes: background black, then three fixed colours (indices into the
 // standard colours).

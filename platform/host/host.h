@@ -13,6 +13,7 @@
 #include <string_view>
 
 #include "platform/clock/clock.h"
+#include "platform/host/icon.h"
 
 namespace platform {
 
@@ -22,6 +23,13 @@ struct Surface {
     int height = 0;
     std::span<const std::uint8_t> pixels;
     std::span<const std::uint32_t> palette;
+};
+
+// The PC's 16 colours (0xRRGGBB), in the order of their numbers: the text attributes' and the
+// kit's default palette.
+constexpr std::array<std::uint32_t, 16> standardColours{
+    0x000000, 0x0000AA, 0x00AA00, 0x00AAAA, 0xAA0000, 0xAA00AA, 0xAA5500, 0xAAAAAA,
+    0x555555, 0x5555FF, 0x55FF55, 0x55FFFF, 0xFF5555, 0xFF55FF, 0xFFFF55, 0xFFFFFF,
 };
 
 // Text modes: the BIOS mode number; a mode of more than 25 rows carries the tall marker.

@@ -8,6 +8,8 @@
 #ifdef __EMSCRIPTEN__
 #include "platform/host/web/web_host.h"
 #else
+#include <unistd.h>
+
 #include "platform/host/headless/headless_host.h"
 #include "platform/host/terminal/terminal_host.h"
 #include "platform/host/window/window_host.h"
@@ -34,17 +36,23 @@ const std::array table = {
 
 #else
 
+// Decided once, at start: either standard stream on a terminal means someone can read and
+// answer there.
+bool startedFromATerminal() { return isatty(0) || isatty(1); }
+
 constexpr BackendTraits onThisMachine{
     .snapshots = &withSnapshots, .disks = &startDos, .noFilesIn = {}, .ended = nullptr};
 
 const std::array table = {
     Backend{"desktop",
             // A text program has the terminal to itself; a graphics one gets a window, and its
-            // text phases go to the terminal it was started from.
+            // text phases go to the terminal it was started from, or, started with none (from
+            // the desktop's menu), into the window.
             [](const Settings&, const ProgramNeeds& needs, const TextScreen& page) {
                 if (needs.screen == ProgramNeeds::Screen::text)
                     return makeTerminalHost(page, "LUMENTA_HOST=headless runs without one");
-                return makeWindowHost(needs.title, page, speaker::playback());
+                return makeWindowHost({needs.title, needs.appId, needs.icons, !startedFromATerminal()},
+                                      page, speaker::playback());
             },
             onThisMachine},
     Backend{"headless",

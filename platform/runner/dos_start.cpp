@@ -27,8 +27,10 @@ void startDos(const Settings& settings) {
     }
     setup.version = {versionByte(settings.dosMajor), versionByte(settings.dosMinor)};
     dos::startWith(setup);
-    // A signal that ends the program takes the half-made copies' hidden files with it.
+    // A signal that ends the program takes the half-made copies' hidden files with it, with
+    // or without a terminal to put back.
     terminal::setEndingHook(&dos::removeHiddenFiles);
+    terminal::armEndingHook();
 }
 
 }  // namespace platform

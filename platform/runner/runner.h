@@ -1,7 +1,10 @@
 #pragma once
 
 #include <functional>
+#include <span>
 #include <string>
+
+#include "platform/host/icon.h"
 
 // What a program sees of the runner: how it is run and how it ends. The host behind it stays
 // the runner's.
@@ -13,6 +16,8 @@ struct ProgramNeeds {
     Screen screen = Screen::text;  // what the program mostly shows
     std::string title;             // its name on the desktop (a window's title)
     bool disks = false;            // the DOS services over the machine's drive table
+    std::string appId{};           // the desktop's id of the program (its desktop entry's)
+    std::span<const Icon> icons{}; // its icon, in a few sizes
 };
 
 // Runs a program on the stand-in PC: reads the machine settings (a bad value: one line on

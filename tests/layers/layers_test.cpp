@@ -24,7 +24,7 @@ constexpr Layer tree[] = {
     {"platform/clock", "clock.h", ""},
     // Files on the host's disk opened without waiting or following a link, and the descriptor that owns them.
     {"platform/files", "files.h", ""},
-    {"platform/host", "host.h", "platform/clock"},
+    {"platform/host", "host.h icon.h", "platform/clock"},
     {"platform/png", "png_writer.h", "platform/host platform/files"},
     {"platform/speaker", "speaker.h", "platform/host platform/clock platform/files"},
     {"platform/console", "console.h", "platform/host platform/speaker"},
@@ -32,13 +32,15 @@ constexpr Layer tree[] = {
     // The formats of the linked images are shared with the font build step that writes them.
     {"platform/graph", "graph.h image_format.h font_format.h",
      "platform/host platform/console platform/files"},
-    {"platform/fonts/tool", "", "platform/graph platform/host"},
+    {"platform/fonts", "text_font.h", ""},
+    {"platform/fonts/tool", "", "platform/graph platform/host platform/fonts"},
 
     {"platform/host/headless", "headless_host.h", "platform/host platform/clock"},
     {"platform/host/tty", "key_decoder.h colour_map.h terminal_restore.h curses_screen.h",
      "platform/host platform/clock"},
     {"platform/host/terminal", "terminal_host.h", "platform/host platform/host/tty platform/clock"},
-    {"platform/host/window", "window_host.h", "platform/host platform/host/tty platform/clock"},
+    {"platform/host/window", "window_host.h",
+     "platform/host platform/host/tty platform/clock platform/fonts"},
     {"platform/host/web", "web_host.h", "platform/host platform/clock"},
     {"platform/runner", "runner.h",
      "platform/host platform/clock platform/console platform/speaker platform/graph platform/dos "
@@ -50,7 +52,7 @@ constexpr Layer tree[] = {
     {"talven/shell", "shell.h", "platform/graph platform/console platform/speaker platform/runner"},
     {"talven/slides", "slides.h", "talven/shell platform/graph platform/console platform/speaker"},
     {"talven/show", "show.h", "talven/shell talven/slides"},
-    {"talven", "", "platform/runner talven/show"},
+    {"talven", "icons.h", "platform/runner talven/show platform/host"},
     {"install", "installer.h", "platform/console platform/dos platform/runner"},
     {"tools/offscreen", "offscreen_host.h", "platform/host"},
     {"tools/testsheet", "sheet.h",

@@ -54,15 +54,27 @@ std::string slurp(const std::filesystem::path& p) {
 
 ChildProcess::ChildProcess(const std::vector<std::string>& argv,
                            const std::vector<std::string>& env,
-                           const std::filesystem::path& outputDir)
+                           const std::filesystem::path& outputDir, Input input)
     : out_(outputDir / "stdout.txt"), err_(outputDir / "stderr.txt") {
     // Everything the child needs is made before the fork: after it, only system calls.
     std::vector<std::string> args = argv, vars = mergedEnvironment(env);
     std::vector<char*> argp = pointers(args), envp = pointers(vars);
     const std::string out = out_.string(), err = err_.string(), dir = outputDir.string();
+    std::string inName = "/dev/null";
+    if (input == Input::terminal) {
+        terminal_ = ::posix_openpt(O_RDWR | O_NOCTTY | O_CLOEXEC);
+        const char* name = terminal_ >= 0 && ::grantpt(terminal_) == 0 && ::unlockpt(terminal_) == 0
+                               ? ::ptsname(terminal_)
+                               : nullptr;
+        if (!name) {
+            pid_ = -1;
+            return;
+        }
+        inName = name;
+    }
     pid_ = ::fork();
     if (pid_ != 0) return;
-    const int in = ::open("/dev/null", O_RDONLY);
+    const int in = ::open(inName.c_str(), input == Input::terminal ? O_RDWR | O_NOCTTY : O_RDONLY);
     const int o = ::open(out.c_str(), O_WRONLY | O_CREAT | O_TRUNC, 0644);
     const int e = ::open(err.c_str(), O_WRONLY | O_CREAT | O_TRUNC, 0644);
     if (in < 0 || o < 0 || e < 0 || ::dup2(in, 0) < 0 || ::dup2(o, 1) < 0 || ::dup2(e, 2) < 0 ||
@@ -73,13 +85,16 @@ ChildProcess::ChildProcess(const std::vector<std::string>& argv,
 }
 
 ChildProcess::ChildProcess(ChildProcess&& other) noexcept
-    : pid_(std::exchange(other.pid_, -1)), ending_(std::move(other.ending_)),
+    : pid_(std::exchange(other.pid_, -1)), terminal_(std::exchange(other.terminal_, -1)),
+      ending_(std::move(other.ending_)),
       out_(std::move(other.out_)), err_(std::move(other.err_)) {}
 
 ChildProcess::~ChildProcess() {
-    if (!running()) return;
-    ::kill(pid_, SIGKILL);
-    ::waitpid(pid_, nullptr, 0);
+    if (running()) {
+        ::kill(pid_, SIGKILL);
+        ::waitpid(pid_, nullptr, 0);
+    }
+    if (terminal_ >= 0) ::close(terminal_);
 }
 
 std::optional<Ending> ChildProcess::wait(std::chrono::milliseconds timeout) {

@@ -19,14 +19,19 @@ struct Ending {
     rusage usage{};
 };
 
-// A program run as a child process, its standard input /dev/null and its standard output
-// and error kept in files. Killed at the end of the object's life if it is still running.
+// Where a child's standard input comes from: nothing, or a terminal of its own (a pseudo
+// terminal that nobody types on), as when it is started from a shell.
+enum class Input { devNull, terminal };
+
+// A program run as a child process, its standard input /dev/null (or a terminal) and its
+// standard output and error kept in files. Killed at the end of the object's life if it is
+// still running.
 class ChildProcess {
 public:
     // `env` entries NAME=value replace or add to this process's environment; an entry NAME
     // alone removes the variable.
     ChildProcess(const std::vector<std::string>& argv, const std::vector<std::string>& env,
-                 const std::filesystem::path& outputDir);
+                 const std::filesystem::path& outputDir, Input input = Input::devNull);
     ~ChildProcess();
     ChildProcess(const ChildProcess&) = delete;
     ChildProcess& operator=(const ChildProcess&) = delete;
@@ -42,6 +47,7 @@ public:
 
 private:
     pid_t pid_ = -1;
+    int terminal_ = -1;  // the controlling side of the child's terminal
     std::optional<Ending> ending_;
     std::filesystem::path out_, err_;
 };

@@ -52,13 +52,13 @@ Xvfb::~Xvfb() {
 
 ChildProcess startInWindow(const std::vector<std::string>& argv,
                            const std::filesystem::path& outputDir,
-                           const std::vector<std::string>& env) {
+                           const std::vector<std::string>& env, Input input) {
     std::vector<std::string> all = {"LUMENTA_HOST",       "LUMENTA_ADAPTER",   "LUMENTA_KEYS",
                                     "LUMENTA_SNAPSHOTS",  "LUMENTA_SOUND_FILE", "LUMENTA_TEXT_MODE",
                                     "WAYLAND_DISPLAY",    "SDL_AUDIODRIVER=dummy",
                                     "SDL_VIDEODRIVER=x11"};
     all.insert(all.end(), env.begin(), env.end());
-    return ChildProcess(argv, all, outputDir);
+    return ChildProcess(argv, all, outputDir, input);
 }
 
 }  // namespace testsupport

@@ -35,6 +35,7 @@ private:
 // device, no host setting of the environment's.
 ChildProcess startInWindow(const std::vector<std::string>& argv,
                            const std::filesystem::path& outputDir,
-                           const std::vector<std::string>& env = {});
+                           const std::vector<std::string>& env = {},
+                           Input input = Input::devNull);
 
 }  // namespace testsupport

@@ -1,5 +1,6 @@
-// The lesson as a user meets it: the built program in a real window on a private X server,
-// keys typed into that window, the notice left on the terminal (here a file) at the end.
+// The lesson as a user meets it from a shell: the built program in a real window on a private
+// X server, started from a terminal, keys typed into that window, the notice left on the
+// terminal's output (here a file) at the end.
 #include <gtest/gtest.h>
 #include <sys/wait.h>
 #include <unistd.h>
@@ -97,7 +98,8 @@ protected:
         x.emplace();
         ASSERT_TRUE(x->connected());
         show.emplace(startInWindow({TALVEN_BINARY}, dir,
-                                   {"LUMENTA_SNAPSHOTS=" + (dir / "snapshots").string()}));
+                                   {"LUMENTA_SNAPSHOTS=" + (dir / "snapshots").string()},
+                                   Input::terminal));
         window = x->waitForWindow("talven", startLimit);
         ASSERT_NE(window, 0u) << "no window; stderr: " << show->errors();
         // The program takes the focus itself; keys typed before it has it would go nowhere.
@@ -236,22 +238,28 @@ TEST(TalvenDisplayLost, EndsTheProgramWithCodeOne) {
 }
 
 // No display at all (no X, no Wayland, no session folder): only our own words, and they say
-// what to do.
+// what to do: on the terminal it was started from, or, started with none (a desktop's menu
+// on a machine without a display), on standard error, which the desktop's journal keeps.
 TEST(TalvenNoDisplay, SaysWhatToDoAndNothingElse) {
     const fs::path dir =
         fs::path(::testing::TempDir()) / ("talven-e2e-nodisplay-" + std::to_string(::getpid()));
-    fs::remove_all(dir);
-    fs::create_directories(dir);
-    ChildProcess show({TALVEN_BINARY}, {"DISPLAY", "WAYLAND_DISPLAY", "XDG_RUNTIME_DIR", "SDL_VIDEODRIVER", "LUMENTA_HOST"},
-                      dir);
-    const auto ending = show.wait(screenLimit);
-    ASSERT_TRUE(ending);
-    EXPECT_TRUE(ending->exited);
-    EXPECT_EQ(ending->code, 1);
-    EXPECT_EQ(show.errors(), "");
-    EXPECT_EQ(show.output(),
-              "Graphics Initialization Error:  No graphics display was found: run it in a graphical "
-              "session, or with LUMENTA_HOST=headless and a key script in LUMENTA_KEYS\n");
+    const std::string message =
+        "Graphics Initialization Error:  No graphics display was found: run it in a graphical "
+        "session, or with LUMENTA_HOST=headless and a key script in LUMENTA_KEYS\n";
+    for (const Input input : {Input::terminal, Input::devNull}) {
+        SCOPED_TRACE(input == Input::terminal ? "from a terminal" : "with no terminal");
+        fs::remove_all(dir);
+        fs::create_directories(dir);
+        ChildProcess show({TALVEN_BINARY},
+                          {"DISPLAY", "WAYLAND_DISPLAY", "XDG_RUNTIME_DIR", "SDL_VIDEODRIVER", "LUMENTA_HOST"},
+                          dir, input);
+        const auto ending = show.wait(screenLimit);
+        ASSERT_TRUE(ending);
+        EXPECT_TRUE(ending->exited);
+        EXPECT_EQ(ending->code, 1);
+        EXPECT_EQ(show.errors(), input == Input::terminal ? "" : message);
+        EXPECT_EQ(show.output(), input == Input::terminal ? message : "");
+    }
     fs::remove_all(dir);
 }
 

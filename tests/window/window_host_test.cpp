@@ -17,6 +17,8 @@
 #include "platform/host/host.h"
 #include "platform/speaker/speaker_testing.h"
 #include "palette.h"
+#include "temp_folder.h"
+#include "window_picture.h"
 #include "x_display.h"
 #include "xvfb.h"
 
@@ -82,7 +84,7 @@ protected:
         ASSERT_TRUE(x->connected());
         keyQueue().clear();
         speaker::reset();
-        setHost(makeWindowHost("talven", console::screen(), speaker::playback()));
+        setHost(makeWindowHost({"talven"}, console::screen(), speaker::playback()));
     }
     void TearDown() override {
         host().finish(0);
@@ -276,15 +278,56 @@ TEST_F(WindowHostTest, AltEnterTogglesFullScreen) {
     run(100);
     SDL_Window* window = SDL_GetKeyboardFocus();
     ASSERT_NE(window, nullptr);
-    // There is no window manager on the test's server to carry the request out: what is
-    // checked is that the window asks for it, and back.
-    ASSERT_TRUE(xdotool("key alt+Return"));
-    run(300);
-    EXPECT_TRUE(SDL_GetWindowFlags(window) & SDL_WINDOW_FULLSCREEN_DESKTOP);
-    ASSERT_TRUE(xdotool("key alt+Return"));
-    run(300);
-    EXPECT_FALSE(SDL_GetWindowFlags(window) & SDL_WINDOW_FULLSCREEN_DESKTOP);
+    // There is no window manager on the test's server to carry the request out: the window
+    // asks for it, and back, and shows the whole picture in the size it keeps meanwhile.
+    const testsupport::IndexedImage expected{640, 200, picture.pixels};
+    for (const bool full : {true, false}) {
+        SCOPED_TRACE(full ? "full screen asked for" : "and taken back");
+        ASSERT_TRUE(xdotool("key alt+Return"));
+        // Until the key has come (or ten seconds have passed), then a present.
+        auto asked = [&] { return bool(SDL_GetWindowFlags(window) & SDL_WINDOW_FULLSCREEN_DESKTOP); };
+        for (int i = 0; i < 500 && asked() != full; ++i) run(20);
+        ASSERT_EQ(asked(), full);
+        run(100);
+        const auto area = x->area(w);
+        ASSERT_TRUE(area);
+        const auto shot = x->grab(*area);
+        ASSERT_TRUE(shot);
+        const auto seen = testsupport::WindowPicture(*shot).compare(expected);
+        EXPECT_EQ(seen.mismatches, 0) << seen.firstFew;
+    }
     EXPECT_TRUE(keyQueue().empty());  // the toggle is the window's, not the program's
+}
+
+// With no window manager to carry a full-screen request out, SDL believes the window has the
+// screen's size while it keeps its own: the picture must fill the window it really has, whole,
+// whoever scales it, and again once the request is taken back.
+TEST_F(WindowHostTest, AFullScreenRequestThatNobodyCarriesOutKeepsThePictureWhole) {
+    const testsupport::IndexedImage expected{640, 200, picture.pixels};
+    for (const Scaling scaling : {Scaling::byServer, Scaling::intoWindowSurface}) {
+        SCOPED_TRACE(scaling == Scaling::byServer ? "scaled by the server" : "scaled by us");
+        auto display = window::Display::open(picture.surface, "whole", scaling);
+        ASSERT_TRUE(display);
+        ASSERT_EQ(display->scaledByServer(), scaling == Scaling::byServer);
+        const unsigned long w = x->findWindow("whole");
+        const auto before = x->area(w);
+        ASSERT_TRUE(before);
+        for (int toggle = 0; toggle < 2; ++toggle) {
+            SCOPED_TRACE(toggle == 0 ? "full screen asked for" : "and taken back");
+            display->toggleFullScreen();
+            SDL_PumpEvents();
+            display->present();
+            display->settle();
+            const auto area = x->area(w);
+            ASSERT_TRUE(area);
+            EXPECT_EQ(area->width, before->width);  // nobody carried the request out
+            EXPECT_EQ(area->height, before->height);
+            const auto shot = x->grab(*area);
+            ASSERT_TRUE(shot);
+            const auto seen = testsupport::WindowPicture(*shot).compare(expected);
+            EXPECT_EQ(seen.mismatches, 0) << seen.firstFew;
+        }
+    }
 }
 
 TEST_F(WindowHostTest, ClosingTheWindowEndsTheProgramWithExitCodeZero) {
@@ -327,11 +370,12 @@ TEST_F(WindowHostTest, WithoutADisplayGraphicsDoNotOpen) {
 
 // The audio path end to end: SDL's disk driver records what the device was given.
 TEST_F(WindowHostTest, TonesPlayForExactlyTheirStampedLength) {
-    const std::string file = "/tmp/window-host-audio-" + std::to_string(::getpid()) + ".raw";
+    const testsupport::TempFolder folder("window-host-audio");
+    const std::string file = (folder.path() / "audio.raw").string();
     ::setenv("SDL_AUDIODRIVER", "disk", 1);
     ::setenv("SDL_DISKAUDIOFILE", file.c_str(), 1);
     ::setenv("SDL_DISKAUDIODELAY", "10", 1);
-    setHost(makeWindowHost("talven", console::screen(), speaker::playback()));
+    setHost(makeWindowHost({"talven"}, console::screen(), speaker::playback()));
     openWindow();
     speaker::sound(1000);
     run(100);
@@ -345,7 +389,6 @@ TEST_F(WindowHostTest, TonesPlayForExactlyTheirStampedLength) {
     ::setenv("SDL_AUDIODRIVER", "dummy", 1);
     std::ifstream in(file, std::ios::binary);
     std::vector<char> bytes{std::istreambuf_iterator<char>(in), {}};
-    std::remove(file.c_str());
     std::vector<float> samples(bytes.size() / sizeof(float));
     std::memcpy(samples.data(), bytes.data(), samples.size() * sizeof(float));
     // The sounding stretches: where the two tones start and how long each lasts.

@@ -38,8 +38,13 @@ inline Square squareAround(const Picture& picture) {
     return {side, (side - picture.width) / 2, (side - shownHeight) / 2};
 }
 
-// Square, the picture centred at its shape on a 4:3 screen; transparent around it.
+// Square, the picture centred at its shape on a 4:3 screen; transparent around it. RGBA, four
+// bytes a pixel, row after row.
+std::vector<std::uint8_t> iconPixels(const Picture& picture, int size);
 void writePng(const std::filesystem::path& file, const Picture& picture, int size);
 void writeSvg(const std::filesystem::path& file, const Picture& picture);
+// The icon at each of `sizes` as C++ that defines talven::windowIcons() (talven/icons.h), for
+// the program to carry its icon built in.
+void writeSource(const std::filesystem::path& file, const Picture& picture, const std::vector<int>& sizes);
 
 }  // namespace icon

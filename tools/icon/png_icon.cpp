@@ -18,7 +18,7 @@ double overlap(double a0, double a1, double b0, double b1) {
 
 }  // namespace
 
-void writePng(const std::filesystem::path& file, const Picture& picture, int size) {
+std::vector<std::uint8_t> iconPixels(const Picture& picture, int size) {
     const Square square = squareAround(picture);
     // Icon pixels per picture pixel, across and down, and the picture's top-left corner.
     const double scale = size / square.side;
@@ -48,6 +48,11 @@ void writePng(const std::filesystem::path& file, const Picture& picture, int siz
             out[3] = static_cast<std::uint8_t>(std::lround(255 * std::min(1.0, covered / area)));
         }
     }
+    return rgba;
+}
+
+void writePng(const std::filesystem::path& file, const Picture& picture, int size) {
+    const std::vector<std::uint8_t> rgba = iconPixels(picture, size);
 
     png_image image{};
     image.version = PNG_IMAGE_VERSION;

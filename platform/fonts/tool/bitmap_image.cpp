@@ -2,6 +2,7 @@
 
 #include <algorithm>
 #include <stdexcept>
+#include <string>
 
 namespace fontbuild {
 
@@ -19,10 +20,11 @@ constexpr Alternate alternates[] = {{U'►', U'▶'}, {U'◄', U'◀'}};
 
 }  // namespace
 
-BitmapFont buildBitmapFont(const ConsoleFont& font, const std::array<char32_t, 256>& codePage) {
-    if (font.height != int(fmt::bitmapGlyphBytes))
-        throw std::runtime_error("console font: not an 8x8 font");
-    BitmapFont out{};
+std::vector<std::uint8_t> codePageGlyphs(const ConsoleFont& font,
+                                         const std::array<char32_t, 256>& codePage, int height) {
+    if (font.height != height)
+        throw std::runtime_error("console font: not an 8x" + std::to_string(height) + " font");
+    std::vector<std::uint8_t> out(codePage.size() * std::size_t(height));
     for (std::size_t code = 1; code < codePage.size(); ++code) {
         auto found = font.glyphOf.find(codePage[code]);
         for (auto alt : alternates)
@@ -30,8 +32,15 @@ BitmapFont buildBitmapFont(const ConsoleFont& font, const std::array<char32_t, 2
                 found = font.glyphOf.find(alt.instead);
         if (found == font.glyphOf.end()) continue;
         const auto rows = font.glyph(found->second);
-        std::copy(rows.begin(), rows.end(), out.begin() + code * fmt::bitmapGlyphBytes);
+        std::copy(rows.begin(), rows.end(), out.begin() + std::ptrdiff_t(code * std::size_t(height)));
     }
+    return out;
+}
+
+BitmapFont buildBitmapFont(const ConsoleFont& font, const std::array<char32_t, 256>& codePage) {
+    const auto glyphs = codePageGlyphs(font, codePage, int(fmt::bitmapGlyphBytes));
+    BitmapFont out{};
+    std::copy(glyphs.begin(), glyphs.end(), out.begin());
     return out;
 }
 

@@ -20,5 +20,7 @@ std::vector<std::uint8_t> fontImage(int number, std::span<const std::uint8_t> da
 
 void writeSource(const std::filesystem::path& file, std::span<const LinkedImage> images,
                  std::span<const std::uint8_t> bitmapFont);
+// The text console's font, as platform/fonts/text_font.h declares it.
+void writeTextFontSource(const std::filesystem::path& file, std::span<const std::uint8_t> glyphs);
 
 }  // namespace fontbuild

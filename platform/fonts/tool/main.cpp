@@ -1,5 +1,7 @@
 // The font build step: converts the installed font data into the kit's linked fonts.
-//   fontbuild OUTPUT.cpp HERSHEY_FOLDER CONSOLE_FONT
+//   fontbuild OUTPUT.cpp TEXT_FONT_OUTPUT.cpp HERSHEY_FOLDER CONSOLE_FONT TEXT_CONSOLE_FONT
+// CONSOLE_FONT is the 8x8 console font of the kit's font 0, TEXT_CONSOLE_FONT the 8x16 one in
+// which a window shows the text page.
 
 #include <cstdio>
 #include <exception>
@@ -14,14 +16,18 @@
 #include "platform/fonts/tool/hershey.h"
 #include "platform/fonts/tool/psf.h"
 #include "platform/fonts/tool/stroked_image.h"
+#include "platform/fonts/text_font.h"
 
 int main(int argc, char** argv) {
-    if (argc != 4) {
-        std::fprintf(stderr, "usage: fontbuild OUTPUT.cpp HERSHEY_FOLDER CONSOLE_FONT\n");
+    if (argc != 6) {
+        std::fprintf(stderr,
+                     "usage: fontbuild OUTPUT.cpp TEXT_FONT_OUTPUT.cpp HERSHEY_FOLDER CONSOLE_FONT "
+                     "TEXT_CONSOLE_FONT\n");
         return 2;
     }
     try {
-        const std::filesystem::path output = argv[1], hershey = argv[2], console = argv[3];
+        const std::filesystem::path output = argv[1], textOutput = argv[2], hershey = argv[3],
+                                    console = argv[4], textConsole = argv[5];
         std::vector<fontbuild::LinkedImage> images;
         for (const auto& face : fontbuild::strokedFaces()) {
             auto data = fontbuild::strokedFontData(
@@ -36,6 +42,10 @@ int main(int argc, char** argv) {
         const auto bitmap =
             fontbuild::buildBitmapFont(fontbuild::readPsf(console), fontbuild::codePage437());
         fontbuild::writeSource(output, images, bitmap);
+        fontbuild::writeTextFontSource(
+            textOutput, fontbuild::codePageGlyphs(fontbuild::readPsf(textConsole),
+                                                  fontbuild::codePage437(),
+                                                  platform::textfont::glyphHeight));
     } catch (const std::exception& e) {
         std::fprintf(stderr, "fontbuild: %s\n", e.what());
         return 1;

@@ -1,6 +1,7 @@
 #include "platform/host/window/display.h"
 
 #include "platform/host/window/lost_display.h"
+#include "platform/host/window/window_icon.h"
 
 #include <algorithm>
 #include <cstring>
@@ -55,7 +56,7 @@ std::array<SDL_Rect, 4> marginsAround(const SDL_Rect& t, int w, int h) {
 }
 
 std::unique_ptr<Display> Display::open(const Surface& surface, const std::string& title,
-                                       Scaling scaling) {
+                                       Scaling scaling, std::span<const Icon> icons) {
     // The window's own pixels, not a renderer's: no GL libraries for a 640x200 picture.
     SDL_SetHint(SDL_HINT_FRAMEBUFFER_ACCELERATION, "0");
     auto display = std::make_unique<Display>(Private{}, surface, title);
@@ -63,6 +64,8 @@ std::unique_ptr<Display> Display::open(const Surface& surface, const std::string
     if (scaling == Scaling::byServer) display->server_ = ServerPicture::open(display->window_.get());
     if (!display->server_ && !SDL_GetWindowSurface(display->window_.get())) return nullptr;
     if (std::string_view(SDL_GetCurrentVideoDriver()) == "x11") endAtOnceWhenTheDisplayIsLost();
+    // Before the window is shown, so that the desktop has it from the start.
+    setWindowIcon(display->window_.get(), icons);
     SDL_ShowWindow(display->window_.get());
     SDL_RaiseWindow(display->window_.get());
     SDL_StartTextInput();
@@ -70,7 +73,7 @@ std::unique_ptr<Display> Display::open(const Surface& surface, const std::string
 }
 
 Display::Display(Private, const Surface& surface, const std::string& title)
-    : surface_(surface) {
+    : surface_(&surface) {
     if (!video_.up || surface.width <= 0 || surface.height <= 0) return;
     const SDL_Rect size = firstSize();
     window_.reset(SDL_CreateWindow(title.c_str(), size.x, size.y, size.w, size.h,
@@ -90,6 +93,20 @@ int Display::refreshMs() const {
     return (1000 + hz - 1) / hz;
 }
 
+void Display::show(const Surface& surface) {
+    surface_ = &surface;
+    invalidate();
+}
+
+PixelSize Display::drawableSize() {
+    PixelSize told;
+    SDL_GetWindowSizeInPixels(window_.get(), &told.w, &told.h);
+    if (!fullScreenAsked_) return told;
+    if (stale_ || told != told_) shown_ = shownSize(window_.get());
+    told_ = told;
+    return shown_;
+}
+
 void Display::layOut(int w, int h) {
     outWidth_ = w;
     outHeight_ = h;
@@ -98,7 +115,7 @@ void Display::layOut(int w, int h) {
     const auto picture = [](int i, int from, int to) {
         return std::size_t((2 * std::int64_t(i) + 1) * from / (2 * std::int64_t(to)));
     };
-    const int width = surface_.width, height = surface_.height;
+    const int width = surface_->width, height = surface_->height;
     columnOf_.resize(std::size_t(target_.w));
     for (int c = 0; c < target_.w; ++c)
         columnOf_[std::size_t(c)] = int(picture(c, width, target_.w));
@@ -114,7 +131,7 @@ SDL_Rect Display::windowRows(int first, int last) const {
 }
 
 void Display::mapColours(const SDL_PixelFormat& format) {
-    const auto palette = surface_.palette;
+    const auto palette = surface_->palette;
     colours_.fill(SDL_MapRGB(&format, 0, 0, 0));
     for (std::size_t i = 0; i < palette.size() && i < colours_.size(); ++i)
         colours_[i] = SDL_MapRGB(&format, Uint8(palette[i] >> 16), Uint8(palette[i] >> 8),
@@ -123,7 +140,7 @@ void Display::mapColours(const SDL_PixelFormat& format) {
 
 void Display::drawRows(SDL_Surface& out, int first, int last) {
     const auto bytes = std::size_t(out.format->BytesPerPixel);
-    const auto width = std::size_t(surface_.width);
+    const auto width = std::size_t(surface_->width);
     const std::size_t runBytes = std::size_t(target_.w) * bytes;
     auto windowRow = [&](int y) {
         return static_cast<std::uint8_t*>(out.pixels) + std::ptrdiff_t(y) * out.pitch +
@@ -132,7 +149,7 @@ void Display::drawRows(SDL_Surface& out, int first, int last) {
     for (auto y = std::size_t(first); y < std::size_t(last); ++y) {
         const int from = target_.y + firstRow_[y], to = target_.y + firstRow_[y + 1];
         if (from == to) continue;
-        const std::uint8_t* in = surface_.pixels.data() + y * width;
+        const std::uint8_t* in = surface_->pixels.data() + y * width;
         std::uint8_t* row = windowRow(from);
         if (bytes == 4) {
             auto* px = reinterpret_cast<std::uint32_t*>(row);
@@ -147,7 +164,7 @@ void Display::drawRows(SDL_Surface& out, int first, int last) {
 }
 
 bool Display::presentByServer(int w, int h, int height) {
-    SDL_Surface* pixels = server_->pixels(surface_.width, surface_.height);
+    SDL_Surface* pixels = server_->pixels(surface_->width, surface_->height);
     if (!pixels) return false;
     if (pixels != pixelsDrawn_) {  // new pixels: all of them
         pixelsDrawn_ = pixels;
@@ -155,12 +172,12 @@ bool Display::presentByServer(int w, int h, int height) {
         changed_.assign(1, {0, height});
     }
     if (stale_) mapColours(*pixels->format);
-    const auto width = std::size_t(surface_.width);
+    const auto width = std::size_t(surface_->width);
     std::vector<SDL_Rect>& bands = shownRows_;
     bands.clear();
     for (const auto& [first, last] : changed_) {
         for (auto y = std::size_t(first); y < std::size_t(last); ++y) {
-            const std::uint8_t* in = surface_.pixels.data() + y * width;
+            const std::uint8_t* in = surface_->pixels.data() + y * width;
             auto* out = reinterpret_cast<std::uint32_t*>(static_cast<std::uint8_t*>(pixels->pixels) +
                                                          std::ptrdiff_t(y) * pixels->pitch);
             for (std::size_t x = 0; x < width; ++x) out[x] = colours_[in[x]];
@@ -185,7 +202,7 @@ void Display::presentIntoWindowSurface(SDL_Surface& out) {
     if (stale_) {
         mapColours(*out.format);
         // Black around the picture.
-        const auto margins = marginsAround(target_, out.w, out.h);
+        const auto margins = marginsAround(target_, outWidth_, outHeight_);
         SDL_FillRects(&out, margins.data(), int(margins.size()), SDL_MapRGB(out.format, 0, 0, 0));
     }
     const bool locked = SDL_MUSTLOCK(&out) && SDL_LockSurface(&out) == 0;
@@ -202,30 +219,31 @@ void Display::presentIntoWindowSurface(SDL_Surface& out) {
 }
 
 bool Display::present() {
-    int w = 0, h = 0;
+    // Laid out in the size the window has, not the size SDL believes it asked for: the
+    // window surface may be larger than the window, the rest of it shown nowhere.
+    auto [w, h] = drawableSize();
     SDL_Surface* out = nullptr;
-    if (server_) {
-        SDL_GetWindowSizeInPixels(window_.get(), &w, &h);
-    } else {
+    if (!server_) {
         out = SDL_GetWindowSurface(window_.get());
         if (!out || out->format->BytesPerPixel < 1 || out->format->BytesPerPixel > 4) return false;
-        w = out->w;
-        h = out->h;
+        w = std::min(w, out->w);
+        h = std::min(h, out->h);
         if (out != pixelsDrawn_) stale_ = true;  // SDL made the surface anew
         pixelsDrawn_ = out;
     }
     if (w <= 0 || h <= 0) return false;
     if (w != outWidth_ || h != outHeight_) stale_ = true;
-    const auto palette = surface_.palette;
+    const Surface& surface = *surface_;
+    const auto palette = surface.palette;
     if (!std::equal(palette.begin(), palette.end(), shownPalette_.begin(), shownPalette_.end()))
         stale_ = true;
-    const auto width = std::size_t(surface_.width);
-    if (shownPixels_.size() != width * std::size_t(surface_.height)) stale_ = true;
+    const auto width = std::size_t(surface.width);
+    if (shownPixels_.size() != width * std::size_t(surface.height)) stale_ = true;
     const auto height =
-        int(std::min<std::size_t>(std::size_t(surface_.height), surface_.pixels.size() / width));
+        int(std::min<std::size_t>(std::size_t(surface.height), surface.pixels.size() / width));
     if (stale_) {
         shownPalette_.assign(palette.begin(), palette.end());
-        shownPixels_.assign(width * std::size_t(surface_.height), 0);
+        shownPixels_.assign(width * std::size_t(surface.height), 0);
         layOut(w, h);
     }
     // The rows that differ from what the window shows, in runs.
@@ -233,7 +251,7 @@ bool Display::present() {
     auto same = [&](int row) {
         const std::size_t at = std::size_t(row) * width;
         return !stale_ &&
-               std::memcmp(surface_.pixels.data() + at, shownPixels_.data() + at, width) == 0;
+               std::memcmp(surface.pixels.data() + at, shownPixels_.data() + at, width) == 0;
     };
     for (int y = 0; y < height;) {
         if (same(y)) {
@@ -256,7 +274,7 @@ bool Display::present() {
     if (!server_) presentIntoWindowSurface(*out);
     for (const auto& [first, last] : changed_)
         std::memcpy(shownPixels_.data() + std::size_t(first) * width,
-                    surface_.pixels.data() + std::size_t(first) * width,
+                    surface.pixels.data() + std::size_t(first) * width,
                     std::size_t(last - first) * width);
     stale_ = false;
     return true;
@@ -269,6 +287,7 @@ void Display::settle() {
 void Display::toggleFullScreen() {
     const bool full = SDL_GetWindowFlags(window_.get()) & SDL_WINDOW_FULLSCREEN_DESKTOP;
     SDL_SetWindowFullscreen(window_.get(), full ? 0 : SDL_WINDOW_FULLSCREEN_DESKTOP);
+    fullScreenAsked_ = true;
     invalidate();
 }
 

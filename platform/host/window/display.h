@@ -5,11 +5,13 @@
 #include <array>
 #include <cstdint>
 #include <memory>
+#include <span>
 #include <string>
 #include <vector>
 
 #include "platform/host/host.h"
 #include "platform/host/window/server_picture.h"
+#include "platform/host/window/window_size.h"
 
 // Private to the window host: the SDL window that shows the kit's surface.
 namespace platform::window {
@@ -33,14 +35,19 @@ public:
     // surface.
     enum class Scaling { byServer, intoWindowSurface };
 
-    // Opens a window titled `title` for `surface`; nullptr when there is no display to open
-    // it on.
+    // Opens a window titled `title` for `surface`, with `icons` as its icon; nullptr when there
+    // is no display to open it on.
     static std::unique_ptr<Display> open(const Surface& surface, const std::string& title,
-                                         Scaling scaling = Scaling::byServer);
+                                         Scaling scaling = Scaling::byServer,
+                                         std::span<const Icon> icons = {});
     Display(Private, const Surface& surface, const std::string& title);
     ~Display();
     Display(const Display&) = delete;
     Display& operator=(const Display&) = delete;
+
+    // Shows `surface` from now on, in the same window (a program's text page, then its
+    // graphics); it must stay valid until the next show() or the end of the display.
+    void show(const Surface& surface);
 
     Uint32 windowId() const { return SDL_GetWindowID(window_.get()); }
     // Milliseconds between two refreshes of the display the window is on.
@@ -95,7 +102,12 @@ private:
     // Draws picture rows [first, last) into the window surface.
     void drawRows(SDL_Surface& out, int first, int last);
 
-    const Surface& surface_;
+    // The size to lay the picture out in. SDL's, until a full-screen request has been made,
+    // which SDL may take as done when it is not; from then on the display's, asked when SDL's
+    // idea of it changes or the window was invalidated.
+    PixelSize drawableSize();
+
+    const Surface* surface_;
     Video video_;  // first up, last down
     std::unique_ptr<SDL_Window, Destroy> window_;
     std::unique_ptr<ServerPicture> server_;  // null: we scale, into SDL's window surface
@@ -106,6 +118,8 @@ private:
     std::vector<std::uint32_t> shownPalette_;
     std::array<std::uint32_t, 256> colours_{};  // the palette in the window's pixel format
     int outWidth_ = 0, outHeight_ = 0;
+    PixelSize told_{}, shown_{};  // SDL's size of the window when last asked, and the real one
+    bool fullScreenAsked_ = false;
     SDL_Rect target_{};
     std::vector<int> columnOf_;  // by window column of the target
     std::vector<int> firstRow_;  // window row where each picture row starts; one more at the end

@@ -12,6 +12,7 @@
 #include "platform/host/window/display.h"
 #include "platform/host/window/key_map.h"
 #include "platform/host/window/terminal_keys.h"
+#include "platform/host/window/text_picture.h"
 
 namespace platform {
 namespace {
@@ -25,11 +26,24 @@ constexpr int drainLookMs = 250;
 
 class WindowHost final : public Host {
 public:
-    WindowHost(std::string title, const TextScreen& page, SoundStream& sound)
-        : title_(std::move(title)), presenter_(page), audio_(clock_, sound), keys_(clock_) {
+    WindowHost(WindowSetup setup, const TextScreen& page, SoundStream& sound)
+        : setup_(std::move(setup)),
+          presenter_(page, setup_.textInWindow ? 2 : 1),
+          audio_(clock_, sound),
+          keys_(clock_),
+          text_(page) {
         // Before any part of SDL starts: Ctrl+C in the terminal ends the program as usual
         // instead of becoming a request to close the window.
         SDL_SetHint(SDL_HINT_NO_SIGNAL_HANDLERS, "1");
+        // The window's class (X11) and application id (Wayland) are the desktop entry's, so
+        // that a dock pairs the window with the menu entry. This SDL reads them from the
+        // environment when its video starts; later ones from the application id hint.
+        if (!setup_.appId.empty()) {
+            SDL_SetHint(SDL_HINT_APP_NAME, setup_.appId.c_str());
+            SDL_SetHint("SDL_APP_ID", setup_.appId.c_str());
+            ::setenv("SDL_VIDEO_X11_WMCLASS", setup_.appId.c_str(), 1);
+            ::setenv("SDL_VIDEO_WAYLAND_WMCLASS", setup_.appId.c_str(), 1);
+        }
     }
 
     Clock& clock() override { return clock_; }
@@ -77,8 +91,13 @@ public:
     }
 
     bool openGraphics(const Surface& surface) override {
-        display_ = window::Display::open(surface, title_);
-        if (!display_) return false;
+        // The text phases' window, if there is one, shows the graphics from now on.
+        textShown_ = false;
+        if (display_) {
+            display_->show(surface);
+        } else if (!openWindow(surface)) {
+            return false;
+        }
         // The first frame goes out at the program's first wait, which comes at once: shown
         // now, a cleared screen would cost a present and put the first content a refresh
         // later.
@@ -86,22 +105,66 @@ public:
         return true;
     }
 
-    void closeGraphics() override { display_.reset(); }
+    void closeGraphics() override {
+        if (!setup_.textInWindow || !display_) {
+            display_.reset();
+            return;
+        }
+        display_->show(text_.draw());
+        textShown_ = true;
+        textWritten_ = false;
+    }
 
-    void consoleOutput(std::string_view cp437) override { presenter_.consoleOutput(cp437); }
-    void screenChanged() override { presenter_.screenChanged(); }
+    void consoleOutput(std::string_view cp437) override {
+        if (!showsText()) return presenter_.consoleOutput(cp437);
+        textChanged_ = textWritten_ = true;
+    }
+    void screenChanged() override {
+        if (!setup_.textInWindow || noWindow_) return presenter_.screenChanged();
+        textChanged_ = true;
+    }
 
     void finish(int) override {
-        display_.reset();
+        // What the program left in the window stays there until a key or the window's
+        // close, as it stays on a terminal.
+        if (display_ && textShown_ && textWritten_ && !closed_) {
+            keyQueue().clear();  // keys typed ahead are not an answer to what is shown now
+            try {
+                waitInput();
+            } catch (const ProgramExit&) {
+            }
+        }
+        // The audio thread first: its wake-up call goes to the window, which must still be there.
         audio_.release();
-        presenter_.finish();
+        display_.reset();
+        if (!setup_.textInWindow || noWindow_) presenter_.finish();
     }
 
 private:
+    bool openWindow(const Surface& surface) {
+        display_ = window::Display::open(surface, setup_.title, window::Display::Scaling::byServer,
+                                         setup_.icons);
+        if (!display_) noWindow_ = setup_.textInWindow;
+        return display_ != nullptr;
+    }
+
+    // Whether the text phases are the window's: true once it shows the page (opened now if
+    // need be); false for the terminal's, or when no window can open, for standard error.
+    bool showsText() {
+        if (!setup_.textInWindow || noWindow_) return false;
+        if (display_) return true;  // graphics, or the page already
+        if (!openWindow(text_.draw())) return false;
+        textShown_ = true;
+        nextFrame_ = 0;
+        return true;
+    }
+
     // Shows the surface if it changed, at most once a display refresh. Returns when to look
     // again, while a frame is not due yet.
     std::optional<Millis> present() {
         if (!display_) return std::nullopt;
+        if (textShown_ && textChanged_) text_.draw();
+        textChanged_ = false;
         const Millis now = clock_.realNow();
         if (now < nextFrame_) return nextFrame_;
         if (!display_->present()) return std::nullopt;
@@ -135,6 +198,7 @@ private:
     void handle(const SDL_Event& event) {
         switch (event.type) {
         case SDL_QUIT:
+            closed_ = true;
             throw ProgramExit{0};  // the window was closed: the show ends there
         case SDL_WINDOWEVENT:
             handleWindow(event.window);
@@ -159,7 +223,10 @@ private:
     void handleWindow(const SDL_WindowEvent& e) {
         switch (e.event) {
         case SDL_WINDOWEVENT_CLOSE:
-            if (display_ && e.windowID == display_->windowId()) throw ProgramExit{0};
+            if (display_ && e.windowID == display_->windowId()) {
+                closed_ = true;
+                throw ProgramExit{0};
+            }
             break;
         case SDL_WINDOWEVENT_FOCUS_GAINED:
             // Alt-Tab leaves with Alt down and comes back without its release: start clean.
@@ -183,21 +250,27 @@ private:
         if (press.toggleFullScreen && !e.repeat && display_) display_->toggleFullScreen();
     }
 
-    std::string title_;
+    WindowSetup setup_;
     RealClock clock_;
-    StreamPresenter presenter_;
+    StreamPresenter presenter_;  // the text phases on the terminal, or on standard error
     window::AudioOut audio_;
     window::TerminalKeys keys_;
-    std::unique_ptr<window::Display> display_;  // while in graphics mode
+    window::TextPicture text_;
+    // While in graphics mode; with the text phases in the window, from the first text on.
+    std::unique_ptr<window::Display> display_;
     Millis nextFrame_ = 0;
     bool textTaken_ = false;
+    bool textShown_ = false;    // the window shows the text page
+    bool textChanged_ = false;  // since the page was last drawn
+    bool textWritten_ = false;  // the program wrote to the page the window shows
+    bool noWindow_ = false;     // the text phases had a window and none could open
+    bool closed_ = false;       // the user closed the window
 };
 
 }  // namespace
 
-std::unique_ptr<Host> makeWindowHost(std::string title, const TextScreen& page,
-                                     SoundStream& sound) {
-    return std::make_unique<WindowHost>(std::move(title), page, sound);
+std::unique_ptr<Host> makeWindowHost(WindowSetup setup, const TextScreen& page, SoundStream& sound) {
+    return std::make_unique<WindowHost>(std::move(setup), page, sound);
 }
 
 }  // namespace platform

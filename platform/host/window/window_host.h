@@ -1,14 +1,26 @@
 #pragma once
 
 #include <memory>
-
-#include "platform/host/host.h"
+#include <span>
 #include <string>
 
+#include "platform/host/host.h"
+
 namespace platform {
-// Graphics in an SDL2 window with keyboard and audio; text phases on the terminal (the lesson).
-// `title` names the window; `page` is the console's, which the text phases show; `sound` is
+
+// What the desktop knows the window by, and where the text phases go.
+struct WindowSetup {
+    std::string title;             // the window's title
+    std::string appId{};           // its class on X11 and its application id on Wayland
+    std::span<const Icon> icons{}; // its icon
+    // The text phases in the window, for a program that has no terminal (started from the
+    // desktop's menu); else on the terminal it was started from.
+    bool textInWindow = false;
+};
+
+// Graphics in an SDL2 window with keyboard and audio; the text phases on the terminal or in
+// the window (the lesson). `page` is the console's, which the text phases show; `sound` is
 // what the speaker plays.
-std::unique_ptr<Host> makeWindowHost(std::string title, const TextScreen& page,
-                                     SoundStream& sound);
+std::unique_ptr<Host> makeWindowHost(WindowSetup setup, const TextScreen& page, SoundStream& sound);
+
 }  // namespace platform
