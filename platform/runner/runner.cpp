@@ -53,8 +53,9 @@ int runOnHost(const ProgramNeeds& needs, const std::function<void()>& body, cons
         std::cerr << e.what() << '\n';
         return 2;
     }
+    std::unique_ptr<Host> made;
     try {
-        setHost(makeHost(*backend, needs, settings, outputs));
+        made = makeHost(*backend, needs, settings, outputs);
     } catch (const std::exception& e) {
         std::cerr << e.what() << '\n';
         return 1;
@@ -65,9 +66,7 @@ int runOnHost(const ProgramNeeds& needs, const std::function<void()>& body, cons
     std::signal(SIGXFSZ, SIG_IGN);
     int code = 0;
     try {
-        console::start(settings.textMode);
-        speaker::start(settings.soundFile);
-        graph::setAdapter(settings.adapter);
+        startMachine(std::move(made), settings);
         graph::setNoDisplayAdvice(
             "run it in a graphical session, or with LUMENTA_HOST=headless and a key script in "
             "LUMENTA_KEYS");
@@ -98,6 +97,15 @@ int runOnHost(const ProgramNeeds& needs, const std::function<void()>& body, cons
 }
 
 }  // namespace
+
+void startMachine(std::unique_ptr<Host> h, const Settings& s) {
+    setHost(std::move(h));
+    keyQueue().clear();
+    graph::resetKit();
+    graph::setAdapter(s.adapter);
+    console::start(s.textMode);
+    speaker::start(s.soundFile);
+}
 
 void endProgram(int code) { throw ProgramExit{code}; }
 

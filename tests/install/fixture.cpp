@@ -65,8 +65,9 @@ void InstallerTest::startMachine(std::vector<dos::DriveSetup> drives, int dosMaj
     h->onKeyRead = [this] { screens.atKeys.push_back(console::screen()); };
     h->onWait = [this] { screens.atDelays.push_back(console::screen()); };
     host = h.get();
-    platform::setHost(std::move(h));
-    startConsole(platform::textmode::c80);
+    platform::startMachine(std::move(h), s);
+    screens = {};
+    host->output.clear();
     platform::startDos(s);
     install::state = {};
 }

@@ -45,12 +45,9 @@ protected:
         auto h = std::make_unique<TestHost>();
         h->endPollsWithoutKeys = true;
         host = h.get();
-        platform::setHost(std::move(h));
-        platform::keyQueue().clear();
-        graph::resetKit();
-        graph::setAdapter(adapter);
-        console::start(platform::textmode::c80);
-        speaker::reset();
+        platform::Settings s;
+        s.adapter = adapter;
+        platform::startMachine(std::move(h), s);
         talven::state = {};
     }
 
