@@ -35,8 +35,7 @@ const fs::path disk = LUMENTA_DISK_DIR;
 double installerCopy(const fs::path& source, const fs::path& dest, const std::function<void()>& copy) {
     platform::Settings s;
     s.drives = std::vector<dos::DriveSetup>{{'A', source}, {'C', dest}};
-    platform::setHost(platform::makeHeadlessHost(platform::parseKeyScript("x x")));
-    console::start(platform::textmode::c80);
+    platform::startMachine(platform::makeHeadlessHost(platform::parseKeyScript("x x")), s);
     platform::startDos(s);
     install::state = {};
     const auto start = Clock::now();

@@ -3,10 +3,6 @@
 #include <cerrno>
 #include <ctime>
 
-#ifdef __EMSCRIPTEN__
-#include <emscripten.h>
-#endif
-
 namespace platform {
 
 namespace {
@@ -15,12 +11,7 @@ constexpr std::int64_t nsPerMs = 1'000'000;
 
 // A wait that starts this late after the previous deadline still chains from it: the
 // latency of waking up and a little work between holds must not add up over a long chain.
-#ifdef __EMSCRIPTEN__
-// A page's timers wake later: never before 4 ms once nested, and a busy browser adds more.
-constexpr Millis keepUpSlack = 20;
-#else
 constexpr Millis keepUpSlack = 5;
-#endif
 
 std::int64_t monotonicNs() {
     timespec ts{};
@@ -48,12 +39,6 @@ Millis RealClock::deadlineAfter(Millis ms) {
 }
 
 void RealClock::waitUntil(Millis t) {
-#ifdef __EMSCRIPTEN__
-    // In a web page a sleep would block the page: the wait yields to the browser instead,
-    // and the program resumes from its timer.
-    const Millis left = t - realNow();
-    if (left > 0) emscripten_sleep(static_cast<unsigned>(left));
-#else
     const std::int64_t target = startNs_ + t * nsPerMs;
     timespec ts{};
     ts.tv_sec = target / 1'000'000'000;
@@ -61,7 +46,6 @@ void RealClock::waitUntil(Millis t) {
     // An absolute deadline: a signal that interrupts the sleep does not lengthen it.
     while (clock_nanosleep(CLOCK_MONOTONIC, TIMER_ABSTIME, &ts, nullptr) == EINTR) {
     }
-#endif
 }
 
 }  // namespace platform

@@ -27,6 +27,8 @@ public:
 // Monotonic wall clock that sleeps to absolute deadlines (no spinning, no drift).
 // now() reports the last deadline while the program keeps up with it, so the stamps of a
 // chain of holds are exact; after a longer pause (a key wait) it reports the real time.
+// Its waits block the thread: a host that must yield meanwhile (a web page's) keeps its own
+// program clock and takes only realNow() from this one.
 class RealClock final : public Clock {
 public:
     RealClock();

@@ -80,12 +80,19 @@ constexpr std::uint8_t altScan(char letter) {
 }
 }  // namespace key
 
+// One PC key, as every host takes it and the key script names it: an ordinary code, or an
+// extended key (0 followed by its scan code).
+struct PcKey {
+    bool extended = false;  // true: 0 then `code` (a scan code)
+    std::uint8_t code = 0;
+    bool operator==(const PcKey&) const = default;
+};
+
 // One key of a key script: it arrives `after` ms of program time after the previous key was
 // read.
 struct ScriptKey {
     Millis after = 0;
-    bool extended = false;   // true: 0 then `code` (a scan code)
-    std::uint8_t code = 0;
+    PcKey key;
 };
 
 // The keyboard buffer shared by every host: hosts push keys, the console reads codes.
@@ -97,8 +104,7 @@ public:
         codes_.push_back(0);
         codes_.push_back(scan);
     }
-    void push(bool extended, std::uint8_t code) { extended ? pushExtended(code) : pushChar(code); }
-    void push(const ScriptKey& k) { push(k.extended, k.code); }
+    void push(PcKey k) { k.extended ? pushExtended(k.code) : pushChar(k.code); }
     bool empty() const { return codes_.empty(); }
     std::size_t size() const { return codes_.size(); }
 

@@ -1,22 +1,49 @@
 #pragma once
 
-// Private to the runner: the one place that knows the backends.
+// Private to the runner: the one place that knows the backends. A backend is one row of the
+// table in backends.cpp; everything the runner and the settings do differently for it follows
+// from its row.
 
+#include <filesystem>
 #include <memory>
+#include <span>
+#include <string_view>
 
+#include "platform/files/files.h"
 #include "platform/host/host.h"
 #include "platform/runner/runner.h"
 #include "platform/runner/runner_testing.h"
 
 namespace platform {
 
-// The backend of `settings.host` for `needs`; `page` is the console's, for the hosts that show
-// text. Throws std::runtime_error when the backend cannot start (no terminal, say).
-std::unique_ptr<Host> makeBackend(const Settings& settings, const ProgramNeeds& needs,
-                                  const TextScreen& page);
+// What the machine has around a backend's host; null or empty where it has none.
+struct BackendTraits {
+    // Stands the snapshot folder in front of the host (withSnapshots).
+    std::unique_ptr<Host> (*snapshots)(std::unique_ptr<Host> host, files::Fd folder,
+                                       std::filesystem::path shownAs, const TextScreen& page) = nullptr;
+    // Starts the DOS services over the drive table (startDos).
+    void (*disks)(const Settings& s) = nullptr;
+    // Where the host runs when that has no files: the key script, the snapshots, the sound
+    // file and the drives are refused there, naming it ("a web page").
+    std::string_view noFilesIn;
+    // The end of the program, after its host is closed or when none opened (a bad setting):
+    // for a host whose surroundings outlive the program.
+    void (*ended)(int code) = nullptr;
+};
 
-// The end of the program, after its host is closed or when none opened (a bad setting): for a
-// backend whose surroundings outlive the program.
-void programEnded(int code);
+struct Backend {
+    std::string_view name;  // its LUMENTA_HOST value
+    // Its host for a program of `needs`; `page` is the console's, for the hosts that show
+    // text. Throws std::runtime_error when it cannot start (no terminal, say).
+    std::unique_ptr<Host> (*make)(const Settings& settings, const ProgramNeeds& needs,
+                                  const TextScreen& page);
+    BackendTraits traits;
+};
+
+// The backends of this build, the default one first.
+std::span<const Backend> backends();
+
+// The row of `name`, one of backends(); the default one for an empty name.
+const Backend& backendNamed(std::string_view name);
 
 }  // namespace platform

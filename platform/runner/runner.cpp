@@ -16,17 +16,13 @@ namespace platform {
 
 namespace {
 
-// The backend, with what every host has in front of it.
-std::unique_ptr<Host> makeHost(const ProgramNeeds& needs, const Settings& s, Outputs& outputs) {
-    std::unique_ptr<Host> host = makeBackend(s, needs, console::screen());
-#ifndef __EMSCRIPTEN__
-    // A web page has no folder for them: its test harness reads the canvas instead.
-    if (s.snapshots)
-        host = withSnapshots(std::move(host), std::move(outputs.snapshots), *s.snapshots,
-                             console::screen());
-#else
-    (void)outputs;
-#endif
+// The backend's host, with what it has in front of it.
+std::unique_ptr<Host> makeHost(const Backend& backend, const ProgramNeeds& needs, const Settings& s,
+                               Outputs& outputs) {
+    std::unique_ptr<Host> host = backend.make(s, needs, console::screen());
+    if (s.snapshots && backend.traits.snapshots)
+        host = backend.traits.snapshots(std::move(host), std::move(outputs.snapshots), *s.snapshots,
+                                        console::screen());
     return host;
 }
 
@@ -45,18 +41,21 @@ bool closing(F&& step) {
     return false;
 }
 
-int runOnHost(const ProgramNeeds& needs, const std::function<void()>& body) {
+// `backend` is the default one until the settings name another.
+int runOnHost(const ProgramNeeds& needs, const std::function<void()>& body, const Backend*& backend) {
     Settings settings;
     Outputs outputs;
     try {
         settings = readSettings(&environment);
+        backend = &backendNamed(settings.host);
         outputs = checkOutputs(settings);
     } catch (const SettingsError& e) {
         std::cerr << e.what() << '\n';
         return 2;
     }
+    std::unique_ptr<Host> made;
     try {
-        setHost(makeHost(needs, settings, outputs));
+        made = makeHost(*backend, needs, settings, outputs);
     } catch (const std::exception& e) {
         std::cerr << e.what() << '\n';
         return 1;
@@ -67,15 +66,11 @@ int runOnHost(const ProgramNeeds& needs, const std::function<void()>& body) {
     std::signal(SIGXFSZ, SIG_IGN);
     int code = 0;
     try {
-        console::start(settings.textMode);
-        speaker::start(settings.soundFile);
-        graph::setAdapter(settings.adapter);
+        startMachine(std::move(made), settings);
         graph::setNoDisplayAdvice(
             "run it in a graphical session, or with LUMENTA_HOST=headless and a key script in "
             "LUMENTA_KEYS");
-#ifndef __EMSCRIPTEN__
-        if (needs.disks) startDos(settings);  // in a web page there is nothing to install
-#endif
+        if (needs.disks && backend->traits.disks) backend->traits.disks(settings);
         body();
     } catch (const ProgramExit& e) {
         code = e.code;
@@ -103,11 +98,21 @@ int runOnHost(const ProgramNeeds& needs, const std::function<void()>& body) {
 
 }  // namespace
 
+void startMachine(std::unique_ptr<Host> h, const Settings& s) {
+    setHost(std::move(h));
+    keyQueue().clear();
+    graph::resetKit();
+    graph::setAdapter(s.adapter);
+    console::start(s.textMode);
+    speaker::start(s.soundFile);
+}
+
 void endProgram(int code) { throw ProgramExit{code}; }
 
 int runProgram(const ProgramNeeds& needs, const std::function<void()>& body) {
-    const int code = runOnHost(needs, body);
-    programEnded(code);
+    const Backend* backend = &backendNamed({});
+    const int code = runOnHost(needs, body, backend);
+    if (backend->traits.ended) backend->traits.ended(code);
     return code;
 }
 

@@ -17,11 +17,9 @@
 // them, and the snapshots.
 namespace platform {
 
-enum class HostKind { desktop, headless };
-
 // The stand-in PC's machine settings, read once from the environment.
 struct Settings {
-    HostKind host = HostKind::desktop;
+    std::string_view host;                   // the backend's name; empty: the default one
     int adapter = 9;                         // the driver number detection reports; -2: none
     std::vector<ScriptKey> keys;
     std::optional<std::filesystem::path> snapshots;
@@ -49,6 +47,13 @@ Outputs checkOutputs(const Settings& s);
 
 // The LUMENTA_TEXT_MODE token of a console text mode: "3", "7", "1", "3x50" (others by number).
 std::string textModeToken(int mode);
+
+// Starts the machine on `host` as a program finds it, with the settings of `s`: the host set,
+// the keyboard buffer empty, the graphics kit as before initGraph on the adapter of `s`, the
+// console in the text mode of `s`, the speaker silent with the sound file of `s`. The DOS
+// services are started apart (startDos), for the programs that need them. Every start of the
+// machine goes through here: the runner's, the tests', the tools'.
+void startMachine(std::unique_ptr<Host> host, const Settings& s);
 
 // Starts the DOS services with the drive table and version of `s`; without a drive table,
 // the default one beside the running program.

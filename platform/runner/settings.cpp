@@ -1,9 +1,12 @@
 #include "platform/runner/runner_testing.h"
 
+#include "platform/runner/backends.h"
+
 #include <fcntl.h>
 #include <sys/stat.h>
 #include <unistd.h>
 
+#include <algorithm>
 #include <array>
 #include <cerrno>
 #include <charconv>
@@ -18,11 +21,6 @@ namespace {
 struct Choice {
     std::string_view token;
     int value;
-};
-
-constexpr std::array hostChoices = {
-    Choice{"desktop", int(HostKind::desktop)},
-    Choice{"headless", int(HostKind::headless)},
 };
 
 // The driver number that detection reports for each adapter; none is "not detected".
@@ -41,25 +39,24 @@ constexpr std::array textModeChoices = {
 
 struct NamedKey {
     std::string_view name;
-    bool extended;
-    std::uint8_t code;
+    PcKey key;
 };
 
 constexpr std::array namedKeys = {
-    NamedKey{"space", false, ' '},         NamedKey{"enter", false, key::enter},
-    NamedKey{"esc", false, key::esc},      NamedKey{"bs", false, key::backspace},
-    NamedKey{"tab", false, key::tab},      NamedKey{"up", true, key::up},
-    NamedKey{"down", true, key::down},     NamedKey{"left", true, key::left},
-    NamedKey{"right", true, key::right},   NamedKey{"home", true, key::home},
-    NamedKey{"end", true, key::end},       NamedKey{"pgup", true, key::pgUp},
-    NamedKey{"pgdn", true, key::pgDn},     NamedKey{"ins", true, key::ins},
-    NamedKey{"del", true, key::del},       NamedKey{"f1", true, key::f1},
-    NamedKey{"f2", true, key::f1 + 1},     NamedKey{"f3", true, key::f1 + 2},
-    NamedKey{"f4", true, key::f1 + 3},     NamedKey{"f5", true, key::f1 + 4},
-    NamedKey{"f6", true, key::f1 + 5},     NamedKey{"f7", true, key::f1 + 6},
-    NamedKey{"f8", true, key::f1 + 7},     NamedKey{"f9", true, key::f1 + 8},
-    NamedKey{"f10", true, key::f1 + 9},    NamedKey{"f11", true, key::f11},
-    NamedKey{"f12", true, key::f12},
+    NamedKey{"space", {false, ' '}},         NamedKey{"enter", {false, key::enter}},
+    NamedKey{"esc", {false, key::esc}},      NamedKey{"bs", {false, key::backspace}},
+    NamedKey{"tab", {false, key::tab}},      NamedKey{"up", {true, key::up}},
+    NamedKey{"down", {true, key::down}},     NamedKey{"left", {true, key::left}},
+    NamedKey{"right", {true, key::right}},   NamedKey{"home", {true, key::home}},
+    NamedKey{"end", {true, key::end}},       NamedKey{"pgup", {true, key::pgUp}},
+    NamedKey{"pgdn", {true, key::pgDn}},     NamedKey{"ins", {true, key::ins}},
+    NamedKey{"del", {true, key::del}},       NamedKey{"f1", {true, key::f1}},
+    NamedKey{"f2", {true, key::f1 + 1}},     NamedKey{"f3", {true, key::f1 + 2}},
+    NamedKey{"f4", {true, key::f1 + 3}},     NamedKey{"f5", {true, key::f1 + 4}},
+    NamedKey{"f6", {true, key::f1 + 5}},     NamedKey{"f7", {true, key::f1 + 6}},
+    NamedKey{"f8", {true, key::f1 + 7}},     NamedKey{"f9", {true, key::f1 + 8}},
+    NamedKey{"f10", {true, key::f1 + 9}},    NamedKey{"f11", {true, key::f11}},
+    NamedKey{"f12", {true, key::f12}},
 };
 
 constexpr std::string_view keysTakes =
@@ -107,12 +104,14 @@ std::string printable(std::string_view value) {
                         printable(value) + "\"; it takes " + std::string(takes));
 }
 
-template <std::size_t N>
-std::string listOf(const std::array<Choice, N>& choices) {
+// "a, b or c" of the tokens of `choices`.
+template <typename Choices, typename Token>
+std::string listOf(const Choices& choices, Token token) {
     std::string out;
-    for (std::size_t i = 0; i < N; ++i) {
-        if (i > 0) out += i + 1 == N ? " or " : ", ";
-        out += choices[i].token;
+    const std::size_t n = std::size(choices);
+    for (std::size_t i = 0; i < n; ++i) {
+        if (i > 0) out += i + 1 == n ? " or " : ", ";
+        out += token(choices[i]);
     }
     return out;
 }
@@ -121,7 +120,7 @@ template <std::size_t N>
 int choose(const char* variable, std::string_view value, const std::array<Choice, N>& choices) {
     for (const auto& c : choices)
         if (c.token == value) return c.value;
-    bad(variable, "value", value, listOf(choices));
+    bad(variable, "value", value, listOf(choices, [](const Choice& c) { return c.token; }));
 }
 
 bool isBlank(char c) { return c == ' ' || c == '\t' || c == '\n' || c == '\r'; }
@@ -178,8 +177,8 @@ void parseDosVersion(std::string_view value, Settings& s) {
 std::vector<ScriptKey> parseKeyScript(std::string_view script) {
     std::vector<ScriptKey> keys;
     Millis after = 0;
-    auto add = [&](bool extended, std::uint8_t code) {
-        keys.push_back({after, extended, code});
+    auto add = [&](PcKey k) {
+        keys.push_back({after, k});
         after = 0;
     };
     std::size_t i = 0;
@@ -200,7 +199,7 @@ std::vector<ScriptKey> parseKeyScript(std::string_view script) {
             for (char c : script.substr(i + 1, close - i - 1)) {
                 if (!isPrintable(c))
                     bad("LUMENTA_KEYS", "token", script.substr(i, close + 1 - i), keysTakes);
-                add(false, std::uint8_t(c));
+                add({false, std::uint8_t(c)});
             }
             i = close + 1;
             continue;
@@ -208,7 +207,7 @@ std::vector<ScriptKey> parseKeyScript(std::string_view script) {
         const std::string_view token = script.substr(i, end - i);
         i = end;
         if (token.size() == 1 && isPrintable(token[0])) {
-            add(false, std::uint8_t(token[0]));
+            add({false, std::uint8_t(token[0])});
             continue;
         }
         Millis ms = 0;
@@ -219,14 +218,14 @@ std::vector<ScriptKey> parseKeyScript(std::string_view script) {
         bool found = false;
         for (const auto& k : namedKeys)
             if (k.name == token) {
-                add(k.extended, k.code);
+                add(k.key);
                 found = true;
                 break;
             }
         if (found) continue;
         if (token.size() == 5 && token.substr(0, 4) == "alt-" && token[4] >= 'a' &&
             token[4] <= 'z') {
-            add(true, key::altScan(token[4]));
+            add({true, key::altScan(token[4])});
             continue;
         }
         bad("LUMENTA_KEYS", "token", token, keysTakes);
@@ -249,15 +248,23 @@ Settings readSettings(const char* (*lookup)(const char*)) {
         if (!v || !*v) return std::nullopt;
         return std::string_view(v);
     };
-#ifdef __EMSCRIPTEN__
-    // A web page has no key script, no folders for snapshots or a sound file and no disks.
-    for (const char* variable :
-         {"LUMENTA_KEYS", "LUMENTA_SNAPSHOTS", "LUMENTA_SOUND_FILE", "LUMENTA_DRIVES"})
-        if (auto v = get(variable))
-            throw SettingsError(std::string(variable) + ": \"" + printable(*v) +
-                                "\" has no meaning in a web page");
-#endif
-    if (auto v = get("LUMENTA_HOST")) s.host = HostKind(choose("LUMENTA_HOST", *v, hostChoices));
+    const std::span<const Backend> hosts = backends();
+    s.host = hosts.front().name;
+    if (auto v = get("LUMENTA_HOST")) {
+        const auto it = std::find_if(hosts.begin(), hosts.end(),
+                                     [&](const Backend& b) { return b.name == *v; });
+        if (it == hosts.end())
+            bad("LUMENTA_HOST", "value", *v, listOf(hosts, [](const Backend& b) { return b.name; }));
+        s.host = it->name;
+    }
+    // A host that runs where there are no files has no key script, no folders for snapshots
+    // or a sound file and no disks.
+    if (const std::string_view where = backendNamed(s.host).traits.noFilesIn; !where.empty())
+        for (const char* variable :
+             {"LUMENTA_KEYS", "LUMENTA_SNAPSHOTS", "LUMENTA_SOUND_FILE", "LUMENTA_DRIVES"})
+            if (auto v = get(variable))
+                throw SettingsError(std::string(variable) + ": \"" + printable(*v) +
+                                    "\" has no meaning in " + std::string(where));
     if (auto v = get("LUMENTA_ADAPTER")) s.adapter = choose("LUMENTA_ADAPTER", *v, adapterChoices);
     if (auto v = get("LUMENTA_KEYS")) s.keys = parseKeyScript(*v);
     if (auto v = get("LUMENTA_SNAPSHOTS")) s.snapshots = std::filesystem::path(std::string(*v));

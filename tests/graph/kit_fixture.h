@@ -10,6 +10,7 @@
 #include <vector>
 
 #include "platform/console/console.h"
+#include "platform/runner/runner_testing.h"
 #include "platform/graph/graph.h"
 #include "platform/host/host.h"
 #include "scripted_host.h"
@@ -31,12 +32,9 @@ protected:
     RecordingHost* host = nullptr;
 
     void SetUp() override {
-        graph::resetKit();
         auto h = std::make_unique<RecordingHost>();
         host = h.get();
-        platform::setHost(std::move(h));
-        setAdapter(graph::vga);
-        console::start(platform::textmode::c80);
+        platform::startMachine(std::move(h), {});
         registerLinkedDrivers();
         graph::graphResult();
     }

@@ -2,7 +2,7 @@
 
 #include <string_view>
 
-#include "platform/console/console.h"
+#include "platform/runner/runner_testing.h"
 #include "platform/speaker/speaker_testing.h"
 #include "scripted_host.h"
 #include "talven/shell/shell.h"
@@ -39,12 +39,7 @@ ShowWalkRecord walkTheShow() {
                                 std::string(text), record.erases.size()});
     };
     host->onCloseGraphics = [&] { record.erased(0, 0, getMaxX(), getMaxY()); };
-    platform::setHost(std::move(host));
-    platform::keyQueue().clear();
-    resetKit();
-    setAdapter(vga);
-    console::start(platform::textmode::c80);
-    speaker::reset();
+    platform::startMachine(std::move(host), {});
     talven::state = {};
     setEraseObserver(&record);
     int code = -1;

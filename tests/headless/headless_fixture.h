@@ -11,8 +11,7 @@
 
 // A headless host with the given key script, the console started.
 inline void startHeadless(std::string_view keys) {
-    platform::setHost(platform::makeHeadlessHost(platform::parseKeyScript(keys)));
-    console::start(platform::textmode::c80);
+    platform::startMachine(platform::makeHeadlessHost(platform::parseKeyScript(keys)), {});
 }
 
 inline platform::Millis now() { return platform::host().clock().now(); }

@@ -65,8 +65,9 @@ void InstallerTest::startMachine(std::vector<dos::DriveSetup> drives, int dosMaj
     h->onKeyRead = [this] { screens.atKeys.push_back(console::screen()); };
     h->onWait = [this] { screens.atDelays.push_back(console::screen()); };
     host = h.get();
-    platform::setHost(std::move(h));
-    startConsole(platform::textmode::c80);
+    platform::startMachine(std::move(h), s);
+    screens = {};
+    host->output.clear();
     platform::startDos(s);
     install::state = {};
 }
@@ -80,7 +81,7 @@ void InstallerTest::startConsole(int mode, const platform::TextScreen* initial) 
 void InstallerTest::keys(std::string_view script) { keys(platform::parseKeyScript(script)); }
 
 void InstallerTest::keys(const std::vector<platform::ScriptKey>& script) {
-    for (const platform::ScriptKey& k : script) platform::keyQueue().push(k);
+    for (const platform::ScriptKey& k : script) platform::keyQueue().push(k.key);
 }
 
 int InstallerTest::run(const std::function<void()>& routine) {
@@ -100,9 +101,9 @@ void InstallerTest::expectCancelChangesNothing(const std::function<void()>& setu
     std::vector<bool> inDialog(withCancel.size(), false);  // the reads of each Y in the dialog
     for (std::size_t i = 0; i < withCancel.size(); ++i) {
         const auto& k = withCancel[i];
-        if (k.extended && k.code == 16 && i + 1 < withCancel.size() &&
-            !withCancel[i + 1].extended && (withCancel[i + 1].code | 0x20) == 'y') {
-            withF1.push_back({0, true, platform::key::f1});
+        if (k.key == platform::PcKey{true, 16} && i + 1 < withCancel.size() &&
+            !withCancel[i + 1].key.extended && (withCancel[i + 1].key.code | 0x20) == 'y') {
+            withF1.push_back({0, {true, platform::key::f1}});
             inDialog[++i] = true;
         } else {
             withF1.push_back(k);

@@ -32,7 +32,7 @@ struct Key {
 std::vector<Key> parse(std::string_view script) {
     std::vector<Key> out;
     for (const ScriptKey& k : platform::parseKeyScript(script))
-        out.push_back({k.after, k.extended, k.code});
+        out.push_back({k.after, k.key.extended, k.key.code});
     return out;
 }
 
@@ -98,7 +98,7 @@ TEST(Settings, DefaultsWhenNothingIsSet) {
     for (const auto& e : {std::map<std::string, std::string>{},
                           {{"LUMENTA_HOST", ""}, {"LUMENTA_SNAPSHOTS", ""}}}) {
         const auto s = read(e);
-        EXPECT_EQ(s.host, platform::HostKind::desktop);
+        EXPECT_EQ(s.host, "desktop");
         EXPECT_EQ(s.adapter, 9);
         EXPECT_TRUE(s.keys.empty());
         EXPECT_FALSE(s.snapshots);
@@ -119,7 +119,7 @@ TEST(Settings, GoodValues) {
                          {"LUMENTA_DRIVES", "a=/x;C=/home/u/dos c;"},
                          {"LUMENTA_DOS_VERSION", "2.11"},
                          {"LUMENTA_TEXT_MODE", "3x50"}});
-    EXPECT_EQ(s.host, platform::HostKind::headless);
+    EXPECT_EQ(s.host, "headless");
     EXPECT_EQ(s.adapter, 7);
     ASSERT_EQ(s.keys.size(), 1u);
     EXPECT_EQ(s.keys[0].after, 5);

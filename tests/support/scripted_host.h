@@ -17,7 +17,7 @@ class ScriptedHost final : public platform::Host {
 public:
     struct TimedKey {
         platform::Millis at;  // the program time it arrives at
-        platform::ScriptKey key;
+        platform::PcKey key;
     };
 
     // Set by the test.
@@ -40,7 +40,7 @@ public:
     platform::Surface opened{};    // the surface of the last openGraphics
 
     // A key that arrives at `at`, after those already set.
-    void keyAt(platform::Millis at, std::uint8_t code = 'x') { keys.push_back({at, {0, false, code}}); }
+    void keyAt(platform::Millis at, std::uint8_t code = 'x') { keys.push_back({at, {false, code}}); }
     std::size_t keysLeft() const { return keys.size() - next_; }
 
     platform::Clock& clock() override { return clock_; }

@@ -26,7 +26,7 @@ using TestHost = testsupport::ScriptedHost;
 // Keys of a script (as LUMENTA_KEYS writes them), all arriving at `at`.
 inline std::vector<TimedKey> typedAt(platform::Millis at, std::string_view script) {
     std::vector<TimedKey> keys;
-    for (const auto& k : platform::parseKeyScript(script)) keys.push_back({at, k});
+    for (const auto& k : platform::parseKeyScript(script)) keys.push_back({at, k.key});
     return keys;
 }
 
@@ -45,12 +45,9 @@ protected:
         auto h = std::make_unique<TestHost>();
         h->endPollsWithoutKeys = true;
         host = h.get();
-        platform::setHost(std::move(h));
-        platform::keyQueue().clear();
-        graph::resetKit();
-        graph::setAdapter(adapter);
-        console::start(platform::textmode::c80);
-        speaker::reset();
+        platform::Settings s;
+        s.adapter = adapter;
+        platform::startMachine(std::move(h), s);
         talven::state = {};
     }
 

@@ -7,6 +7,7 @@
 
 #include "platform/graph/graph.h"
 #include "platform/host/host.h"
+#include "platform/runner/runner_testing.h"
 #include "scripted_host.h"
 #include "talven/shell/shell.h"
 
@@ -39,10 +40,9 @@ protected:
         // A copy of the screen at every key the program reads.
         host->onKeyRead = [this] { framesAtKey.push_back(screen()); };
         framesAtKey.clear();
-        platform::setHost(std::move(h));
-        platform::keyQueue().clear();
-        graph::resetKit();
-        graph::setAdapter(adapter);
+        platform::Settings s;
+        s.adapter = adapter;
+        platform::startMachine(std::move(h), s);
         talven::state = {};
         talven::registerGraphics();
         talven::startGraphics();

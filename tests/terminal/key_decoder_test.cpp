@@ -10,7 +10,7 @@
 namespace {
 
 using platform::terminal::KeyDecoder;
-using platform::terminal::PcKey;
+using platform::PcKey;
 namespace key = platform::key;
 
 PcKey ch(std::uint8_t c) { return {false, c}; }

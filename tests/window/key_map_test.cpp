@@ -7,8 +7,6 @@
 namespace platform::window {
 namespace {
 
-using Kind = KeyPress::Kind;
-
 struct KeyCase {
     const char* what;
     SDL_Scancode scancode;
@@ -17,8 +15,9 @@ struct KeyCase {
     KeyPress expected;
 };
 
-constexpr KeyPress ext(std::uint8_t scan) { return {Kind::extended, scan}; }
-constexpr KeyPress code(std::uint8_t c) { return {Kind::code, c}; }
+constexpr KeyPress ext(std::uint8_t scan) { return {PcKey{true, scan}}; }
+constexpr KeyPress code(std::uint8_t c) { return {PcKey{false, c}}; }
+constexpr KeyPress toggle{std::nullopt, true};
 constexpr KeyPress none{};
 
 const KeyCase keyCases[] = {
@@ -51,9 +50,9 @@ const KeyCase keyCases[] = {
     {"altgr types its character", SDL_SCANCODE_Q, SDLK_q, KMOD_RALT | KMOD_MODE, none},
     {"alt-shift-q", SDL_SCANCODE_Q, SDLK_q, KMOD_LALT | KMOD_LSHIFT, ext(16)},
     {"alt-enter toggles full screen", SDL_SCANCODE_RETURN, SDLK_RETURN, KMOD_LALT,
-     {Kind::toggleFullScreen, 0}},
+     toggle},
     {"alt-keypad enter too", SDL_SCANCODE_KP_ENTER, SDLK_KP_ENTER, KMOD_RALT,
-     {Kind::toggleFullScreen, 0}},
+     toggle},
     {"alt-up is the arrow", SDL_SCANCODE_UP, SDLK_UP, KMOD_LALT, ext(72)},
     {"alt-digit types the digit", SDL_SCANCODE_1, SDLK_1, KMOD_LALT, none},
     // The keypad: editing keys with Num Lock off, digits (as text) with it on.

@@ -22,7 +22,7 @@ public:
     bool canDeliver() const { return !usedUp() && !waiting(); }
 
     void deliver() {
-        keyQueue().push(keys_[next_++]);
+        keyQueue().push(keys_[next_++].key);
         delivered_ = true;
         read_ = false;
     }

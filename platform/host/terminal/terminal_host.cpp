@@ -192,7 +192,7 @@ private:
         pollfd fds[2] = {{inputOpen_ ? inputFd : -1, POLLIN, 0},
                          {terminal::resizeFd(), POLLIN, 0}};
         const int rc = ::poll(fds, 2, timeoutMs);
-        std::vector<terminal::PcKey> keys;
+        std::vector<PcKey> keys;
         if (rc > 0 && fds[1].revents) followResize();
         if (rc > 0 && (fds[0].revents & (POLLIN | POLLHUP | POLLERR))) {
             std::uint8_t buf[256];
@@ -207,7 +207,7 @@ private:
         }
         if (decoder_.pending() && clock_.realNow() >= escDeadline_) decoder_.flush(keys);
         if (discard || requestShown_) return;
-        for (const auto& k : keys) keyQueue().push(k.extended, k.code);
+        for (const PcKey& k : keys) keyQueue().push(k);
     }
 
     RealClock clock_;

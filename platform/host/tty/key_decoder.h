@@ -5,15 +5,9 @@
 #include <string>
 #include <vector>
 
+#include "platform/host/host.h"
+
 namespace platform::terminal {
-
-// One PC key: an ordinary code, or an extended key (0 followed by its scan code).
-struct PcKey {
-    bool extended = false;
-    std::uint8_t code = 0;
-
-    bool operator==(const PcKey&) const = default;
-};
 
 // How long a lone Esc waits for the rest of a sequence before it counts as the Esc key.
 constexpr int escapeTimeoutMs = 100;

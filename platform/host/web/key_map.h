@@ -4,6 +4,8 @@
 #include <optional>
 #include <string_view>
 
+#include "platform/host/host.h"
+
 // Private to the web host: a browser's KeyboardEvent in PC key codes.
 namespace platform::web {
 
@@ -12,12 +14,6 @@ struct KeyEvent {
     char32_t character = 0; // `key` when it is one character, else 0
     std::string_view code;  // the physical key: "KeyA", "ArrowUp", "Numpad8"
     bool alt = false, ctrl = false, meta = false;
-};
-
-struct PcKey {
-    bool extended = false;  // true: 0 then `code` (a scan code)
-    std::uint8_t code = 0;
-    bool operator==(const PcKey&) const = default;
 };
 
 // Extended keys by their physical key (the keypad's editing keys by their meaning, which

@@ -166,7 +166,7 @@ private:
             if (flags < 0) return;
             const web::KeyEvent e{key.data(), char32_t(character), code.data(), (flags & 1) != 0,
                                   (flags & 2) != 0, (flags & 4) != 0};
-            if (const auto k = web::mapKey(e)) keyQueue().push(k->extended, k->code);
+            if (const auto k = web::mapKey(e)) keyQueue().push(*k);
         }
     }
 

@@ -9,15 +9,13 @@
 namespace platform::window {
 namespace {
 
-using Kind = KeyPress::Kind;
-
 struct Mapping {
     SDL_Scancode scancode;
     KeyPress press;
 };
 
-constexpr KeyPress ext(std::uint8_t scan) { return {Kind::extended, scan}; }
-constexpr KeyPress code(std::uint8_t c) { return {Kind::code, c}; }
+constexpr KeyPress ext(std::uint8_t scan) { return {PcKey{true, scan}}; }
+constexpr KeyPress code(std::uint8_t c) { return {PcKey{false, c}}; }
 
 // Keys that mean the same whatever the modifiers and the layout.
 constexpr std::array<Mapping, 27> fixedKeys = {{
@@ -86,7 +84,7 @@ char32_t nextCodePoint(std::string_view& text) {
 KeyPress mapKeyDown(SDL_Scancode scancode, SDL_Keycode layoutKey, Uint16 modifiers) {
     const bool alt = altHeld(modifiers);
     if (alt && (scancode == SDL_SCANCODE_RETURN || scancode == SDL_SCANCODE_KP_ENTER))
-        return {Kind::toggleFullScreen, 0};
+        return {std::nullopt, true};
     // PC scan codes are positions on the keyboard, so Alt+letter goes by the physical key.
     if (alt && isLetterPosition(scancode))
         return ext(key::altScan(static_cast<char>('a' + (scancode - SDL_SCANCODE_A))));

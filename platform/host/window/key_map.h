@@ -3,17 +3,20 @@
 #include <SDL.h>
 
 #include <cstdint>
+#include <optional>
 #include <string_view>
 #include <vector>
+
+#include "platform/host/host.h"
 
 // Private to the window host: the SDL keyboard in PC key codes.
 namespace platform::window {
 
-// What a key press means to the program, or to the window itself.
+// What a key press means to the program (its PC key), or to the window itself; neither when
+// the key is left to the text it types.
 struct KeyPress {
-    enum class Kind { nothing, code, extended, toggleFullScreen };
-    Kind kind = Kind::nothing;
-    std::uint8_t code = 0;  // the code, or the scan code after 0
+    std::optional<PcKey> key;
+    bool toggleFullScreen = false;  // the window's own key, never the program's
     bool operator==(const KeyPress&) const = default;
 };
 

@@ -38,7 +38,7 @@ bool TerminalKeys::wait(int timeoutMs) {
         timeoutMs = timeoutMs < 0 ? left : std::min(timeoutMs, left);
     }
     pollfd fd{fd_, POLLIN, 0};
-    std::vector<terminal::PcKey> keys;
+    std::vector<PcKey> keys;
     if (::poll(&fd, 1, timeoutMs) > 0) {
         std::uint8_t buf[256];
         const ssize_t n = ::read(fd_, buf, sizeof buf);
@@ -51,7 +51,7 @@ bool TerminalKeys::wait(int timeoutMs) {
         }
     }
     if (decoder_.pending() && clock_.realNow() >= escDeadline_) decoder_.flush(keys);
-    for (const terminal::PcKey& k : keys) keyQueue().push(k.extended, k.code);
+    for (const PcKey& k : keys) keyQueue().push(k);
     return open_ || decoder_.pending();
 }
 

@@ -243,23 +243,11 @@ private:
     }
 
     void handleKey(const SDL_KeyboardEvent& e) {
-        using Kind = window::KeyPress::Kind;
         const window::KeyPress press = window::mapKeyDown(e.keysym.scancode, e.keysym.sym, e.keysym.mod);
         // The text that a key taken here may also type is not the program's.
-        textTaken_ = press.kind != Kind::nothing;
-        switch (press.kind) {
-        case Kind::code:
-            keyQueue().pushChar(press.code);
-            break;
-        case Kind::extended:
-            keyQueue().pushExtended(press.code);
-            break;
-        case Kind::toggleFullScreen:
-            if (!e.repeat && display_) display_->toggleFullScreen();
-            break;
-        case Kind::nothing:
-            break;
-        }
+        textTaken_ = press.key || press.toggleFullScreen;
+        if (press.key) keyQueue().push(*press.key);
+        if (press.toggleFullScreen && !e.repeat && display_) display_->toggleFullScreen();
     }
 
     WindowSetup setup_;
