@@ -36,7 +36,8 @@ constexpr Layer tree[] = {
     {"platform/fonts/tool", "", "platform/graph platform/host platform/fonts"},
 
     {"platform/host/headless", "headless_host.h", "platform/host platform/clock"},
-    {"platform/host/tty", "key_decoder.h colour_map.h terminal_restore.h curses_screen.h",
+    {"platform/host/tty",
+     "key_decoder.h colour_map.h terminal_restore.h curses_screen.h stream_presenter.h terminal_keys.h",
      "platform/host platform/clock"},
     {"platform/host/terminal", "terminal_host.h", "platform/host platform/host/tty platform/clock"},
     {"platform/host/window", "window_host.h",
