@@ -16,7 +16,7 @@ using namespace graph;
 void openScreen() {
     static bool open = false;
     if (open) return;
-    platform::setHost(std::make_unique<tools::OffscreenHost<>>());
+    platform::startMachine(std::make_unique<tools::OffscreenHost<>>());
     registerBgiDriver(linked::egaVgaDriver());
     for (auto font : {linked::sansSerifFont(), linked::smallFont(), linked::triplexFont()})
         registerBgiFont(font);

@@ -18,6 +18,7 @@
 #include "platform/console/console.h"
 #include "platform/graph/graph.h"
 #include "platform/host/host.h"
+#include "platform/runner/machine.h"
 #include "platform/speaker/speaker_testing.h"
 #include "talven/shell/shell_testing.h"
 #include <SDL.h>
@@ -79,14 +80,12 @@ int main(int argc, char** argv) {
     }
 
     if (window) {
-        platform::setHost(platform::makeWindowHost({"talven"}, console::screen(), speaker::playback()));
+        platform::startMachine(platform::makeWindowHost({"talven"}, console::screen(), speaker::playback()));
     } else {
-        platform::setHost(std::make_unique<ClockOnlyHost>());
+        platform::startMachine(std::make_unique<ClockOnlyHost>());
     }
 
     try {
-        console::start(3);
-        speaker::start(std::nullopt);
         talven::registerGraphics();
         talven::startGraphics();
         talven::setColourRoles();

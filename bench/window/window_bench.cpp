@@ -36,6 +36,7 @@
 #include "platform/host/host.h"
 #include "platform/host/window/window_testing.h"
 #include "platform/host/window/window_host.h"
+#include "platform/runner/machine.h"
 #include "platform/speaker/speaker_testing.h"
 #include "child_process.h"
 #include "palette.h"
@@ -224,7 +225,7 @@ void keyWait(double secs, const char* what) {
 
 void waiting(double secs) {
     Picture picture;
-    platform::setHost(platform::makeWindowHost({"talven"}, console::screen(), speaker::playback()));
+    platform::startMachine(platform::makeWindowHost({"talven"}, console::screen(), speaker::playback()));
     if (!platform::host().openGraphics(picture.surface)) {
         std::printf("key wait: no display\n");
         return;
@@ -245,7 +246,7 @@ void waiting(double secs) {
 void memory(double) {
     const double t0 = seconds();
     Picture picture;
-    platform::setHost(platform::makeWindowHost({"talven"}, console::screen(), speaker::playback()));
+    platform::startMachine(platform::makeWindowHost({"talven"}, console::screen(), speaker::playback()));
     platform::Host& host = platform::host();
     if (!host.openGraphics(picture.surface)) {
         std::printf("memory: no display\n");

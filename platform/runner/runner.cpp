@@ -9,6 +9,7 @@
 #include "platform/graph/graph.h"
 #include "platform/host/host.h"
 #include "platform/runner/backends.h"
+#include "platform/runner/machine.h"
 #include "platform/runner/runner_testing.h"
 #include "platform/speaker/speaker.h"
 
@@ -106,6 +107,8 @@ void startMachine(std::unique_ptr<Host> h, const Settings& s) {
     console::start(s.textMode);
     speaker::start(s.soundFile);
 }
+
+void startMachine(std::unique_ptr<Host> h) { startMachine(std::move(h), Settings{}); }
 
 void endProgram(int code) { throw ProgramExit{code}; }
 

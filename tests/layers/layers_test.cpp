@@ -36,13 +36,14 @@ constexpr Layer tree[] = {
     {"platform/fonts/tool", "", "platform/graph platform/host platform/fonts"},
 
     {"platform/host/headless", "headless_host.h", "platform/host platform/clock"},
-    {"platform/host/tty", "key_decoder.h colour_map.h terminal_restore.h curses_screen.h",
+    {"platform/host/tty",
+     "key_decoder.h colour_map.h terminal_restore.h curses_screen.h stream_presenter.h terminal_keys.h",
      "platform/host platform/clock"},
     {"platform/host/terminal", "terminal_host.h", "platform/host platform/host/tty platform/clock"},
     {"platform/host/window", "window_host.h",
      "platform/host platform/host/tty platform/clock platform/fonts"},
     {"platform/host/web", "web_host.h", "platform/host platform/clock"},
-    {"platform/runner", "runner.h",
+    {"platform/runner", "runner.h machine.h",
      "platform/host platform/clock platform/console platform/speaker platform/graph platform/dos "
      "platform/files platform/png platform/host/headless platform/host/terminal platform/host/tty "
      "platform/host/window "
@@ -54,7 +55,7 @@ constexpr Layer tree[] = {
     {"talven/show", "show.h", "talven/shell talven/slides"},
     {"talven", "icons.h", "platform/runner talven/show platform/host"},
     {"install", "installer.h", "platform/console platform/dos platform/runner"},
-    {"tools/offscreen", "offscreen_host.h", "platform/host"},
+    {"tools/offscreen", "offscreen_host.h", "platform/host platform/runner"},
     {"tools/testsheet", "sheet.h",
      "platform/graph platform/console platform/png platform/runner tools/offscreen"},
     {"tools/icon", "icon.h", "platform/graph talven/shell talven/slides tools/offscreen"},

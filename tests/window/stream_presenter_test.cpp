@@ -1,4 +1,4 @@
-#include "platform/host/window/window_testing.h"
+#include "platform/host/tty/stream_presenter.h"
 
 #include <fcntl.h>
 #include <poll.h>

@@ -1,4 +1,4 @@
-#include "platform/host/window/window_testing.h"
+#include "platform/host/tty/terminal_keys.h"
 
 #include <fcntl.h>
 #include <gtest/gtest.h>
@@ -11,7 +11,7 @@
 
 #include "platform/host/host.h"
 
-namespace platform::window {
+namespace platform::terminal {
 namespace {
 
 // A pseudo-terminal: the test types on `master`, the keys are read from `slave`.
@@ -77,4 +77,4 @@ TEST_F(TerminalKeysTest, EndOfInputIsReported) {
 }
 
 }  // namespace
-}  // namespace platform::window
+}  // namespace platform::terminal

@@ -6,6 +6,7 @@
 #include <memory>
 
 #include "platform/host/host.h"
+#include "platform/runner/machine.h"
 
 namespace tools {
 
@@ -36,7 +37,7 @@ public:
 // Runs the steps, a program's start-up and a drawing routine, on a PictureHost until one of
 // them waits for a key; false if none did. The kit's surface then holds the picture.
 inline bool drawUntilKeyWait(std::initializer_list<void (*)()> steps) {
-    platform::setHost(std::make_unique<PictureHost>());
+    platform::startMachine(std::make_unique<PictureHost>());
     try {
         for (const auto step : steps) step();
     } catch (const PictureDrawn&) {

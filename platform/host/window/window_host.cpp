@@ -7,11 +7,11 @@
 #include <optional>
 
 #include "platform/clock/clock.h"
-#include "platform/host/window/stream_presenter.h"
+#include "platform/host/tty/stream_presenter.h"
 #include "platform/host/window/audio_out.h"
 #include "platform/host/window/display.h"
 #include "platform/host/window/key_map.h"
-#include "platform/host/window/terminal_keys.h"
+#include "platform/host/tty/terminal_keys.h"
 #include "platform/host/window/text_picture.h"
 
 namespace platform {
@@ -254,7 +254,7 @@ private:
     RealClock clock_;
     StreamPresenter presenter_;  // the text phases on the terminal, or on standard error
     window::AudioOut audio_;
-    window::TerminalKeys keys_;
+    terminal::TerminalKeys keys_;
     window::TextPicture text_;
     // While in graphics mode; with the text phases in the window, from the first text on.
     std::unique_ptr<window::Display> display_;

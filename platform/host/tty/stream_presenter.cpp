@@ -1,4 +1,4 @@
-#include "platform/host/window/stream_presenter.h"
+#include "platform/host/tty/stream_presenter.h"
 
 #include <sys/ioctl.h>
 #include <unistd.h>

@@ -1,4 +1,4 @@
-#include "platform/host/window/terminal_keys.h"
+#include "platform/host/tty/terminal_keys.h"
 
 #include <poll.h>
 #include <unistd.h>
@@ -11,7 +11,7 @@
 #include "platform/host/host.h"
 #include "platform/host/tty/terminal_restore.h"
 
-namespace platform::window {
+namespace platform::terminal {
 
 TerminalKeys::KeyMode::KeyMode(int fd) : fd_(fd) {
     if (!::isatty(fd) || ::tcgetattr(fd, &saved_) != 0) return;
@@ -55,4 +55,4 @@ bool TerminalKeys::wait(int timeoutMs) {
     return open_ || decoder_.pending();
 }
 
-}  // namespace platform::window
+}  // namespace platform::terminal

@@ -5,9 +5,9 @@
 #include "platform/clock/clock.h"
 #include "platform/host/tty/key_decoder.h"
 
-// Private to the window host: keys typed in the terminal while no window is open (the
-// lesson's text phases: the display warning's answer).
-namespace platform::window {
+// Keys typed in the terminal by a host that does not own it otherwise: the window host's,
+// while no window is open (the text phases: the display warning's answer).
+namespace platform::terminal {
 
 class TerminalKeys {
 public:
@@ -38,9 +38,9 @@ private:
 
     const RealClock& clock_;
     int fd_;
-    terminal::KeyDecoder decoder_;
+    KeyDecoder decoder_;
     Millis escDeadline_ = 0;
     bool open_ = true;
 };
 
-}  // namespace platform::window
+}  // namespace platform::terminal
