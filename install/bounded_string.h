@@ -23,7 +23,9 @@ public:
     BoundedString(const char* s) { assign(s); }
     BoundedString(const std::string& s) { assign(s); }
     template <std::size_t M>
-    BoundedString(const BoundedString<M>& other) { assign(other.view()); }
+    BoundedString(const BoundedString<M>& other) {
+        assign(other.view());
+    }
 
     template <std::size_t M>
     BoundedString& operator=(const BoundedString<M>& other) {

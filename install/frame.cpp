@@ -60,7 +60,7 @@ void fillBackground(std::uint16_t mode) {
     if (mode != platform::textmode::mono) console::textMode(platform::textmode::c80);
     std::span<std::uint8_t> page = console::videoPage();
     for (std::size_t i = 0; i + 1 < page.size() && i < 4000; i += 2) {
-        page[i] = 176;      // light shade
+        page[i] = 176;  // light shade
         page[i + 1] = colours::shade;
     }
     console::pageWritten();

@@ -14,7 +14,7 @@ constexpr std::array<std::string_view, 7> dayNames = {
     "Sun., ", "Mon., ", "Tue., ", "Wed., ", "Thu., ", "Fri., ", "Sat., ",
 };
 constexpr std::array<std::string_view, 12> monthNames = {
-    "Jan. ", "Feb. ", "Mar. ", "Apr. ", "May ", "Jun. ",
+    "Jan. ", "Feb. ", "Mar. ", "Apr. ", "May ",  "Jun. ",
     "Jul. ", "Aug. ", "Sep. ", "Oct. ", "Nov. ", "Dec. ",
 };
 constexpr std::uint8_t invalidDriveCode = 0x0F;

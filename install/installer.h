@@ -36,8 +36,22 @@ extern const std::span<const std::string_view> installFiles;
 
 // The sixteen colours of a text attribute, and the attribute of a foreground on a background.
 enum Colour : std::uint8_t {
-    black, blue, green, cyan, red, magenta, brown, lightGray,
-    darkGray, lightBlue, lightGreen, lightCyan, lightRed, lightMagenta, yellow, white,
+    black,
+    blue,
+    green,
+    cyan,
+    red,
+    magenta,
+    brown,
+    lightGray,
+    darkGray,
+    lightBlue,
+    lightGreen,
+    lightCyan,
+    lightRed,
+    lightMagenta,
+    yellow,
+    white,
 };
 constexpr std::uint8_t attribute(Colour fore, Colour back) {
     return static_cast<std::uint8_t>(back << 4 | fore);
@@ -46,23 +60,24 @@ constexpr std::uint8_t attribute(Colour fore, Colour back) {
 // The installer's colours, by what they show on the screen.
 namespace colours {
 // Whole attributes, for textAttr.
-constexpr std::uint8_t shade = attribute(lightGray, black);        // the background pattern
-constexpr std::uint8_t cleared = attribute(black, black);          // the work area, what is erased
-constexpr std::uint8_t greyBox = attribute(lightGray, lightGray);  // version box, menu, cancel dialog
-constexpr std::uint8_t greenPanel = attribute(black, green);       // welcome bars, directory panel
+constexpr std::uint8_t shade = attribute(lightGray, black);  // the background pattern
+constexpr std::uint8_t cleared = attribute(black, black);    // the work area, what is erased
+constexpr std::uint8_t greyBox =
+    attribute(lightGray, lightGray);                          // version box, menu, cancel dialog
+constexpr std::uint8_t greenPanel = attribute(black, green);  // welcome bars, directory panel
 constexpr std::uint8_t greetingBox = attribute(blue, blue);
 constexpr std::uint8_t copyPanel = attribute(magenta, lightGray);  // the frame round the copy lines
 constexpr std::uint8_t menuHeading = attribute(lightCyan, black);
 // Foregrounds, for textColor.
-constexpr Colour prompt = lightCyan;     // the steps' questions and what they echo
-constexpr Colour highlight = yellow;     // free-space figures, a menu item's letter, a typed path
-constexpr Colour invalid = lightRed;     // a drive that is not there
-constexpr Colour boxText = black;        // text in the version box and the green panel
-constexpr Colour title = lightBlue;      // the series' name in the version box
+constexpr Colour prompt = lightCyan;  // the steps' questions and what they echo
+constexpr Colour highlight = yellow;  // free-space figures, a menu item's letter, a typed path
+constexpr Colour invalid = lightRed;  // a drive that is not there
+constexpr Colour boxText = black;     // text in the version box and the green panel
+constexpr Colour title = lightBlue;   // the series' name in the version box
 constexpr Colour greeting = white;
-constexpr Colour report = cyan;          // copy lines, the success summary, a dialogue again
-constexpr Colour warning = magenta;      // the cancel dialog, the failure summary
-constexpr Colour retyped = lightCyan;    // a path typed on after a Backspace
+constexpr Colour report = cyan;        // copy lines, the success summary, a dialogue again
+constexpr Colour warning = magenta;    // the cancel dialog, the failure summary
+constexpr Colour retyped = lightCyan;  // a path typed on after a Backspace
 constexpr Colour markedItem = lightCyan, unmarkedItem = lightBlue;  // a menu item's words
 // Backgrounds, for textBackground: a menu item's bar.
 constexpr Colour markedBar = black, unmarkedBar = lightGray;
@@ -72,7 +87,9 @@ constexpr Colour markedBar = black, unmarkedBar = lightGray;
 constexpr std::uint8_t altQ = platform::key::altScan('q');
 
 constexpr bool isLetter(std::uint8_t c) { return (c >= 'A' && c <= 'Z') || (c >= 'a' && c <= 'z'); }
-constexpr char upperCase(char c) { return c >= 'a' && c <= 'z' ? static_cast<char>(c - 'a' + 'A') : c; }
+constexpr char upperCase(char c) {
+    return c >= 'a' && c <= 'z' ? static_cast<char>(c - 'a' + 'A') : c;
+}
 
 // The user's console at start, captured before anything is drawn and put back by
 // restoreAndExit. Tests reset it with `state = {}`.
@@ -94,9 +111,9 @@ struct StartLocation {
 
 // The answer to one asking of "O.K. (Y/N)?" about a directory.
 enum class Confirmation {
-    again,   // nothing settled (another key, a directory that could not be made): ask again
-    done,    // the directory stands (made, found, or none wanted)
-    retry,   // back to the directory menu
+    again,  // nothing settled (another key, a directory that could not be made): ask again
+    done,   // the directory stands (made, found, or none wanted)
+    retry,  // back to the directory menu
 };
 
 // The whole installer; ends through platform::endProgram.

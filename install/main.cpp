@@ -2,5 +2,6 @@
 #include "platform/runner/runner.h"
 
 int main() {
-    return platform::runProgram({platform::ProgramNeeds::Screen::text, "install", true}, install::main);
+    return platform::runProgram({platform::ProgramNeeds::Screen::text, "install", true},
+                                install::main);
 }

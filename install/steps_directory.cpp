@@ -53,8 +53,7 @@ int itemOfLetter(std::uint8_t key) {
 
 // The characters a typed path takes; every other key is dropped.
 bool isPathCharacter(std::uint8_t key) {
-    return key == '-' || key == '\\' || key == '_' || (key >= '0' && key <= '9') ||
-           isLetter(key);
+    return key == '-' || key == '\\' || key == '_' || (key >= '0' && key <= '9') || isLetter(key);
 }
 
 // One step back over the entry; at the start of a wrapped row that is the previous row's end.
@@ -122,39 +121,42 @@ std::optional<LongPath> prepareDestination(std::uint16_t dirChoice, char destDri
     for (;;) {
         LongPath destPath;
         switch (dirChoice) {
-        case 1: {
-            console::write("Enter Path to use:  \\");
-            console::textColor(colours::highlight);
-            const std::optional<ShortPath> entry = enterPath();
-            if (!entry) return std::nullopt;
-            console::textColor(colours::boxText);
-            destPath = drive + "\\";
-            destPath += shortenPath(*entry);
-            console::writeLn("A directory will be installed as");
-            console::writeLn(destPath);
-            break;
-        }
-        case 2:
-            console::write("INSTALL will make the directory ");
-            console::write(defaultDirectory);
-            console::writeLn(".");
-            destPath = drive + "\\";
-            destPath += defaultDirectory;
-            break;
-        case 3:
-            console::write("Files will be copied directly to ");
-            console::write(drive);
-            console::writeLn("\\");
-            destPath = drive;
-            break;
-        default:
-            confirmCancel();
-            return std::nullopt;
+            case 1: {
+                console::write("Enter Path to use:  \\");
+                console::textColor(colours::highlight);
+                const std::optional<ShortPath> entry = enterPath();
+                if (!entry) return std::nullopt;
+                console::textColor(colours::boxText);
+                destPath = drive + "\\";
+                destPath += shortenPath(*entry);
+                console::writeLn("A directory will be installed as");
+                console::writeLn(destPath);
+                break;
+            }
+            case 2:
+                console::write("INSTALL will make the directory ");
+                console::write(defaultDirectory);
+                console::writeLn(".");
+                destPath = drive + "\\";
+                destPath += defaultDirectory;
+                break;
+            case 3:
+                console::write("Files will be copied directly to ");
+                console::write(drive);
+                console::writeLn("\\");
+                destPath = drive;
+                break;
+            default:
+                confirmCancel();
+                return std::nullopt;
         }
         switch (confirmDirectory(destPath, dirChoice)) {
-        case Confirmation::done: return destPath;
-        case Confirmation::retry: return std::nullopt;
-        case Confirmation::again: break;
+            case Confirmation::done:
+                return destPath;
+            case Confirmation::retry:
+                return std::nullopt;
+            case Confirmation::again:
+                break;
         }
     }
 }

@@ -103,7 +103,8 @@ char chooseDestinationDrive(std::uint8_t driveCount) {
         console::textColor(colours::prompt);
         console::write(" free bytes on [");
         console::writeChar(static_cast<std::uint8_t>(upper));
-        console::writeLn(free < requiredFreeBytes ? "] are not enough." : "] appear to be enough:  ");
+        console::writeLn(free < requiredFreeBytes ? "] are not enough."
+                                                  : "] appear to be enough:  ");
         console::write("Is this choice O.K. (Y/N)? ");
 
         if (readYesNo()) {

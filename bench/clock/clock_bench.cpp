@@ -31,9 +31,11 @@ int main() {
     const double cpu = cpuSeconds() - cpu0;
     const double elapsed = std::chrono::duration<double>(t1 - t0).count();
     const double nominal = waits * hold / 1000.0;
-    std::printf("%d waits of %lld ms: elapsed %.4f s (nominal %.3f s, %+.3f%%), CPU %.4f s (%.2f%% of a core)\n",
-                waits, static_cast<long long>(hold), elapsed, nominal,
-                (elapsed - nominal) / nominal * 100, cpu, cpu / elapsed * 100);
+    std::printf(
+        "%d waits of %lld ms: elapsed %.4f s (nominal %.3f s, %+.3f%%), CPU %.4f s (%.2f%% of a "
+        "core)\n",
+        waits, static_cast<long long>(hold), elapsed, nominal, (elapsed - nominal) / nominal * 100,
+        cpu, cpu / elapsed * 100);
     std::printf("program time stamped across the chain: %lld ms\n",
                 static_cast<long long>(stamp1 - stamp0));
     return 0;

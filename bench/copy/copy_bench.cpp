@@ -32,7 +32,8 @@ using Clock = std::chrono::steady_clock;
 const fs::path disk = LUMENTA_DISK_DIR;
 
 // The installer's copy from `source` (as drive A:) to `dest` (as C:), timed.
-double installerCopy(const fs::path& source, const fs::path& dest, const std::function<void()>& copy) {
+double installerCopy(const fs::path& source, const fs::path& dest,
+                     const std::function<void()>& copy) {
     platform::Settings s;
     s.drives = std::vector<dos::DriveSetup>{{'A', source}, {'C', dest}};
     platform::startMachine(platform::makeHeadlessHost(platform::parseKeyScript("x x")), s);
@@ -71,8 +72,9 @@ double median(std::vector<double> v) {
 }
 
 // Both copies `rounds` times each into a fresh `dest`, alternating which goes first.
-void compare(const char* what, int rounds, const fs::path& source, const std::vector<std::string>& files,
-             const fs::path& dest, const std::function<void()>& copy) {
+void compare(const char* what, int rounds, const fs::path& source,
+             const std::vector<std::string>& files, const fs::path& dest,
+             const std::function<void()>& copy) {
     std::vector<double> ours, theirs;
     for (int i = 0; i < rounds; ++i) {
         for (int which = 0; which < 2; ++which) {
@@ -85,7 +87,8 @@ void compare(const char* what, int rounds, const fs::path& source, const std::ve
         }
     }
     const double a = median(ours), b = median(theirs);
-    std::printf("%s, %d rounds: installer %.3f ms, cp %.3f ms (medians), ratio %.2f\n", what, rounds, a, b, a / b);
+    std::printf("%s, %d rounds: installer %.3f ms, cp %.3f ms (medians), ratio %.2f\n", what,
+                rounds, a, b, a / b);
 }
 
 }  // namespace
@@ -100,9 +103,11 @@ int main(int argc, char** argv) {
             files.push_back((disk / name).string());
             bytes += fs::file_size(disk / name);
         }
-    const fs::path work = fs::temp_directory_path() / ("lumenta-copy-bench-" + std::to_string(::getpid()));
+    const fs::path work =
+        fs::temp_directory_path() / ("lumenta-copy-bench-" + std::to_string(::getpid()));
     const fs::path dest = work / "dest", large = work / "large";
-    std::printf("files on the disk: %zu of %zu (%ju bytes)\n", files.size(), install::installFiles.size(), bytes);
+    std::printf("files on the disk: %zu of %zu (%ju bytes)\n", files.size(),
+                install::installFiles.size(), bytes);
     compare("series disk", rounds, disk, files, dest, [] { install::copyAllFiles("A:\\", "C:"); });
 
     fs::create_directories(large);
@@ -110,7 +115,8 @@ int main(int argc, char** argv) {
         std::ofstream out(large / "TALVEN.EXE", std::ios::binary);
         std::vector<char> block(1 << 20);
         for (std::size_t i = 0; i < block.size(); ++i) block[i] = static_cast<char>(i * 131 % 251);
-        for (int i = 0; i < 256; ++i) out.write(block.data(), static_cast<std::streamsize>(block.size()));
+        for (int i = 0; i < 256; ++i)
+            out.write(block.data(), static_cast<std::streamsize>(block.size()));
     }
     compare("one 256 MiB file", largeRounds, large, {(large / "TALVEN.EXE").string()}, dest, [] {
         if (!install::copyFile("A:\\TALVEN.EXE", "C:\\TALVEN.EXE")) {

@@ -70,9 +70,9 @@ void fillPolyBanknote(benchmark::State& state) {
     openScreen();
     setFillStyle(solidFill, 10);
     setColor(2);
-    const Point note[] = {{30, 10}, {80, 17}, {90, 20}, {98, 23}, {106, 20}, {116, 17},
-                          {166, 10}, {166, 50}, {116, 43}, {106, 40}, {98, 37}, {90, 40},
-                          {80, 43}, {30, 50}, {30, 10}};
+    const Point note[] = {{30, 10},  {80, 17},  {90, 20},  {98, 23},  {106, 20},
+                          {116, 17}, {166, 10}, {166, 50}, {116, 43}, {106, 40},
+                          {98, 37},  {90, 40},  {80, 43},  {30, 50},  {30, 10}};
     for (auto _ : state) fillPoly(note);
 }
 BENCHMARK(fillPolyBanknote);
@@ -128,14 +128,14 @@ void outTextXYStroked(benchmark::State& state, TextCase c) {
     if (c.size == 0) setUserCharSize(c.multX, c.divX, c.multY, c.divY);
     for (auto _ : state) outTextXY(20, 30, c.text);
 }
-BENCHMARK_CAPTURE(outTextXYStroked, smallBody, TextCase{smallFont, 0, 3, 2, 5, 4,
-                  "Make sure you ASK QUESTIONS."});
-BENCHMARK_CAPTURE(outTextXYStroked, smallDialog, TextCase{smallFont, 6, 1, 1, 1, 1,
-                  "What???  You have not finished yet."});
-BENCHMARK_CAPTURE(outTextXYStroked, triplexHeadline, TextCase{triplexFont, 2, 1, 1, 1, 1,
-                  "MATH IS HARD, RIGHT !?"});
-BENCHMARK_CAPTURE(outTextXYStroked, sansTitle, TextCase{sansSerifFont, 0, 2, 1, 2, 3,
-                  "Mathematics"});
+BENCHMARK_CAPTURE(outTextXYStroked, smallBody,
+                  TextCase{smallFont, 0, 3, 2, 5, 4, "Make sure you ASK QUESTIONS."});
+BENCHMARK_CAPTURE(outTextXYStroked, smallDialog,
+                  TextCase{smallFont, 6, 1, 1, 1, 1, "What???  You have not finished yet."});
+BENCHMARK_CAPTURE(outTextXYStroked, triplexHeadline,
+                  TextCase{triplexFont, 2, 1, 1, 1, 1, "MATH IS HARD, RIGHT !?"});
+BENCHMARK_CAPTURE(outTextXYStroked, sansTitle,
+                  TextCase{sansSerifFont, 0, 2, 1, 2, 3, "Mathematics"});
 
 void outTextXYBitmap(benchmark::State& state) {  // the programming slides' listings
     openScreen();
@@ -190,9 +190,9 @@ void putPixelRandom(benchmark::State& state) {
         for (const auto& p : points) putPixel(p.x, p.y, colour);
         colour = (colour + 1) & 15;
     }
-    state.counters["perPixel"] = benchmark::Counter(
-        double(points.size()), benchmark::Counter::kIsIterationInvariantRate |
-                                   benchmark::Counter::kInvert);
+    state.counters["perPixel"] =
+        benchmark::Counter(double(points.size()), benchmark::Counter::kIsIterationInvariantRate |
+                                                      benchmark::Counter::kInvert);
 }
 BENCHMARK(putPixelRandom);
 

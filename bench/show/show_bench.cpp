@@ -50,7 +50,8 @@ Spread spread(std::vector<double> v) {
 }
 
 fs::path scratch(const std::string& name) {
-    const fs::path p = fs::temp_directory_path() / ("bench-show-" + std::to_string(::getpid())) / name;
+    const fs::path p =
+        fs::temp_directory_path() / ("bench-show-" + std::to_string(::getpid())) / name;
     fs::remove_all(p);
     fs::create_directories(p);
     return p;
@@ -71,8 +72,9 @@ void headlessShow(int runs) {
     for (int i = 0; i < runs; ++i) {
         const fs::path out = scratch("storyboard"), log = scratch("log");
         const auto t0 = Clock::now();
-        ChildProcess s({LUMENTA_SOURCE_DIR "/scripts/storyboard", TALVEN_BINARY, "vga", out.string()},
-                       {}, log);
+        ChildProcess s(
+            {LUMENTA_SOURCE_DIR "/scripts/storyboard", TALVEN_BINARY, "vga", out.string()}, {},
+            log);
         const auto end = s.wait(60s);
         wall.push_back(ms(Clock::now() - t0));
         if (!end || !end->exited || end->code != 0 || !fs::exists(out / "final.txt")) {
@@ -95,8 +97,10 @@ void headlessShow(int runs) {
     }
     const Spread c = spread(script), a = spread(alone), w = spread(wall);
     std::printf("headless show, snapshot at every key (%d runs; goal < 2 s of CPU):\n", runs);
-    std::printf("  scripts/storyboard (bash, faketime, talven): CPU %.3f s median (%.3f..%.3f), wall %.0f ms median\n",
-                c.median, c.min, c.max, w.median);
+    std::printf(
+        "  scripts/storyboard (bash, faketime, talven): CPU %.3f s median (%.3f..%.3f), wall %.0f "
+        "ms median\n",
+        c.median, c.min, c.max, w.median);
     std::printf("  talven alone: CPU %.3f s median (%.3f..%.3f)\n", a.median, a.min, a.max);
 }
 
@@ -108,10 +112,10 @@ bool shows(const Screenshot& shot, std::uint32_t colour) {
 }
 
 struct TitleTiming {
-    double windowMs = 0;   // exec to the window mapped
-    double before = 0;     // the last look without the title
-    double shownMs = 0;    // the first look with it
-    double lookMs = 0;     // longest interval between two looks
+    double windowMs = 0;  // exec to the window mapped
+    double before = 0;    // the last look without the title
+    double shownMs = 0;   // the first look with it
+    double lookMs = 0;    // longest interval between two looks
 };
 
 // Starts the lesson and looks at the window, as often as it can, until the title's light
@@ -173,33 +177,43 @@ void inTheWindow(int runs) {
     }
     const Spread s = spread(shown), m = spread(mapped);
     std::printf("window, silent (SDL_AUDIODRIVER=dummy), Xvfb 1024x768:\n");
-    std::printf("  exec to title on screen (goal < 100 ms; %d runs): %.1f ms median (%.1f..%.1f); "
-                "window mapped at %.1f ms median\n", runs, s.median, s.min, s.max, m.median);
-    std::printf("    precision: looks at most %.1f ms apart; the title came within the last %.1f ms "
-                "before it was seen\n", worstLook, worstBracket);
+    std::printf(
+        "  exec to title on screen (goal < 100 ms; %d runs): %.1f ms median (%.1f..%.1f); "
+        "window mapped at %.1f ms median\n",
+        runs, s.median, s.min, s.max, m.median);
+    std::printf(
+        "    precision: looks at most %.1f ms apart; the title came within the last %.1f ms "
+        "before it was seen\n",
+        worstLook, worstBracket);
 
     // Waiting at the title: half a second to settle, then five seconds counted.
     const pid_t pid = show->pid();
     std::this_thread::sleep_for(500ms);
     const auto cpu0 = procfigures::cpuSecondsFromStat(pid);
     const double ns0 = procfigures::cpuSecondsFromSchedstat(pid);
-    const auto main0 = procfigures::mainThreadSwitches(pid), all0 = procfigures::allThreadSwitches(pid);
+    const auto main0 = procfigures::mainThreadSwitches(pid),
+               all0 = procfigures::allThreadSwitches(pid);
     const auto t0 = Clock::now();
     std::this_thread::sleep_for(5s);
     const double secs = ms(Clock::now() - t0) / 1000;
     const auto cpu1 = procfigures::cpuSecondsFromStat(pid);
     const double ns1 = procfigures::cpuSecondsFromSchedstat(pid);
-    const auto main1 = procfigures::mainThreadSwitches(pid), all1 = procfigures::allThreadSwitches(pid);
+    const auto main1 = procfigures::mainThreadSwitches(pid),
+               all1 = procfigures::allThreadSwitches(pid);
     const long hwm = procfigures::statusKb(pid, "VmHWM").value_or(-1);
-    std::printf("  waiting at the title for %.2f s (threads: %d):\n", secs, procfigures::threadCount(pid));
+    std::printf("  waiting at the title for %.2f s (threads: %d):\n", secs,
+                procfigures::threadCount(pid));
     std::printf("    CPU from exec to the end of the wait: %.1f ms\n", 1e3 * ns1);
-    std::printf("    CPU (goal < 1%% of a core): %.3f%% from the threads' nanosecond counts, %.2f%% from "
-                "utime+stime (ticks of %ld ms)\n", 100 * (ns1 - ns0) / secs,
-                cpu0 && cpu1 ? 100 * (*cpu1 - *cpu0) / secs : -1.0, 1000 / ::sysconf(_SC_CLK_TCK));
-    std::printf("    wakeups (goal < 30/s): main thread %.1f voluntary/s (+%.1f involuntary/s); "
-                "all threads %.1f voluntary/s (+%.1f involuntary/s)\n",
-                (main1.voluntary - main0.voluntary) / secs, (main1.involuntary - main0.involuntary) / secs,
-                (all1.voluntary - all0.voluntary) / secs, (all1.involuntary - all0.involuntary) / secs);
+    std::printf(
+        "    CPU (goal < 1%% of a core): %.3f%% from the threads' nanosecond counts, %.2f%% from "
+        "utime+stime (ticks of %ld ms)\n",
+        100 * (ns1 - ns0) / secs, cpu0 && cpu1 ? 100 * (*cpu1 - *cpu0) / secs : -1.0,
+        1000 / ::sysconf(_SC_CLK_TCK));
+    std::printf(
+        "    wakeups (goal < 30/s): main thread %.1f voluntary/s (+%.1f involuntary/s); "
+        "all threads %.1f voluntary/s (+%.1f involuntary/s)\n",
+        (main1.voluntary - main0.voluntary) / secs, (main1.involuntary - main0.involuntary) / secs,
+        (all1.voluntary - all0.voluntary) / secs, (all1.involuntary - all0.involuntary) / secs);
     std::printf("    peak memory VmHWM (goal < 30 MB): %ld kB\n", hwm);
 
     // The whole show with every key of the storyboard typed ahead: the sounds set its pace.
@@ -212,9 +226,10 @@ void inTheWindow(int runs) {
         std::printf("  whole show: did not end with code 0 and the notice\n");
         return;
     }
-    std::printf("  whole show, 26 keys typed ahead at the title: %.1f s, CPU %.2f s over its life, "
-                "peak memory (ru_maxrss) %ld kB\n", ms(Clock::now() - s0) / 1000, cpuSeconds(end->usage),
-                end->usage.ru_maxrss);
+    std::printf(
+        "  whole show, 26 keys typed ahead at the title: %.1f s, CPU %.2f s over its life, "
+        "peak memory (ru_maxrss) %ld kB\n",
+        ms(Clock::now() - s0) / 1000, cpuSeconds(end->usage), end->usage.ru_maxrss);
 }
 
 }  // namespace

@@ -32,7 +32,9 @@ namespace {
 using ClockOnlyHost = tools::OffscreenHost<platform::RealClock>;
 
 double wallMs() {
-    return std::chrono::duration<double, std::milli>(std::chrono::steady_clock::now().time_since_epoch()).count();
+    return std::chrono::duration<double, std::milli>(
+               std::chrono::steady_clock::now().time_since_epoch())
+        .count();
 }
 
 double cpuMs() {
@@ -80,7 +82,8 @@ int main(int argc, char** argv) {
     }
 
     if (window) {
-        platform::startMachine(platform::makeWindowHost({"talven"}, console::screen(), speaker::playback()));
+        platform::startMachine(
+            platform::makeWindowHost({"talven"}, console::screen(), speaker::playback()));
     } else {
         platform::startMachine(std::make_unique<ClockOnlyHost>());
     }
@@ -112,8 +115,9 @@ int main(int argc, char** argv) {
             console::delay(100);  // a pause between runs, as the show has its key waits
         }
         const double wall = totalWall / repeats;
-        std::printf("%-13s %7.0fms %8.1fms %8.1fms %9.5f %10.3f%% %6.2f%%\n", s.name, s.nominalMs, wall,
-                    wall - repaint, (wall - repaint) / s.nominalMs, worst * 100, 100 * totalCpu / totalWall);
+        std::printf("%-13s %7.0fms %8.1fms %8.1fms %9.5f %10.3f%% %6.2f%%\n", s.name, s.nominalMs,
+                    wall, wall - repaint, (wall - repaint) / s.nominalMs, worst * 100,
+                    100 * totalCpu / totalWall);
     }
     if (window) {
         // Asked at the end: the host opens the device only while there is something to play.

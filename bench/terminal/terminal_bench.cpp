@@ -38,7 +38,8 @@ int main() {
     const std::regex shown("pid ([0-9]+)");
     std::string screen;
     std::smatch m;
-    if (!tmux.waitFor([&](const std::string& s) { return std::regex_search(screen = s, m, shown); }, 5s)) {
+    if (!tmux.waitFor([&](const std::string& s) { return std::regex_search(screen = s, m, shown); },
+                      5s)) {
         std::fprintf(stderr, "the probe did not start\n");
         return 1;
     }
@@ -48,8 +49,8 @@ int main() {
     const Usage a = usage(pid);
     std::this_thread::sleep_for(std::chrono::duration<double>(idleSeconds));
     const Usage b = usage(pid);
-    std::printf("waiting for a key, %.0f s: %.3f%% of a core, %.1f wakeups a second\n",
-                idleSeconds, 100 * (b.cpuSeconds - a.cpuSeconds) / idleSeconds,
+    std::printf("waiting for a key, %.0f s: %.3f%% of a core, %.1f wakeups a second\n", idleSeconds,
+                100 * (b.cpuSeconds - a.cpuSeconds) / idleSeconds,
                 double(b.wakeups - a.wakeups) / idleSeconds);
 
     constexpr int keys = 500;
@@ -59,8 +60,9 @@ int main() {
     for (int i = 0; i < keys / 50; ++i) tmux.keys(names);
     std::this_thread::sleep_for(500ms);
     const Usage d = usage(pid);
-    std::printf("%d keys (Up, sent in bursts of 50, each shown on the page): %.1f us of CPU a key\n", keys,
-                1e6 * (d.cpuSeconds - c.cpuSeconds) / keys);
+    std::printf(
+        "%d keys (Up, sent in bursts of 50, each shown on the page): %.1f us of CPU a key\n", keys,
+        1e6 * (d.cpuSeconds - c.cpuSeconds) / keys);
 
     // One at a time: every key also costs a present of the changed cells.
     constexpr int single = 100;

@@ -120,7 +120,9 @@ void inChild(void (*body)(double), double secs) {
 
 double median(std::vector<double> v) {
     std::sort(v.begin(), v.end());
-    return v.empty() ? 0 : v.size() % 2 ? v[v.size() / 2] : (v[v.size() / 2 - 1] + v[v.size() / 2]) / 2;
+    return v.empty()      ? 0
+           : v.size() % 2 ? v[v.size() / 2]
+                          : (v[v.size() / 2 - 1] + v[v.size() / 2]) / 2;
 }
 
 // Presents of the whole picture changed, of one row changed, and of nothing changed, at
@@ -139,7 +141,8 @@ void presents(double secs) {
             std::printf("presents: no display\n");
             return;
         }
-        const char* how = display->scaledByServer() ? "scaled by the server" : "scaled into the window surface";
+        const char* how =
+            display->scaledByServer() ? "scaled by the server" : "scaled into the window surface";
         SDL_Window* window = SDL_GetWindowFromID(display->windowId());
         int w = 0, h = 0;
         SDL_GetWindowSize(window, &w, &h);
@@ -156,7 +159,8 @@ void presents(double secs) {
             };
             const Case cases[] = {
                 {"whole picture changed", [](Picture& p, int k) { p.shift(k); }},
-                {"one row changed", [](Picture& p, int k) { p.pixels[100 * 640 + 7] = std::uint8_t(k & 15); }},
+                {"one row changed",
+                 [](Picture& p, int k) { p.pixels[100 * 640 + 7] = std::uint8_t(k & 15); }},
                 {"nothing changed", [](Picture&, int) {}},
             };
             for (const auto& c : cases) {
@@ -177,10 +181,11 @@ void presents(double secs) {
                     tick += refresh;
                     std::this_thread::sleep_until(tick);
                 }
-                std::printf("present %dx%d (%s), %s: %.1f us (%.1f us of CPU); all at the "
-                            "server %.1f us after it began; %zu presents\n",
-                            width, height, how, c.what, 1e6 * median(walls),
-                            1e6 * cpu / double(walls.size()), 1e6 * median(shown), walls.size());
+                std::printf(
+                    "present %dx%d (%s), %s: %.1f us (%.1f us of CPU); all at the "
+                    "server %.1f us after it began; %zu presents\n",
+                    width, height, how, c.what, 1e6 * median(walls),
+                    1e6 * cpu / double(walls.size()), 1e6 * median(shown), walls.size());
             }
             int frames = 0;
             const double t0 = seconds();
@@ -218,14 +223,15 @@ void keyWait(double secs, const char* what) {
     platform::host().waitInput();
     const double wall = seconds() - t0, cpu = cpuSeconds() - cpu0;
     typist.join();
-    std::printf("key wait, %s: %.3f%% of a core over %.1f s; %.1f wakeups/s once settled\n",
-                what, 100 * cpu / wall, wall, counted / countedFor);
+    std::printf("key wait, %s: %.3f%% of a core over %.1f s; %.1f wakeups/s once settled\n", what,
+                100 * cpu / wall, wall, counted / countedFor);
     platform::keyQueue().clear();
 }
 
 void waiting(double secs) {
     Picture picture;
-    platform::startMachine(platform::makeWindowHost({"talven"}, console::screen(), speaker::playback()));
+    platform::startMachine(
+        platform::makeWindowHost({"talven"}, console::screen(), speaker::playback()));
     if (!platform::host().openGraphics(picture.surface)) {
         std::printf("key wait: no display\n");
         return;
@@ -246,7 +252,8 @@ void waiting(double secs) {
 void memory(double) {
     const double t0 = seconds();
     Picture picture;
-    platform::startMachine(platform::makeWindowHost({"talven"}, console::screen(), speaker::playback()));
+    platform::startMachine(
+        platform::makeWindowHost({"talven"}, console::screen(), speaker::playback()));
     platform::Host& host = platform::host();
     if (!host.openGraphics(picture.surface)) {
         std::printf("memory: no display\n");
@@ -285,7 +292,8 @@ public:
         size_ = std::size_t(st.st_size);
         auto field = [&](int i) {
             const std::uint8_t* f = data_ + 4 * i;
-            return std::size_t(f[0]) << 24 | std::size_t(f[1]) << 16 | std::size_t(f[2]) << 8 | f[3];
+            return std::size_t(f[0]) << 24 | std::size_t(f[1]) << 16 | std::size_t(f[2]) << 8 |
+                   f[3];
         };
         const std::size_t offset = field(0) + 12 * field(19);  // header, then the colours
         height_ = field(5);

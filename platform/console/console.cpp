@@ -33,8 +33,7 @@ int textModeOrDefault(int mode) {
     const int base = mode & ~textmode::tall;
     const bool isText = (mode & ~(textmode::tall | 0xff)) == 0 &&
                         (base == textmode::bw40 || base == textmode::c40 ||
-                         base == textmode::bw80 || base == textmode::c80 ||
-                         base == textmode::mono);
+                         base == textmode::bw80 || base == textmode::c80 || base == textmode::mono);
     return isText ? mode : textmode::c80;
 }
 
@@ -79,20 +78,25 @@ void lineFeed(TextScreen& s) {
 // One byte of output, with the control codes the PC console acts on.
 void put(TextScreen& s, std::uint8_t ch) {
     switch (ch) {
-    case '\r': s.cursorX = s.winLeft; break;
-    case '\n': lineFeed(s); break;
-    case '\b':
-        if (s.cursorX > s.winLeft) --s.cursorX;
-        break;
-    case '\a': break;  // the bell: no speaker tone from a write
-    default:
-        s.charAt(s.cursorX, s.cursorY) = ch;
-        s.attrAt(s.cursorX, s.cursorY) = s.attr;
-        // Writing the last column carries the cursor to the next row at once.
-        if (++s.cursorX > s.winRight) {
+        case '\r':
             s.cursorX = s.winLeft;
+            break;
+        case '\n':
             lineFeed(s);
-        }
+            break;
+        case '\b':
+            if (s.cursorX > s.winLeft) --s.cursorX;
+            break;
+        case '\a':
+            break;  // the bell: no speaker tone from a write
+        default:
+            s.charAt(s.cursorX, s.cursorY) = ch;
+            s.attrAt(s.cursorX, s.cursorY) = s.attr;
+            // Writing the last column carries the cursor to the next row at once.
+            if (++s.cursorX > s.winRight) {
+                s.cursorX = s.winLeft;
+                lineFeed(s);
+            }
     }
 }
 
@@ -140,8 +144,7 @@ void textMode(int mode) {
 void window(int left, int top, int right, int bottom) {
     TextScreen& s = scr();
     // A window that does not fit the screen is ignored, as the PC console does.
-    if (left < 1 || top < 1 || left > right || top > bottom || right > s.columns ||
-        bottom > s.rows)
+    if (left < 1 || top < 1 || left > right || top > bottom || right > s.columns || bottom > s.rows)
         return;
     s.winLeft = left - 1;
     s.winTop = top - 1;

@@ -14,7 +14,7 @@ bool onReadOnlyMedium(int fd);
 
 enum class Writability {
     writable,
-    readOnly,    // the read-only attribute
+    readOnly,         // the read-only attribute
     protectedMedium,  // as on a write-protected disk: opens in every mode, writes fail
 };
 

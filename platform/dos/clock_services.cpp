@@ -24,8 +24,9 @@ Version getVersion() { return state().version; }
 Date getDate() {
     long ns = 0;
     std::tm t = localNow(ns);
-    return Date{static_cast<std::uint16_t>(t.tm_year + 1900), static_cast<std::uint8_t>(t.tm_mon + 1),
-                static_cast<std::uint8_t>(t.tm_mday), static_cast<std::uint8_t>(t.tm_wday)};
+    return Date{static_cast<std::uint16_t>(t.tm_year + 1900),
+                static_cast<std::uint8_t>(t.tm_mon + 1), static_cast<std::uint8_t>(t.tm_mday),
+                static_cast<std::uint8_t>(t.tm_wday)};
 }
 
 Time getTime() {

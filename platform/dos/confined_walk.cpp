@@ -56,10 +56,14 @@ Follow walk(DirChain& chain, const std::string& name, int& links, Target& out);
 Step enter(DirChain& chain, const std::string& name, int& links) {
     Target step;
     switch (walk(chain, name, links, step)) {
-    case Follow::found: break;
-    case Follow::missing: return Step::missing;
-    case Follow::escaped: return Step::escaped;
-    case Follow::failed: return Step::failed;
+        case Follow::found:
+            break;
+        case Follow::missing:
+            return Step::missing;
+        case Follow::escaped:
+            return Step::escaped;
+        case Follow::failed:
+            return Step::failed;
     }
     if (!S_ISDIR(step.st.st_mode)) return Step::notFolder;
     // Not following a link here: one swapped in since the look is refused.
@@ -75,7 +79,8 @@ Step enter(DirChain& chain, const std::string& name, int& links) {
 Follow followLink(DirChain& chain, const std::string& target, int& links, Target& out) {
     std::string_view rest = target;
     if (!target.empty() && target.front() == '/') {
-        const std::string& root = isInside(target, chain.rootPath) ? chain.rootPath : chain.rootNamed;
+        const std::string& root =
+            isInside(target, chain.rootPath) ? chain.rootPath : chain.rootNamed;
         if (root.empty() || !isInside(target, root)) return Follow::escaped;
         chain.dirs.clear();
         rest.remove_prefix(root.size());
@@ -93,9 +98,12 @@ Follow followLink(DirChain& chain, const std::string& target, int& links, Target
             break;
         }
         switch (enter(chain, parts[i], links)) {
-        case Step::entered: continue;
-        case Step::failed: return Follow::failed;
-        default: return Follow::escaped;  // a link into nothing leads nowhere
+            case Step::entered:
+                continue;
+            case Step::failed:
+                return Follow::failed;
+            default:
+                return Follow::escaped;  // a link into nothing leads nowhere
         }
     }
     if (last == ".") {
@@ -139,7 +147,8 @@ Follow walk(DirChain& chain, const std::string& name, int& links, Target& out) {
 }  // namespace
 
 std::optional<std::string> realPath(const std::string& path) {
-    std::unique_ptr<char, decltype(&std::free)> resolved(::realpath(path.c_str(), nullptr), &std::free);
+    std::unique_ptr<char, decltype(&std::free)> resolved(::realpath(path.c_str(), nullptr),
+                                                         &std::free);
     if (!resolved) return std::nullopt;
     return std::string(resolved.get());
 }

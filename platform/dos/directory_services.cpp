@@ -19,16 +19,20 @@ namespace {
 constexpr std::uint8_t searchedAttributes = attrHidden | attrSystem | attrDirectory;
 
 // The entry as find-first reports it, or nullopt when the search does not show it.
-std::optional<FindData> searched(const HostPath& where, const DirEntry& entry, std::uint8_t attrMask) {
+std::optional<FindData> searched(const HostPath& where, const DirEntry& entry,
+                                 std::uint8_t attrMask) {
     Target t;
-    if (follow(where.dir, entry.hostName, t) != Follow::found) return std::nullopt;  // links out stay unseen
+    if (follow(where.dir, entry.hostName, t) != Follow::found)
+        return std::nullopt;  // links out stay unseen
     const struct stat& st = t.st;
     if (!(S_ISREG(st.st_mode) || S_ISDIR(st.st_mode))) return std::nullopt;
     std::uint8_t attr = attributesOf(t.dir.fd(), t.name, st);
     if ((attr & searchedAttributes & ~attrMask) != 0) return std::nullopt;
     // A directory's entry has no size; a file's is 32 bits.
     auto size = S_ISDIR(st.st_mode) ? 0 : static_cast<std::uint64_t>(st.st_size);
-    return FindData{attr, static_cast<std::uint32_t>(std::min<std::uint64_t>(size, std::numeric_limits<std::uint32_t>::max())),
+    return FindData{attr,
+                    static_cast<std::uint32_t>(
+                        std::min<std::uint64_t>(size, std::numeric_limits<std::uint32_t>::max())),
                     names::displayName(entry.dosName)};
 }
 
@@ -71,7 +75,8 @@ std::uint16_t makeDirectory(std::string_view path) {
     dirs.push_back(target.dos.leaf);
     if (joinDirs(dirs).size() > maxDirectoryLength) return pathNotFound;
     if (onReadOnlyMedium(target.dir.fd())) return writeProtected;
-    if (::mkdirat(target.dir.fd(), target.entry.c_str(), 0777) != 0) return fromErrno(errno, Missing::path);
+    if (::mkdirat(target.dir.fd(), target.entry.c_str(), 0777) != 0)
+        return fromErrno(errno, Missing::path);
     return ok;
 }
 
@@ -80,7 +85,8 @@ std::uint16_t changeDirectory(std::string_view path) {
     if (auto rc = resolve(path, false, target); rc != ok) return rc;
     auto dirs = target.dos.dirs;
     if (target.leaf != LeafState::none) {
-        if (target.leaf != LeafState::found || !S_ISDIR(target.target.st.st_mode)) return pathNotFound;
+        if (target.leaf != LeafState::found || !S_ISDIR(target.target.st.st_mode))
+            return pathNotFound;
         dirs.push_back(target.dos.leaf);
         if (joinDirs(dirs).size() > maxDirectoryLength) return pathNotFound;
     }

@@ -18,15 +18,28 @@ using Handle = std::uint16_t;
 
 // DOS error codes and I/O results.
 enum : std::uint16_t {
-    ok = 0, fileNotFound = 2, pathNotFound = 3, tooManyOpenFiles = 4, accessDenied = 5,
-    invalidHandle = 6, invalidAccessCode = 12, invalidDrive = 15, noMoreFiles = 18,
-    diskFull = 101, writeProtected = 150, driveNotReady = 152,
+    ok = 0,
+    fileNotFound = 2,
+    pathNotFound = 3,
+    tooManyOpenFiles = 4,
+    accessDenied = 5,
+    invalidHandle = 6,
+    invalidAccessCode = 12,
+    invalidDrive = 15,
+    noMoreFiles = 18,
+    diskFull = 101,
+    writeProtected = 150,
+    driveNotReady = 152,
 };
 
 // File attributes.
 enum : std::uint8_t {
-    attrReadOnly = 0x01, attrHidden = 0x02, attrSystem = 0x04, attrVolume = 0x08,
-    attrDirectory = 0x10, attrArchive = 0x20,
+    attrReadOnly = 0x01,
+    attrHidden = 0x02,
+    attrSystem = 0x04,
+    attrVolume = 0x08,
+    attrDirectory = 0x10,
+    attrArchive = 0x20,
 };
 
 // Carry flag and AX, for the services that report that way.
@@ -82,23 +95,24 @@ void startWith(const StartSetup& setup);
 // The default table: A: and B: the program's own folder, C: the home folder.
 std::vector<DriveSetup> defaultDrives(const std::filesystem::path& programFile, const char* home);
 
-std::uint8_t getCurrentDrive();                 // 19h: 0 = A
-std::uint8_t selectDisk(std::uint8_t drive);    // 0Eh: 0 = A; returns the number of drives
-Version getVersion();                           // 30h
-Date getDate();                                 // 2Ah
-Time getTime();                                 // 2Ch
+std::uint8_t getCurrentDrive();               // 19h: 0 = A
+std::uint8_t selectDisk(std::uint8_t drive);  // 0Eh: 0 = A; returns the number of drives
+Version getVersion();                         // 30h
+Date getDate();                               // 2Ah
+Time getTime();                               // 2Ch
 Result getCurrentDirectory(std::uint8_t drive, std::string& path);  // 47h: no drive, no leading "\"
-Result ioctlRemovable(std::uint8_t drive);      // 4408h: AX 0 removable, 1 fixed
-DiskFree getDiskFree(std::uint8_t drive);       // 36h
+Result ioctlRemovable(std::uint8_t drive);  // 4408h: AX 0 removable, 1 fixed
+DiskFree getDiskFree(std::uint8_t drive);   // 36h
 
-std::uint16_t findFirst(std::string_view path, std::uint8_t attrMask, FindData& found);  // 4Eh
-std::uint16_t makeDirectory(std::string_view path);     // 39h
-std::uint16_t changeDirectory(std::string_view path);   // 3Bh
-std::uint16_t createFile(std::string_view path, std::uint8_t attr, Handle& handle);  // 3Ch
-std::uint16_t openFile(std::string_view path, std::uint8_t access, Handle& handle);  // 3Dh
-std::uint16_t readFile(Handle handle, std::span<std::uint8_t> buffer, std::size_t& count);   // 3Fh
-std::uint16_t writeFile(Handle handle, std::span<const std::uint8_t> buffer, std::size_t& count);  // 40h
-std::uint16_t closeFile(Handle handle);                  // 3Eh
+std::uint16_t findFirst(std::string_view path, std::uint8_t attrMask, FindData& found);     // 4Eh
+std::uint16_t makeDirectory(std::string_view path);                                         // 39h
+std::uint16_t changeDirectory(std::string_view path);                                       // 3Bh
+std::uint16_t createFile(std::string_view path, std::uint8_t attr, Handle& handle);         // 3Ch
+std::uint16_t openFile(std::string_view path, std::uint8_t access, Handle& handle);         // 3Dh
+std::uint16_t readFile(Handle handle, std::span<std::uint8_t> buffer, std::size_t& count);  // 3Fh
+std::uint16_t writeFile(Handle handle, std::span<const std::uint8_t> buffer,
+                        std::size_t& count);  // 40h
+std::uint16_t closeFile(Handle handle);       // 3Eh
 
 // The full DOS path of the running program (DOS 3 and later; empty before).
 std::string programPath();

@@ -35,7 +35,8 @@ std::uint8_t selectDisk(std::uint8_t drive) {
     if (drive < driveLetters && st.drives[drive].mapped) st.currentDrive = drive;
     std::uint8_t last = minLastDrive;
     for (std::uint8_t d = 0; d < driveLetters; ++d)
-        if (st.drives[d].mapped) last = std::max<std::uint8_t>(last, static_cast<std::uint8_t>(d + 1));
+        if (st.drives[d].mapped)
+            last = std::max<std::uint8_t>(last, static_cast<std::uint8_t>(d + 1));
     return last;
 }
 
@@ -61,7 +62,8 @@ DiskFree getDiskFree(std::uint8_t drive) {
     struct statvfs fs {};
     if (state().host.statvfs(root.fd(), &fs) != 0) return DiskFree{};
     std::uint64_t unit = fs.f_frsize ? fs.f_frsize : fs.f_bsize;
-    return diskFreeOf(static_cast<std::uint64_t>(fs.f_bavail) * unit, static_cast<std::uint64_t>(fs.f_blocks) * unit);
+    return diskFreeOf(static_cast<std::uint64_t>(fs.f_bavail) * unit,
+                      static_cast<std::uint64_t>(fs.f_blocks) * unit);
 }
 
 }  // namespace dos

@@ -23,8 +23,8 @@ constexpr std::array<std::pair<int, std::uint16_t>, 23> errnoTable{{
     {ENOTEMPTY, accessDenied},
     {ETXTBSY, accessDenied},
     {EBUSY, accessDenied},
-    {ELOOP, accessDenied},         // a symbolic link the services refuse to follow
-    {ENOSPC, accessDenied},        // a full disk or directory when an entry is made
+    {ELOOP, accessDenied},   // a symbolic link the services refuse to follow
+    {ENOSPC, accessDenied},  // a full disk or directory when an entry is made
     {EDQUOT, accessDenied},
     {EBADF, invalidHandle},
     {EROFS, writeProtected},

@@ -81,13 +81,15 @@ bool reserveFor(FileBuffers& b, int fd, std::size_t size) {
 std::uint16_t settle(FileBuffers& b, int fd) {
     if (auto rc = flushBehind(b, fd); rc != ok) return rc;
     if (b.begin < b.end) {
-        if (::lseek(fd, -static_cast<off_t>(b.end - b.begin), SEEK_CUR) < 0) return fromErrno(errno);
+        if (::lseek(fd, -static_cast<off_t>(b.end - b.begin), SEEK_CUR) < 0)
+            return fromErrno(errno);
     }
     b.begin = b.end = 0;
     return ok;
 }
 
-std::uint16_t bufferedRead(FileBuffers& b, int fd, std::span<std::uint8_t> buffer, std::size_t& count) {
+std::uint16_t bufferedRead(FileBuffers& b, int fd, std::span<std::uint8_t> buffer,
+                           std::size_t& count) {
     count = 0;
     if (auto rc = flushBehind(b, fd); rc != ok) return rc;
     if (buffer.empty()) return ok;
@@ -113,7 +115,8 @@ std::uint16_t bufferedRead(FileBuffers& b, int fd, std::span<std::uint8_t> buffe
     return ok;
 }
 
-std::uint16_t bufferedWrite(FileBuffers& b, int fd, std::span<const std::uint8_t> buffer, std::size_t& count) {
+std::uint16_t bufferedWrite(FileBuffers& b, int fd, std::span<const std::uint8_t> buffer,
+                            std::size_t& count) {
     count = 0;
     if (b.begin < b.end) {
         if (auto rc = settle(b, fd); rc != ok) return rc;
@@ -145,7 +148,8 @@ std::uint16_t finish(FileBuffers& b, int fd) {
     const std::uint16_t rc = settle(b, fd);
     if (b.reserved > b.hostAt) {
         // Nothing of it was written: the disk gets it back.
-        ::fallocate(fd, FALLOC_FL_PUNCH_HOLE | FALLOC_FL_KEEP_SIZE, b.hostAt, b.reserved - b.hostAt);
+        ::fallocate(fd, FALLOC_FL_PUNCH_HOLE | FALLOC_FL_KEEP_SIZE, b.hostAt,
+                    b.reserved - b.hostAt);
         b.reserved = b.hostAt;
     }
     return rc;

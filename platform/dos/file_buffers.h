@@ -26,8 +26,10 @@ struct FileBuffers {
 };
 
 // As DOS reads and writes: 0 or a DOS error. A full disk is a short count.
-std::uint16_t bufferedRead(FileBuffers& b, int fd, std::span<std::uint8_t> buffer, std::size_t& count);
-std::uint16_t bufferedWrite(FileBuffers& b, int fd, std::span<const std::uint8_t> buffer, std::size_t& count);
+std::uint16_t bufferedRead(FileBuffers& b, int fd, std::span<std::uint8_t> buffer,
+                           std::size_t& count);
+std::uint16_t bufferedWrite(FileBuffers& b, int fd, std::span<const std::uint8_t> buffer,
+                            std::size_t& count);
 
 // The host file exactly as the program left it: what waits written, what was read ahead given
 // back (the host position where the program is). 0 or a DOS error.

@@ -28,12 +28,13 @@ constexpr mode_t fileMode = 0666, programMode = 0777;  // both narrowed by the u
 // A file just opened, taken into the handle table.
 // A file being created (`replacing` set) is seen by no one else until its close: its writes
 // may wait behind.
-Handle keep(Handle slot, files::Fd fd, const struct stat& st, std::uint8_t access, bool writeProtected,
-            Replacement replacing = {}, bool created = false) {
+Handle keep(Handle slot, files::Fd fd, const struct stat& st, std::uint8_t access,
+            bool writeProtected, Replacement replacing = {}, bool created = false) {
     FileBuffers buffers;
     buffers.behind = created;
-    state().handles[slot] = OpenFile{std::move(fd),          st.st_dev,          st.st_ino, access, writeProtected,
-                                     std::move(replacing), std::move(buffers), false};
+    state().handles[slot] =
+        OpenFile{std::move(fd),        st.st_dev,          st.st_ino, access, writeProtected,
+                 std::move(replacing), std::move(buffers), false};
     return slot;
 }
 
@@ -51,9 +52,12 @@ std::uint16_t mayReplace(const HostPath& target, mode_t& keepMode) {
     const Target& t = target.target;
     if (!S_ISREG(t.st.st_mode)) return accessDenied;
     switch (writability(t.dir.fd(), t.name, t.st)) {
-    case Writability::readOnly: return accessDenied;
-    case Writability::protectedMedium: return writeProtected;
-    case Writability::writable: break;
+        case Writability::readOnly:
+            return accessDenied;
+        case Writability::protectedMedium:
+            return writeProtected;
+        case Writability::writable:
+            break;
     }
     // A file open now stays as its reader sees it (a copy onto itself).
     if (isOpen(t.st.st_dev, t.st.st_ino)) return accessDenied;
@@ -67,14 +71,16 @@ std::uint16_t mayReplace(const HostPath& target, mode_t& keepMode) {
 // Opens the entry for `flags` without following a link and without waiting (a FIFO swapped
 // in since the look); only a regular file is taken.
 std::uint16_t openRegular(const Target& t, int flags, files::Fd& fd, struct stat& st) {
-    fd.reset(::openat(t.dir.fd(), t.name.c_str(), flags | O_NOFOLLOW | O_NONBLOCK | O_NOCTTY | O_CLOEXEC));
+    fd.reset(::openat(t.dir.fd(), t.name.c_str(),
+                      flags | O_NOFOLLOW | O_NONBLOCK | O_NOCTTY | O_CLOEXEC));
     // A regular file never answers ENXIO or ENODEV: a FIFO without a reader, or a device.
     if (!fd && (errno == ENXIO || errno == ENODEV)) return accessDenied;
     if (!fd) return fromErrno(errno);
     if (::fstat(fd.get(), &st) != 0) return fromErrno(errno);
     if (!S_ISREG(st.st_mode)) return accessDenied;
     const int status = ::fcntl(fd.get(), F_GETFL);
-    if (status < 0 || ::fcntl(fd.get(), F_SETFL, status & ~O_NONBLOCK) != 0) return fromErrno(errno);
+    if (status < 0 || ::fcntl(fd.get(), F_SETFL, status & ~O_NONBLOCK) != 0)
+        return fromErrno(errno);
     return ok;
 }
 
@@ -104,8 +110,8 @@ std::uint16_t createFile(std::string_view path, std::uint8_t attr, Handle& handl
     Replacement replacing;
     files::Fd dirCopy(::fcntl(dir, F_DUPFD_CLOEXEC, 0));
     if (!dirCopy) return fromErrno(errno);
-    if (auto rc = Replacement::make(std::move(dirCopy), target.entry, program ? programMode : fileMode, fd,
-                                    replacing);
+    if (auto rc = Replacement::make(std::move(dirCopy), target.entry,
+                                    program ? programMode : fileMode, fd, replacing);
         rc != ok)
         return rc;
 
@@ -139,10 +145,14 @@ std::uint16_t openFile(std::string_view path, std::uint8_t access, Handle& handl
     bool onProtected = false;
     if (writing) {
         switch (writability(t.dir.fd(), t.name, t.st)) {
-        case Writability::readOnly: return accessDenied;
-        // On a write-protected disk the file opens all the same; its writes fail.
-        case Writability::protectedMedium: onProtected = true; break;
-        case Writability::writable: break;
+            case Writability::readOnly:
+                return accessDenied;
+            // On a write-protected disk the file opens all the same; its writes fail.
+            case Writability::protectedMedium:
+                onProtected = true;
+                break;
+            case Writability::writable:
+                break;
         }
     }
     files::Fd fd;
@@ -163,7 +173,8 @@ std::uint16_t readFile(Handle handle, std::span<std::uint8_t> buffer, std::size_
     OpenFile* file = openedFile(handle);
     if (!file) return invalidHandle;
     if (file->access == 1) return accessDenied;
-    return bufferedRead(file->buffers, file->fd.get(), buffer.first(std::min(buffer.size(), maxTransfer)), count);
+    return bufferedRead(file->buffers, file->fd.get(),
+                        buffer.first(std::min(buffer.size(), maxTransfer)), count);
 }
 
 std::uint16_t writeFile(Handle handle, std::span<const std::uint8_t> buffer, std::size_t& count) {
@@ -198,12 +209,13 @@ std::uint16_t closeFile(Handle handle) {
     if (flushed != ok) file->writeFailed = true;
     // A created file takes its name now; failing that, the name keeps what it had. One whose
     // write failed does not take the place of a file the name holds.
-    const std::uint16_t placed =
-        file->replacing.commit(file->fd.get(), file->writeFailed ? Placing::keepOld : Placing::replace);
+    const std::uint16_t placed = file->replacing.commit(
+        file->fd.get(), file->writeFailed ? Placing::keepOld : Placing::replace);
     int fd = file->fd.release();
     state().handles[handle].reset();
     // Linux frees the descriptor even when close reports an error; EINTR is no failure.
-    if (::close(fd) != 0 && errno != EINTR && placed == ok && flushed == ok) return fromErrno(errno);
+    if (::close(fd) != 0 && errno != EINTR && placed == ok && flushed == ok)
+        return fromErrno(errno);
     return flushed != ok ? flushed : placed;
 }
 

@@ -13,7 +13,9 @@ constexpr std::uint64_t maxClusters = 0xFFFF;
 
 DiskFree diskFreeOf(std::uint64_t freeBytes, std::uint64_t totalBytes) {
     std::uint64_t perCluster = 1;
-    while (perCluster < maxSectorsPerCluster && totalBytes / (perCluster * sectorSize) > maxClusters) perCluster *= 2;
+    while (perCluster < maxSectorsPerCluster &&
+           totalBytes / (perCluster * sectorSize) > maxClusters)
+        perCluster *= 2;
     std::uint64_t clusterSize = perCluster * sectorSize;
     std::uint64_t total = std::min(totalBytes / clusterSize, maxClusters);
     std::uint64_t free = std::min(freeBytes / clusterSize, total);

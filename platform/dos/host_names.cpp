@@ -55,7 +55,8 @@ std::optional<std::vector<DirEntry>> listEntries(int dirFd) {
         if (!e.dosName.empty()) continue;
         unsigned& n = next.try_emplace(names::aliasOf(e.hostName, 1), 1).first->second;
         for (; e.dosName.empty(); ++n)
-            if (auto alias = names::aliasOf(e.hostName, n); taken.insert(alias).second) e.dosName = alias;
+            if (auto alias = names::aliasOf(e.hostName, n); taken.insert(alias).second)
+                e.dosName = alias;
     }
     return entries;
 }

@@ -39,16 +39,20 @@ std::uint16_t resolve(std::string_view path, bool wildcards, HostPath& out) {
     for (std::size_t d = 0; d < driveLetters; ++d) currentDirs[d] = st.drives[d].currentDir;
 
     HostPath result;
-    if (auto rc = parsePath({path, st.currentDrive, currentDirs, wildcards}, result.dos); rc != ok) return rc;
+    if (auto rc = parsePath({path, st.currentDrive, currentDirs, wildcards}, result.dos); rc != ok)
+        return rc;
     if (auto rc = driveRoot(result.dos.drive, result.dir); rc != ok) return rc;
 
     for (const auto& component : result.dos.dirs) {
         auto name = findEntry(result.dir.fd(), component);
         if (!name) return fromErrno(errno, Missing::path);
         switch (stepInto(result.dir, *name)) {
-        case Step::entered: continue;
-        case Step::failed: return fromErrno(errno, Missing::path);
-        default: return pathNotFound;
+            case Step::entered:
+                continue;
+            case Step::failed:
+                return fromErrno(errno, Missing::path);
+            default:
+                return pathNotFound;
         }
     }
 
@@ -60,10 +64,17 @@ std::uint16_t resolve(std::string_view path, bool wildcards, HostPath& out) {
     } else if (auto name = findEntry(result.dir.fd(), leaf)) {
         result.entry = *name;
         switch (follow(result.dir, *name, result.target)) {
-        case Follow::found: result.leaf = LeafState::found; break;
-        case Follow::missing: result.leaf = LeafState::missing; break;  // gone since the listing
-        case Follow::escaped: result.leaf = LeafState::escaped; break;
-        case Follow::failed: return fromErrno(errno, Missing::path);
+            case Follow::found:
+                result.leaf = LeafState::found;
+                break;
+            case Follow::missing:
+                result.leaf = LeafState::missing;
+                break;  // gone since the listing
+            case Follow::escaped:
+                result.leaf = LeafState::escaped;
+                break;
+            case Follow::failed:
+                return fromErrno(errno, Missing::path);
         }
     } else if (errno == ENOENT) {
         result.leaf = LeafState::missing;
@@ -103,7 +114,8 @@ std::optional<DosLocation> locate(const std::string& hostPath) {
         if (!dosName) return best;
         best->components.push_back(*dosName);
         if (rest.empty()) break;
-        below = files::Fd(::openat(dir, part.c_str(), O_RDONLY | O_DIRECTORY | O_NOFOLLOW | O_CLOEXEC));
+        below =
+            files::Fd(::openat(dir, part.c_str(), O_RDONLY | O_DIRECTORY | O_NOFOLLOW | O_CLOEXEC));
         if (!below) return best;
         dir = below.get();
     }

@@ -30,10 +30,10 @@ enum class LeafState {
 
 struct HostPath {
     ParsedPath dos;
-    DirChain dir;           // the directory `dos.dirs`
+    DirChain dir;  // the directory `dos.dirs`
     LeafState leaf = LeafState::none;
     std::string entry;
-    Target target;          // found only
+    Target target;  // found only
 };
 
 // Resolves a DOS path against the current drive and directories of the state. 0, or

@@ -22,7 +22,9 @@ bool isNameChar(unsigned char c) {
     return allowedPunctuation.find(static_cast<char>(c)) != std::string_view::npos;
 }
 
-bool isWildcard(char c, NameKind kind) { return kind == NameKind::pattern && (c == '*' || c == '?'); }
+bool isWildcard(char c, NameKind kind) {
+    return kind == NameKind::pattern && (c == '*' || c == '?');
+}
 
 // Fills one blank-padded field of the entry name; false on a refused character. DOS checks
 // the whole part, then keeps what fits.
@@ -48,7 +50,8 @@ bool fillField(std::string_view part, std::size_t width, NameKind kind, EntryNam
 std::optional<EntryName> toEntryName(std::string_view component, NameKind kind) {
     auto dot = component.find('.');
     std::string_view base = component.substr(0, dot);
-    std::string_view ext = dot == std::string_view::npos ? std::string_view{} : component.substr(dot + 1);
+    std::string_view ext =
+        dot == std::string_view::npos ? std::string_view{} : component.substr(dot + 1);
     if (base.empty()) return std::nullopt;
     if (ext.find('.') != std::string_view::npos) return std::nullopt;
     EntryName entry;
@@ -60,7 +63,8 @@ std::optional<EntryName> toEntryName(std::string_view component, NameKind kind) 
 std::string displayName(const EntryName& entry) {
     auto trimmed = [](std::string_view s) {
         auto end = s.find_last_not_of(' ');
-        return std::string(end == std::string_view::npos ? std::string_view{} : s.substr(0, end + 1));
+        return std::string(end == std::string_view::npos ? std::string_view{}
+                                                         : s.substr(0, end + 1));
     };
     std::string_view e = entry;
     std::string name = trimmed(e.substr(0, baseLength));
@@ -68,11 +72,14 @@ std::string displayName(const EntryName& entry) {
     return ext.empty() ? name : name + "." + ext;
 }
 
-bool isHiddenHostName(std::string_view hostName) { return hostName.empty() || hostName.front() == '.'; }
+bool isHiddenHostName(std::string_view hostName) {
+    return hostName.empty() || hostName.front() == '.';
+}
 
 std::optional<EntryName> shortNameOfHost(std::string_view hostName) {
     // Wildcard characters in a host name would otherwise read as a pattern.
-    if (isHiddenHostName(hostName) || hostName.find_first_of("*?") != std::string_view::npos) return std::nullopt;
+    if (isHiddenHostName(hostName) || hostName.find_first_of("*?") != std::string_view::npos)
+        return std::nullopt;
     auto entry = toEntryName(hostName, NameKind::plain);
     // Only a name that needed no cut is itself ("name." and "longername" are not).
     if (!entry || displayName(*entry) != upperAscii(hostName)) return std::nullopt;

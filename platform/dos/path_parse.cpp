@@ -72,7 +72,8 @@ std::uint16_t parsePath(const ParseInput& in, ParsedPath& out) {
             continue;
         }
         bool pattern = last && !directoryForm && in.wildcards;
-        auto entry = names::toEntryName(part, pattern ? names::NameKind::pattern : names::NameKind::plain);
+        auto entry =
+            names::toEntryName(part, pattern ? names::NameKind::pattern : names::NameKind::plain);
         if (!entry) return pathNotFound;
         if (last && !directoryForm)
             leaf = *entry;

@@ -16,9 +16,9 @@ namespace dos {
 inline constexpr std::size_t maxDirectoryLength = 63;
 
 struct ParsedPath {
-    std::uint8_t drive = 0;                  // 0 = A
-    std::vector<names::EntryName> dirs;      // from the root, "." and ".." already applied
-    names::EntryName leaf;                   // empty: the path names the directory `dirs`
+    std::uint8_t drive = 0;              // 0 = A
+    std::vector<names::EntryName> dirs;  // from the root, "." and ".." already applied
+    names::EntryName leaf;               // empty: the path names the directory `dirs`
 };
 
 struct ParseInput {
@@ -27,7 +27,7 @@ struct ParseInput {
     // The current directory of every drive, as its components, indexed by drive (parsePath
     // takes the one of the drive the path names; a drive beyond the span starts at its root).
     std::span<const std::vector<names::EntryName>> currentDirs;
-    bool wildcards = false;                  // the last component may be a pattern (4Eh)
+    bool wildcards = false;  // the last component may be a pattern (4Eh)
 };
 
 // 0 and `out` filled, or pathNotFound for a path DOS refuses: an empty path, a misplaced

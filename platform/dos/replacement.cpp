@@ -105,10 +105,12 @@ std::uint16_t Replacement::make(files::Fd dir, std::string name, mode_t mode, fi
     files::Fd made(state().host.openNameless(r.dir_.get(), mode));
     // Filesystems without nameless files: a hidden name, made afresh, known to the ending
     // signals before it exists.
-    for (int i = 0; !made && (errno == EOPNOTSUPP || errno == EISDIR || errno == EEXIST) && i < attempts; ++i) {
+    for (int i = 0;
+         !made && (errno == EOPNOTSUPP || errno == EISDIR || errno == EEXIST) && i < attempts;
+         ++i) {
         if (!r.hide(hiddenName())) return tooManyOpenFiles;
-        made.reset(::openat(r.dir_.get(), r.hidden_.c_str(), O_RDWR | O_CREAT | O_EXCL | O_NOFOLLOW | O_CLOEXEC,
-                            mode));
+        made.reset(::openat(r.dir_.get(), r.hidden_.c_str(),
+                            O_RDWR | O_CREAT | O_EXCL | O_NOFOLLOW | O_CLOEXEC, mode));
         if (!made) {
             const int error = errno;
             r.unhide();
@@ -197,7 +199,8 @@ std::uint16_t Replacement::commit(int file, Placing placing) {
         const int error = errno;
         discard();
         // The old file kept, as asked: no failure of the close.
-        return placing == Placing::keepOld && error == EEXIST ? std::uint16_t{ok} : fromErrno(error, Missing::path);
+        return placing == Placing::keepOld && error == EEXIST ? std::uint16_t{ok}
+                                                              : fromErrno(error, Missing::path);
     }
     unhide();
     dir_.reset();

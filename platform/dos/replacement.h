@@ -16,8 +16,8 @@ namespace dos {
 
 // What the close does where the name holds a file already.
 enum class Placing {
-    replace,   // the new file takes its place
-    keepOld,   // the old file stays; the new one goes (one of its writes failed)
+    replace,  // the new file takes its place
+    keepOld,  // the old file stays; the new one goes (one of its writes failed)
 };
 
 class Replacement {

@@ -14,8 +14,12 @@ HostSeams realHostSeams() {
     return HostSeams{
         [](int fd, const void* data, std::size_t size) { return ::write(fd, data, size); },
         [](int fd, struct statvfs* out) { return ::fstatvfs(fd, out); },
-        [](int dirFd, mode_t mode) { return ::openat(dirFd, ".", O_TMPFILE | O_RDWR | O_CLOEXEC, mode); },
-        [](int fd, off_t at, off_t length) { return ::fallocate(fd, FALLOC_FL_KEEP_SIZE, at, length); },
+        [](int dirFd, mode_t mode) {
+            return ::openat(dirFd, ".", O_TMPFILE | O_RDWR | O_CLOEXEC, mode);
+        },
+        [](int fd, off_t at, off_t length) {
+            return ::fallocate(fd, FALLOC_FL_KEEP_SIZE, at, length);
+        },
         [] {
             timespec now{};
             ::clock_gettime(CLOCK_REALTIME, &now);
@@ -36,7 +40,8 @@ State& state() {
 
 std::vector<DriveSetup> defaultDrives(const std::filesystem::path& programFile, const char* home) {
     // One floppy drive shows as A: and B:, as DOS shows a single drive twice.
-    std::vector<DriveSetup> drives{{'A', programFile.parent_path()}, {'B', programFile.parent_path()}};
+    std::vector<DriveSetup> drives{{'A', programFile.parent_path()},
+                                   {'B', programFile.parent_path()}};
     if (home && *home) drives.push_back({'C', home});
     return drives;
 }
@@ -56,7 +61,8 @@ void startWith(const StartSetup& setup) {
     for (Drive& drive : st.drives) {
         if (!drive.mapped) continue;
         for (const Drive& other : st.drives)
-            if (&other != &drive && other.root && other.folder == drive.folder) drive.root = other.root;
+            if (&other != &drive && other.root && other.folder == drive.folder)
+                drive.root = other.root;
         if (!drive.root) drive.root = openRoot(drive);
     }
     st.version = setup.version;

@@ -31,7 +31,7 @@ inline constexpr std::size_t firstUserHandle = 5;
 
 struct Drive {
     bool mapped = false;
-    std::filesystem::path folder;              // absolute; the drive's root
+    std::filesystem::path folder;  // absolute; the drive's root
     // The folder, opened once; drives of the same folder (A: and B:) share it.
     std::shared_ptr<const Top> root;
     std::vector<names::EntryName> currentDir;  // from the root
@@ -41,11 +41,11 @@ struct OpenFile {
     files::Fd fd;
     dev_t device = 0;
     ino_t inode = 0;
-    std::uint8_t access = 0;     // 0 read, 1 write, 2 both, as opened
-    bool writeProtected = false; // opened for writing on a read-only medium: writes fail with 150
-    Replacement replacing;       // made by create: the name it takes at close
+    std::uint8_t access = 0;      // 0 read, 1 write, 2 both, as opened
+    bool writeProtected = false;  // opened for writing on a read-only medium: writes fail with 150
+    Replacement replacing;        // made by create: the name it takes at close
     FileBuffers buffers;
-    bool writeFailed = false;    // a write came short or failed: an old file at the name stays
+    bool writeFailed = false;  // a write came short or failed: an old file at the name stays
 };
 
 struct HostSeams {

@@ -106,8 +106,8 @@ NewFile::~NewFile() {
 std::size_t NewFile::writeAt(std::span<const std::uint8_t> bytes, std::uint64_t offset) {
     std::size_t done = 0;
     while (done < bytes.size()) {
-        const ssize_t n = ::pwrite(fd_.get(), bytes.data() + done, bytes.size() - done,
-                                   off_t(offset + done));
+        const ssize_t n =
+            ::pwrite(fd_.get(), bytes.data() + done, bytes.size() - done, off_t(offset + done));
         if (n < 0 && errno == EINTR) continue;
         if (n <= 0) break;
         done += std::size_t(n);

@@ -10,7 +10,8 @@
 namespace platform::textfont {
 
 constexpr int glyphWidth = 8, glyphHeight = 16;
-constexpr std::size_t glyphBytes = glyphHeight;  // a byte per row, the leftmost pixel in the top bit
+constexpr std::size_t glyphBytes =
+    glyphHeight;  // a byte per row, the leftmost pixel in the top bit
 constexpr std::size_t fontBytes = 256 * glyphBytes;
 
 // The 256 glyphs in code page 437 order, top row first.

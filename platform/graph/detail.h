@@ -17,7 +17,8 @@ namespace graph::detail {
 extern EraseObserver* eraseObserver;
 void tellErased(int x1, int y1, int x2, int y2);
 inline void noteErased(int x1, int y1, int x2, int y2) {
-    if (eraseObserver) [[unlikely]] tellErased(x1, y1, x2, y2);
+    if (eraseObserver) [[unlikely]]
+        tellErased(x1, y1, x2, y2);
 }
 
 // Validates an image of the given signature; returns its number, or a negative kit error.

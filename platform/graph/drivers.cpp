@@ -15,21 +15,33 @@ using P = PaletteKind;
 
 // Modes of each driver are contiguous and in order; the last one is the driver's highest.
 constexpr std::array<ModeSpec, 29> modeTable{{
-    {cga, 0, 320, 200, 4, P::cga0},     {cga, 1, 320, 200, 4, P::cga1},
-    {cga, 2, 320, 200, 4, P::cga2},     {cga, 3, 320, 200, 4, P::cga3},
+    {cga, 0, 320, 200, 4, P::cga0},
+    {cga, 1, 320, 200, 4, P::cga1},
+    {cga, 2, 320, 200, 4, P::cga2},
+    {cga, 3, 320, 200, 4, P::cga3},
     {cga, 4, 640, 200, 2, P::mono},
-    {mcga, 0, 320, 200, 4, P::cga0},    {mcga, 1, 320, 200, 4, P::cga1},
-    {mcga, 2, 320, 200, 4, P::cga2},    {mcga, 3, 320, 200, 4, P::cga3},
-    {mcga, 4, 640, 200, 2, P::mono},    {mcga, 5, 640, 480, 2, P::mono},
-    {ega, 0, 640, 200, 16, P::colour16}, {ega, 1, 640, 350, 16, P::colour16},
-    {ega64, 0, 640, 200, 16, P::colour16}, {ega64, 1, 640, 350, 4, P::colour16},
+    {mcga, 0, 320, 200, 4, P::cga0},
+    {mcga, 1, 320, 200, 4, P::cga1},
+    {mcga, 2, 320, 200, 4, P::cga2},
+    {mcga, 3, 320, 200, 4, P::cga3},
+    {mcga, 4, 640, 200, 2, P::mono},
+    {mcga, 5, 640, 480, 2, P::mono},
+    {ega, 0, 640, 200, 16, P::colour16},
+    {ega, 1, 640, 350, 16, P::colour16},
+    {ega64, 0, 640, 200, 16, P::colour16},
+    {ega64, 1, 640, 350, 4, P::colour16},
     {egaMono, 3, 640, 350, 2, P::mono},
-    {ibm8514, 0, 640, 480, 256, P::colour256}, {ibm8514, 1, 1024, 768, 256, P::colour256},
+    {ibm8514, 0, 640, 480, 256, P::colour256},
+    {ibm8514, 1, 1024, 768, 256, P::colour256},
     {hercMono, 0, 720, 348, 2, P::mono},
-    {att400, 0, 320, 200, 4, P::cga0},  {att400, 1, 320, 200, 4, P::cga1},
-    {att400, 2, 320, 200, 4, P::cga2},  {att400, 3, 320, 200, 4, P::cga3},
-    {att400, 4, 640, 200, 2, P::mono},  {att400, 5, 640, 400, 2, P::mono},
-    {vga, 0, 640, 200, 16, P::colour16}, {vga, 1, 640, 350, 16, P::colour16},
+    {att400, 0, 320, 200, 4, P::cga0},
+    {att400, 1, 320, 200, 4, P::cga1},
+    {att400, 2, 320, 200, 4, P::cga2},
+    {att400, 3, 320, 200, 4, P::cga3},
+    {att400, 4, 640, 200, 2, P::mono},
+    {att400, 5, 640, 400, 2, P::mono},
+    {vga, 0, 640, 200, 16, P::colour16},
+    {vga, 1, 640, 350, 16, P::colour16},
     {vga, 2, 640, 480, 16, P::colour16},
     {pc3270, 0, 720, 350, 2, P::mono},
 }};
@@ -126,7 +138,10 @@ constexpr auto standardColours = platform::standardColours;
 // The four-colour palettes: background black, then three fixed colours (indices into the
 // standard colours).
 constexpr std::array<std::array<std::uint8_t, 3>, 4> cgaPalettes{{
-    {2, 4, 6}, {3, 5, 7}, {10, 12, 14}, {11, 13, 15},
+    {2, 4, 6},
+    {3, 5, 7},
+    {10, 12, 14},
+    {11, 13, 15},
 }};
 
 unsigned get16(std::span<const std::uint8_t> d, std::size_t at) {
@@ -156,8 +171,8 @@ std::optional<std::vector<DriverEntry>> parseDriverData(std::span<const std::uin
             ModeInfo info{int(get16(data, at)), int(get16(data, at + 2)), int(get16(data, at + 4)),
                           int(get16(data, at + 6)), PaletteKind(data[at + 8])};
             bool sizeOk = info.width > 0 && info.height > 0 && info.xasp > 0;
-            bool coloursOk = info.colours == 2 || info.colours == 4 || info.colours == 16 ||
-                             info.colours == 256;
+            bool coloursOk =
+                info.colours == 2 || info.colours == 4 || info.colours == 16 || info.colours == 256;
             if (!sizeOk || !coloursOk || data[at + 8] > std::uint8_t(PaletteKind::colour256))
                 return std::nullopt;
             // Kept as a mode that is not there, so the modes after it keep their numbers.
@@ -176,29 +191,29 @@ std::vector<std::uint32_t> paletteOf(const ModeInfo& info) {
         if (i < p.size()) p[i] = c;
     };
     switch (info.palette) {
-    case PaletteKind::mono:
-        set(1, 0xFFFFFF);
-        break;
-    case PaletteKind::cga0:
-    case PaletteKind::cga1:
-    case PaletteKind::cga2:
-    case PaletteKind::cga3: {
-        const auto& c = cgaPalettes[std::size_t(info.palette) - std::size_t(PaletteKind::cga0)];
-        for (std::size_t i = 0; i < c.size(); ++i) set(i + 1, standardColours[c[i]]);
-        break;
-    }
-    case PaletteKind::colour16:
-    case PaletteKind::colour256:
-        // Past the sixteen standard colours, a grey ramp.
-        for (std::size_t i = 0; i < p.size(); ++i) {
-            if (i < standardColours.size()) {
-                p[i] = standardColours[i];
-            } else {
-                auto g = std::uint32_t((i - 16) * 255 / 239);
-                p[i] = g << 16 | g << 8 | g;
-            }
+        case PaletteKind::mono:
+            set(1, 0xFFFFFF);
+            break;
+        case PaletteKind::cga0:
+        case PaletteKind::cga1:
+        case PaletteKind::cga2:
+        case PaletteKind::cga3: {
+            const auto& c = cgaPalettes[std::size_t(info.palette) - std::size_t(PaletteKind::cga0)];
+            for (std::size_t i = 0; i < c.size(); ++i) set(i + 1, standardColours[c[i]]);
+            break;
         }
-        break;
+        case PaletteKind::colour16:
+        case PaletteKind::colour256:
+            // Past the sixteen standard colours, a grey ramp.
+            for (std::size_t i = 0; i < p.size(); ++i) {
+                if (i < standardColours.size()) {
+                    p[i] = standardColours[i];
+                } else {
+                    auto g = std::uint32_t((i - 16) * 255 / 239);
+                    p[i] = g << 16 | g << 8 | g;
+                }
+            }
+            break;
     }
     return p;
 }

@@ -132,8 +132,8 @@ void eachScreenRow(Kit& k, std::int64_t cy, const EllipseRows& e, Rows rows) {
     const std::int64_t bottom = std::min<std::int64_t>(cy + e.ry, k.info.height - 1);
     if (top > bottom) return;
     const std::int64_t far = std::max(cy - top, bottom - cy);
-    const std::int64_t near = (cy >= top && cy <= bottom) ? 0 : std::min(std::llabs(cy - top),
-                                                                         std::llabs(bottom - cy));
+    const std::int64_t near =
+        (cy >= top && cy <= bottom) ? 0 : std::min(std::llabs(cy - top), std::llabs(bottom - cy));
     eachRow(k, e, near, far, [&](std::int64_t t, std::int64_t width, std::int64_t next) {
         if (cy - t >= top && cy - t <= bottom) rows(cy - t, -t, width, next);
         if (t > 0 && cy + t >= top && cy + t <= bottom) rows(cy + t, t, width, next);
@@ -262,9 +262,7 @@ struct Arc {
     int sides(const TurnPoint& p) const {
         return int(atOrAfter(p, from)) | int(atOrBefore(p, to)) << 1;
     }
-    bool contains(int sides) const {
-        return start + sweep < 360 ? sides == 3 : sides != 0;
-    }
+    bool contains(int sides) const { return start + sweep < 360 ? sides == 3 : sides != 0; }
     // For a point or a line, whose pixels lie at the angle of their direction from the
     // centre (a multiple of 90 degrees).
     bool containsAngle(std::int64_t degrees) const {
@@ -316,12 +314,12 @@ Arc arcOf(const EllipseRows& e, int startAngle, int endAngle) {
 // it, or too near to tell without looking at each pixel.
 enum class Place { before, after, near };
 
-Place placeOf(const ArcEnd& end, int quarter, std::int64_t xLo, std::int64_t xHi,
-              std::int64_t yLo, std::int64_t yHi) {
+Place placeOf(const ArcEnd& end, int quarter, std::int64_t xLo, std::int64_t xHi, std::int64_t yLo,
+              std::int64_t yHi) {
     if (quarter != end.quarter) return quarter > end.quarter ? Place::after : Place::before;
     const bool even = quarter % 2 == 0;
-    const bool smallerX = xHi < end.xDown, largerX = xLo > end.xUp;
-    const bool smallerY = yHi < end.yDown, largerY = yLo > end.yUp;
+    const bool smallerX = xHi<end.xDown, largerX = xLo> end.xUp;
+    const bool smallerY = yHi<end.yDown, largerY = yLo> end.yUp;
     if (even ? smallerX || largerY : largerX || smallerY) return Place::after;
     if (even ? largerX || smallerY : smallerX || largerY) return Place::before;
     return Place::near;
@@ -353,10 +351,9 @@ template <class T>
 // The pixels x1..x2 (on the screen, all in `quarter`) of `row` that belong to the arc; up
 // is the row's offset from the centre, up positive.
 template <class T>
-[[gnu::always_inline]] inline void arcPiece(std::uint8_t* row, const EllipseRows& e,
-                                            const Arc& arc, std::int64_t cx, std::int64_t up,
-                                            int quarter, std::int64_t x1, std::int64_t x2,
-                                            std::uint8_t value) {
+[[gnu::always_inline]] inline void arcPiece(std::uint8_t* row, const EllipseRows& e, const Arc& arc,
+                                            std::int64_t cx, std::int64_t up, int quarter,
+                                            std::int64_t x1, std::int64_t x2, std::uint8_t value) {
     if (!arc.endsIn(quarter, up)) {
         if (arc.holdsQuarter(quarter)) fillRun(row + x1, x2 - x1 + 1, value);
         return;
@@ -369,9 +366,9 @@ template <class T>
 // that each part lies in one quarter.
 template <class T>
 // Inlined, as the call per run was most of an arc's time.
-[[gnu::always_inline]] inline void arcRun(std::uint8_t* row, const EllipseRows& e,
-                                          const Arc& arc, std::int64_t cx, std::int64_t dy,
-                                          std::int64_t x1, std::int64_t x2, std::uint8_t value) {
+[[gnu::always_inline]] inline void arcRun(std::uint8_t* row, const EllipseRows& e, const Arc& arc,
+                                          std::int64_t cx, std::int64_t dy, std::int64_t x1,
+                                          std::int64_t x2, std::uint8_t value) {
     const std::int64_t up = -dy;
     if (e.rx == 0 || e.ry == 0) {
         for (std::int64_t x = x1; x <= x2; ++x) {
@@ -385,8 +382,7 @@ template <class T>
     // with the one on its right on and below it.
     const std::int64_t lastLeft = up > 0 ? cx : cx - 1;
     const int left = up > 0 ? 1 : 2, right = up < 0 ? 3 : 0;
-    if (x1 <= lastLeft)
-        arcPiece<T>(row, e, arc, cx, up, left, x1, std::min(x2, lastLeft), value);
+    if (x1 <= lastLeft) arcPiece<T>(row, e, arc, cx, up, left, x1, std::min(x2, lastLeft), value);
     if (x2 > lastLeft)
         arcPiece<T>(row, e, arc, cx, up, right, std::max(x1, lastLeft + 1), x2, value);
 }
@@ -394,8 +390,8 @@ template <class T>
 // Calls run(row, dy, x1, x2) for the outline's pixels x1..x2 (on the screen) of each row
 // of the screen that skip(dy) does not rule out, `row` pointing at the row's first pixel.
 template <class Skip, class Run>
-void outlineRuns(Kit& k, std::int64_t cx, std::int64_t cy, const EllipseRows& e,
-                 Skip skip, Run run) {
+void outlineRuns(Kit& k, std::int64_t cx, std::int64_t cy, const EllipseRows& e, Skip skip,
+                 Run run) {
     // The row's outline runs from where the next row out ends to this row's end.
     auto runs = [&](auto put, std::uint8_t* row, std::int64_t dy, std::int64_t outer,
                     std::int64_t next) {
@@ -426,19 +422,20 @@ void outlineRuns(Kit& k, std::int64_t cx, std::int64_t cy, const EllipseRows& e,
         x2 = std::min(x2, right);
         if (x1 <= x2) run(row, dy, x1, x2);
     };
-    eachScreenRow(k, cy, e, [&](std::int64_t y, std::int64_t dy, std::int64_t outer,
-                                std::int64_t next) {
-        runs(clipped, rowOf(k, y), dy, outer, next);
-    });
+    eachScreenRow(k, cy, e,
+                  [&](std::int64_t y, std::int64_t dy, std::int64_t outer, std::int64_t next) {
+                      runs(clipped, rowOf(k, y), dy, outer, next);
+                  });
 }
 
 void outline(Kit& k, std::int64_t cx, std::int64_t cy, const EllipseRows& e, const Arc& arc,
              std::uint8_t value) {
     if (arc.whole) {
-        outlineRuns(k, cx, cy, e, [](std::int64_t) { return false; },
-                    [&](std::uint8_t* row, std::int64_t, std::int64_t x1, std::int64_t x2) {
-                        fillRun(row + x1, x2 - x1 + 1, value);
-                    });
+        outlineRuns(
+            k, cx, cy, e, [](std::int64_t) { return false; },
+            [&](std::uint8_t* row, std::int64_t, std::int64_t x1, std::int64_t x2) {
+                fillRun(row + x1, x2 - x1 + 1, value);
+            });
         return;
     }
     auto misses = [&](std::int64_t dy) { return arc.missesRow(-dy); };

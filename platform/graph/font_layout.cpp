@@ -99,16 +99,16 @@ struct Placer {
             lineRaw(k, clampCoordinate(x + v1), clampCoordinate(y + width - u1),
                     clampCoordinate(x + v2), clampCoordinate(y + width - u2), value, mode);
         else
-            lineRaw(k, clampCoordinate(x + u1), clampCoordinate(y + v1),
-                    clampCoordinate(x + u2), clampCoordinate(y + v2), value, mode);
+            lineRaw(k, clampCoordinate(x + u1), clampCoordinate(y + v1), clampCoordinate(x + u2),
+                    clampCoordinate(y + v2), value, mode);
     }
 };
 
 // The strokes of one glyph whose every point is known to be on the screen, from the
 // cell's corner (x, y).
 template <class Put>
-void glyphInside(Kit& k, const ScaledFont& s, std::span<const StrokeFont::Packed> strokes,
-                 int x, int y, Put put) {
+void glyphInside(Kit& k, const ScaledFont& s, std::span<const StrokeFont::Packed> strokes, int x,
+                 int y, Put put) {
     std::uint8_t* pixels = k.pixels.data();
     const int width = k.info.width;
     bool penDown = false;
@@ -153,9 +153,8 @@ const ScaledFont::Pixels& glyphPixels(Kit& k, ScaledFont& s, std::uint8_t code,
     ScaledFont::Pixels& g = s.glyphs[code];
     if (g.made) return g;
     std::vector<std::int32_t> covered;
-    glyphInside(k, s, s.font->strokes(code), x, y, [&](std::uint8_t& p) {
-        covered.push_back(std::int32_t(&p - corner));
-    });
+    glyphInside(k, s, s.font->strokes(code), x, y,
+                [&](std::uint8_t& p) { covered.push_back(std::int32_t(&p - corner)); });
     std::sort(covered.begin(), covered.end());
     std::vector<std::int32_t> odd;
     g.first = std::uint32_t(s.offsets.size());
@@ -218,15 +217,13 @@ void forget(ScaledFonts& cache) {
 TextBox strokeTextBox(const ScaledFont& s, std::string_view text) {
     std::int64_t width = 0;
     for (char c : text) width += s.advance[s.font->advance(std::uint8_t(c))];
-    const std::int64_t height =
-        std::int64_t(s.font->cellHeight()) * s.scale.multY / s.scale.divY;
+    const std::int64_t height = std::int64_t(s.font->cellHeight()) * s.scale.multY / s.scale.divY;
     return {clampCoordinate(width), clampCoordinate(height)};
 }
 
 void strokeText(Kit& k, ScaledFont& s, std::string_view text, int x, int y, bool vertical,
                 std::uint8_t value, int mode) {
-    const Placer place{k, x, y, vertical ? strokeTextBox(s, text).width : 0, vertical, value,
-                       mode};
+    const Placer place{k, x, y, vertical ? strokeTextBox(s, text).width : 0, vertical, value, mode};
     if (s.rowWidth != k.info.width) {
         s.rowWidth = k.info.width;
         s.glyphs = {};
@@ -269,8 +266,8 @@ void bitmapText(Kit& k, std::string_view text, int x, int y, int size, bool vert
     const auto glyphs = bitmapFont();
     const std::int64_t n = std::max(size, 1);
     const std::int64_t cell = std::int64_t(fontformat::bitmapGlyphBytes) * n;
-    const Placer place{k, x, y, vertical ? bitmapTextBox(text, size).width - 1 : 0, vertical,
-                       value, mode};
+    const Placer place{k,        x,     y,   vertical ? bitmapTextBox(text, size).width - 1 : 0,
+                       vertical, value, mode};
     std::int64_t cellX = 0;
     for (char c : text) {
         const auto rows = glyphs.subspan(std::uint8_t(c) * fontformat::bitmapGlyphBytes,

@@ -35,7 +35,7 @@ CharScale sizeScale(int charSize);
 struct ScaledFont {
     const StrokeFont* font = nullptr;  // the design it was worked out for; nothing yet
     CharScale scale{};
-    std::array<std::int64_t, 256> x{}, y{};  // pixels from the cell's corner, by unit + 128
+    std::array<std::int64_t, 256> x{}, y{};   // pixels from the cell's corner, by unit + 128
     std::array<std::int64_t, 256> advance{};  // pixels, by design-size width
     // How far any stroke of the font reaches from its cell's corner, in pixels.
     std::int64_t minX = 0, maxX = 0, minY = 0, maxY = 0;
@@ -72,8 +72,8 @@ struct TextBox {
 
 // Stroked text with its cell's top-left at (x, y), in `value` with write mode `mode`.
 TextBox strokeTextBox(const ScaledFont& font, std::string_view text);
-void strokeText(Kit& k, ScaledFont& font, std::string_view text, int x, int y,
-                bool vertical, std::uint8_t value, int mode);
+void strokeText(Kit& k, ScaledFont& font, std::string_view text, int x, int y, bool vertical,
+                std::uint8_t value, int mode);
 
 // The 8x8 bitmap font at `size` times its pixels, drawn as horizontal runs.
 TextBox bitmapTextBox(std::string_view text, int size);

@@ -58,8 +58,8 @@ std::optional<StrokeFont> StrokeFont::parse(std::span<const std::uint8_t> data) 
             if (p.x == fmt::penUp) continue;
             if (!any) b = {p.x, p.x, p.y, p.y};
             any = true;
-            b = {std::min<int>(b.minX, p.x), std::max<int>(b.maxX, p.x),
-                 std::min<int>(b.minY, p.y), std::max<int>(b.maxY, p.y)};
+            b = {std::min<int>(b.minX, p.x), std::max<int>(b.maxX, p.x), std::min<int>(b.minY, p.y),
+                 std::max<int>(b.maxY, p.y)};
         }
     }
     return font;

@@ -53,7 +53,7 @@ public:
     Ratio scaleX() const { return scaleX_; }  // design-size pixels per font unit
     Ratio scaleY() const { return scaleY_; }
     int cellHeight() const { return cellHeight_; }
-    int baseline() const { return baseline_; }  // font units from the cell's top
+    int baseline() const { return baseline_; }                // font units from the cell's top
     Ratio smallestHeight() const { return smallestHeight_; }  // of the design size; 0: none
     Bounds bounds() const { return bounds_; }
 

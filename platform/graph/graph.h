@@ -12,28 +12,69 @@ namespace graph {
 
 // Drivers, in the kit's numbering.
 enum : int {
-    detect = 0, cga = 1, mcga = 2, ega = 3, ega64 = 4, egaMono = 5, ibm8514 = 6,
-    hercMono = 7, att400 = 8, vga = 9, pc3270 = 10,
+    detect = 0,
+    cga = 1,
+    mcga = 2,
+    ega = 3,
+    ega64 = 4,
+    egaMono = 5,
+    ibm8514 = 6,
+    hercMono = 7,
+    att400 = 8,
+    vga = 9,
+    pc3270 = 10,
 };
 
 // Modes used by the show (others of each driver exist too).
 enum : int {
-    cgaHi = 4, mcgaMed = 4, egaLo = 0, ega64Lo = 0, egaMonoHi = 3, ibm8514Lo = 0,
-    hercMonoHi = 0, att400Med = 4, vgaLo = 0, vgaHi = 2, pc3270Hi = 0,
+    cgaHi = 4,
+    mcgaMed = 4,
+    egaLo = 0,
+    ega64Lo = 0,
+    egaMonoHi = 3,
+    ibm8514Lo = 0,
+    hercMonoHi = 0,
+    att400Med = 4,
+    vgaLo = 0,
+    vgaHi = 2,
+    pc3270Hi = 0,
 };
 
 // Results.
 enum : int {
-    grOk = 0, grNoInitGraph = -1, grNotDetected = -2, grFileNotFound = -3,
-    grInvalidDriver = -4, grNoLoadMem = -5, grNoScanMem = -6, grNoFloodMem = -7,
-    grFontNotFound = -8, grNoFontMem = -9, grInvalidMode = -10, grError = -11,
-    grIOerror = -12, grInvalidFont = -13, grInvalidFontNum = -14, grInvalidVersion = -18,
+    grOk = 0,
+    grNoInitGraph = -1,
+    grNotDetected = -2,
+    grFileNotFound = -3,
+    grInvalidDriver = -4,
+    grNoLoadMem = -5,
+    grNoScanMem = -6,
+    grNoFloodMem = -7,
+    grFontNotFound = -8,
+    grNoFontMem = -9,
+    grInvalidMode = -10,
+    grError = -11,
+    grIOerror = -12,
+    grInvalidFont = -13,
+    grInvalidFontNum = -14,
+    grInvalidVersion = -18,
 };
 
 // Fill styles.
 enum : int {
-    emptyFill = 0, solidFill, lineFill, ltSlashFill, slashFill, bkSlashFill, ltBkSlashFill,
-    hatchFill, xHatchFill, interleaveFill, wideDotFill, closeDotFill, userFill,
+    emptyFill = 0,
+    solidFill,
+    lineFill,
+    ltSlashFill,
+    slashFill,
+    bkSlashFill,
+    ltBkSlashFill,
+    hatchFill,
+    xHatchFill,
+    interleaveFill,
+    wideDotFill,
+    closeDotFill,
+    userFill,
 };
 
 // Write modes (lines) and putImage operations.
@@ -87,9 +128,9 @@ void setAdapter(int driver);
 void setNoDisplayAdvice(std::string advice);
 void detectGraph(int& driver, int& mode);
 void initGraph(int& driver, int& mode, std::string_view driverPath);
-int graphResult();                 // the last result, reset to grOk
+int graphResult();  // the last result, reset to grOk
 std::string graphErrorMsg(int code);
-void closeGraph();                 // back to the text mode in force before initGraph
+void closeGraph();  // back to the text mode in force before initGraph
 
 int getMaxX();
 int getMaxY();

@@ -23,19 +23,23 @@ struct Extent {
 // The extent of a rectangle given by any two corners; nothing when it is too large.
 std::optional<Extent> extentOf(int x1, int y1, int x2, int y2) {
     Extent e{std::llabs(std::int64_t(x2) - x1) + 1, std::llabs(std::int64_t(y2) - y1) + 1};
-    if (e.width > maxSide || e.height > maxSide ||
-        e.bytes() > std::numeric_limits<unsigned>::max())
+    if (e.width > maxSide || e.height > maxSide || e.bytes() > std::numeric_limits<unsigned>::max())
         return std::nullopt;
     return e;
 }
 
 std::uint8_t applyOp(std::uint8_t dst, std::uint8_t src, int op, std::uint8_t mask) {
     switch (op) {
-    case xorPut: return dst ^ src;
-    case orPut: return dst | src;
-    case andPut: return dst & src;
-    case notPut: return std::uint8_t(~src) & mask;
-    default: return src;
+        case xorPut:
+            return dst ^ src;
+        case orPut:
+            return dst | src;
+        case andPut:
+            return dst & src;
+        case notPut:
+            return std::uint8_t(~src) & mask;
+        default:
+            return src;
     }
 }
 
@@ -88,7 +92,8 @@ void putImage(int x, int y, std::span<const std::uint8_t> buffer, int op) {
         setResult(grError);
         return;
     }
-    Extent e{std::int64_t(buffer[0] | buffer[1] << 8) + 1, std::int64_t(buffer[2] | buffer[3] << 8) + 1};
+    Extent e{std::int64_t(buffer[0] | buffer[1] << 8) + 1,
+             std::int64_t(buffer[2] | buffer[3] << 8) + 1};
     if (buffer.size() < e.bytes()) {
         setResult(grError);
         return;

@@ -67,8 +67,10 @@ void initGraph(int& driver, int& mode, std::string_view driverPath) {
     const ModeInfo* info = k.registered[std::size_t(driver)]->find(mode);
     if (!info) return failInit(driver, grInvalidMode);
 
-    if (k.open) platform::host().closeGraphics();
-    else k.textModeBefore = console::lastMode();
+    if (k.open)
+        platform::host().closeGraphics();
+    else
+        k.textModeBefore = console::lastMode();
     k.open = false;
     k.info = *info;
     k.colourMask = std::uint8_t(info->colours - 1);

@@ -27,22 +27,22 @@ struct EllipseWidths {
 };
 
 struct Kit {
-    int adapter = vga;                    // what detection finds: the machine's adapter
+    int adapter = vga;  // what detection finds: the machine's adapter
     // Drivers known to initGraph, by driver number (1..10): their mode tables.
     std::array<std::optional<DriverModes>, maxDriver + 1> registered{};
     int result = grOk;
-    bool noDisplay = false;               // the last initGraph found no display to open
-    std::string noDisplayAdvice;          // how this machine runs without one
+    bool noDisplay = false;       // the last initGraph found no display to open
+    std::string noDisplayAdvice;  // how this machine runs without one
 
     bool open = false;
     int driver = 0;
     int mode = 0;
     ModeInfo info{};
-    std::uint8_t colourMask = 0;          // colours - 1: a pixel keeps these bits
-    std::vector<std::uint8_t> pixels;     // width * height, row after row
+    std::uint8_t colourMask = 0;       // colours - 1: a pixel keeps these bits
+    std::vector<std::uint8_t> pixels;  // width * height, row after row
     std::vector<std::uint32_t> palette;
     platform::Surface surface{};
-    int textModeBefore = 0;               // the console mode to go back to
+    int textModeBefore = 0;  // the console mode to go back to
 
     int colour = 0;
     int fillPattern = solidFill;

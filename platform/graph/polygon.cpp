@@ -29,8 +29,8 @@ void fillPoly(std::span<const Point> points) {
                 if (a.y == b.y) continue;
                 // Half-open in y, so a vertex between two edges counts once.
                 if (y < std::min(a.y, b.y) || y >= std::max(a.y, b.y)) continue;
-                xs.push_back(a.x + mulDivRound(y - a.y, std::int64_t(b.x) - a.x,
-                                               std::int64_t(b.y) - a.y));
+                xs.push_back(
+                    a.x + mulDivRound(y - a.y, std::int64_t(b.x) - a.x, std::int64_t(b.y) - a.y));
             }
             std::sort(xs.begin(), xs.end());
             for (std::size_t i = 0; i + 1 < xs.size(); i += 2) fillSpan(k, y, xs[i], xs[i + 1]);

@@ -61,8 +61,7 @@ struct XorPixel {
 // strokes of text. The minor coordinate at major step i is
 // minor1 + floor((2 i d + n) / 2n), walked with a remainder.
 template <class Put>
-inline void lineInside(std::uint8_t* pixels, int width, int x1, int y1, int x2, int y2,
-                       Put put) {
+inline void lineInside(std::uint8_t* pixels, int width, int x1, int y1, int x2, int y2, Put put) {
     const int adx = std::abs(x2 - x1), ady = std::abs(y2 - y1);
     const bool xMajor = adx >= ady;
     // Walk the major axis upwards, so a line and its reverse are the same pixels.

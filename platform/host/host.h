@@ -51,7 +51,7 @@ struct TextScreen {
     int mode = textmode::c80;
     int columns = 80;
     int rows = 25;
-    int cursorX = 0, cursorY = 0;                         // screen cell of the cursor
+    int cursorX = 0, cursorY = 0;                                // screen cell of the cursor
     int winLeft = 0, winTop = 0, winRight = 79, winBottom = 24;  // inclusive screen cells
     std::uint8_t attr = 0x07;
     std::uint8_t normalAttr = 0x07;
@@ -65,8 +65,8 @@ struct TextScreen {
 // PC key codes: an ordinary key is one code, an extended key is 0 followed by its scan code.
 namespace key {
 constexpr std::uint8_t backspace = 8, tab = 9, enter = 13, esc = 27;
-constexpr std::uint8_t up = 72, down = 80, left = 75, right = 77, home = 71, end = 79,
-                       pgUp = 73, pgDn = 81, ins = 82, del = 83;
+constexpr std::uint8_t up = 72, down = 80, left = 75, right = 77, home = 71, end = 79, pgUp = 73,
+                       pgDn = 81, ins = 82, del = 83;
 constexpr std::uint8_t f1 = 59;  // f1..f10 are 59..68
 constexpr std::uint8_t f11 = 133, f12 = 134;
 // Scan code of Alt with a letter ('a'..'z' or 'A'..'Z'); 0 for anything else. Alt-Q is 16.
@@ -198,9 +198,7 @@ public:
     // Graphics text: every string the kit draws, in drawing order, for a host that has a
     // reader for it (a web page's screen reader region).
     // (x, y) is where the kit draws it, in the style in force.
-    virtual void textDrawn(int x, int y, std::string_view cp437) {
-        (void)x, (void)y, (void)cp437;
-    }
+    virtual void textDrawn(int x, int y, std::string_view cp437) { (void)x, (void)y, (void)cp437; }
 
     // Program end: present the last state, put the terminal back.
     virtual void finish(int exitCode) { (void)exitCode; }

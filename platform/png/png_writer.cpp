@@ -62,7 +62,8 @@ std::vector<std::uint8_t> encodeIndexedPng(const Surface& surface) {
         palette[i] = {png_byte(rgb >> 16), png_byte(rgb >> 8), png_byte(rgb)};
     }
     std::vector<std::uint8_t> out;
-    if (!writeRaw(out, {surface.width, surface.height, surface.pixels.data(), palette.data(), size}))
+    if (!writeRaw(out,
+                  {surface.width, surface.height, surface.pixels.data(), palette.data(), size}))
         throw std::runtime_error("the picture cannot be encoded");
     return out;
 }

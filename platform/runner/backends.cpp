@@ -30,7 +30,9 @@ const std::array table = {
             },
             // A web page has no folder for snapshots (its test harness reads the canvas) and
             // nothing to install; the page stays, with what the program left on it.
-            {.snapshots = nullptr, .disks = nullptr, .noFilesIn = "a web page",
+            {.snapshots = nullptr,
+             .disks = nullptr,
+             .noFilesIn = "a web page",
              .ended = &webProgramEnded}},
 };
 
@@ -51,8 +53,9 @@ const std::array table = {
             [](const Settings&, const ProgramNeeds& needs, const TextScreen& page) {
                 if (needs.screen == ProgramNeeds::Screen::text)
                     return makeTerminalHost(page, "LUMENTA_HOST=headless runs without one");
-                return makeWindowHost({needs.title, needs.appId, needs.icons, !startedFromATerminal()},
-                                      page, speaker::playback());
+                return makeWindowHost(
+                    {needs.title, needs.appId, needs.icons, !startedFromATerminal()}, page,
+                    speaker::playback());
             },
             onThisMachine},
     Backend{"headless",
@@ -69,8 +72,8 @@ const std::array table = {
 std::span<const Backend> backends() { return table; }
 
 const Backend& backendNamed(std::string_view name) {
-    const auto it = std::find_if(table.begin(), table.end(),
-                                 [&](const Backend& b) { return b.name == name; });
+    const auto it =
+        std::find_if(table.begin(), table.end(), [&](const Backend& b) { return b.name == name; });
     if (name.empty()) return table.front();
     if (it == table.end()) throw std::logic_error("no backend \"" + std::string(name) + "\"");
     return *it;

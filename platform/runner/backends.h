@@ -20,7 +20,8 @@ namespace platform {
 struct BackendTraits {
     // Stands the snapshot folder in front of the host (withSnapshots).
     std::unique_ptr<Host> (*snapshots)(std::unique_ptr<Host> host, files::Fd folder,
-                                       std::filesystem::path shownAs, const TextScreen& page) = nullptr;
+                                       std::filesystem::path shownAs,
+                                       const TextScreen& page) = nullptr;
     // Starts the DOS services over the drive table (startDos).
     void (*disks)(const Settings& s) = nullptr;
     // Where the host runs when that has no files: the key script, the snapshots, the sound

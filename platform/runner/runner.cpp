@@ -43,7 +43,8 @@ bool closing(F&& step) {
 }
 
 // `backend` is the default one until the settings name another.
-int runOnHost(const ProgramNeeds& needs, const std::function<void()>& body, const Backend*& backend) {
+int runOnHost(const ProgramNeeds& needs, const std::function<void()>& body,
+              const Backend*& backend) {
     Settings settings;
     Outputs outputs;
     try {
@@ -87,9 +88,10 @@ int runOnHost(const ProgramNeeds& needs, const std::function<void()>& body, cons
         return false;
     });
     written = closing([code] {
-        host().finish(code);
-        return true;
-    }) && written;
+                  host().finish(code);
+                  return true;
+              }) &&
+              written;
     if (!written && code == 0) code = 1;
     // Closing the host here, not at process exit: the window and the terminal are put back
     // before main returns.

@@ -13,11 +13,11 @@ namespace platform {
 // What a program needs of the machine; the runner picks the host that gives it.
 struct ProgramNeeds {
     enum class Screen { graphics, text };
-    Screen screen = Screen::text;  // what the program mostly shows
-    std::string title;             // its name on the desktop (a window's title)
-    bool disks = false;            // the DOS services over the machine's drive table
-    std::string appId{};           // the desktop's id of the program (its desktop entry's)
-    std::span<const Icon> icons{}; // its icon, in a few sizes
+    Screen screen = Screen::text;   // what the program mostly shows
+    std::string title;              // its name on the desktop (a window's title)
+    bool disks = false;             // the DOS services over the machine's drive table
+    std::string appId{};            // the desktop's id of the program (its desktop entry's)
+    std::span<const Icon> icons{};  // its icon, in a few sizes
 };
 
 // Runs a program on the stand-in PC: reads the machine settings (a bad value: one line on

@@ -19,14 +19,14 @@ namespace platform {
 
 // The stand-in PC's machine settings, read once from the environment.
 struct Settings {
-    std::string_view host;                   // the backend's name; empty: the default one
-    int adapter = 9;                         // the driver number detection reports; -2: none
+    std::string_view host;  // the backend's name; empty: the default one
+    int adapter = 9;        // the driver number detection reports; -2: none
     std::vector<ScriptKey> keys;
     std::optional<std::filesystem::path> snapshots;
     std::optional<std::filesystem::path> soundFile;
     std::optional<std::vector<dos::DriveSetup>> drives;  // unset: the default table
     int dosMajor = 5, dosMinor = 0;
-    int textMode = 3;                        // a console text mode (textmode::c80 | tall for 3x50)
+    int textMode = 3;  // a console text mode (textmode::c80 | tall for 3x50)
 };
 
 // A bad value: the message is the one line to show (it names the variable and its values).

@@ -13,7 +13,6 @@
 #include <cstring>
 #include <string>
 
-
 namespace platform {
 
 namespace {
@@ -25,8 +24,8 @@ struct Choice {
 
 // The driver number that detection reports for each adapter; none is "not detected".
 constexpr std::array adapterChoices = {
-    Choice{"cga", 1},     Choice{"mcga", 2},    Choice{"ega", 3},     Choice{"ega64", 4},
-    Choice{"egamono", 5}, Choice{"ibm8514", 6}, Choice{"herc", 7},    Choice{"att400", 8},
+    Choice{"cga", 1},     Choice{"mcga", 2},    Choice{"ega", 3},   Choice{"ega64", 4},
+    Choice{"egamono", 5}, Choice{"ibm8514", 6}, Choice{"herc", 7},  Choice{"att400", 8},
     Choice{"vga", 9},     Choice{"pc3270", 10}, Choice{"none", -2},
 };
 
@@ -43,19 +42,19 @@ struct NamedKey {
 };
 
 constexpr std::array namedKeys = {
-    NamedKey{"space", {false, ' '}},         NamedKey{"enter", {false, key::enter}},
-    NamedKey{"esc", {false, key::esc}},      NamedKey{"bs", {false, key::backspace}},
-    NamedKey{"tab", {false, key::tab}},      NamedKey{"up", {true, key::up}},
-    NamedKey{"down", {true, key::down}},     NamedKey{"left", {true, key::left}},
-    NamedKey{"right", {true, key::right}},   NamedKey{"home", {true, key::home}},
-    NamedKey{"end", {true, key::end}},       NamedKey{"pgup", {true, key::pgUp}},
-    NamedKey{"pgdn", {true, key::pgDn}},     NamedKey{"ins", {true, key::ins}},
-    NamedKey{"del", {true, key::del}},       NamedKey{"f1", {true, key::f1}},
-    NamedKey{"f2", {true, key::f1 + 1}},     NamedKey{"f3", {true, key::f1 + 2}},
-    NamedKey{"f4", {true, key::f1 + 3}},     NamedKey{"f5", {true, key::f1 + 4}},
-    NamedKey{"f6", {true, key::f1 + 5}},     NamedKey{"f7", {true, key::f1 + 6}},
-    NamedKey{"f8", {true, key::f1 + 7}},     NamedKey{"f9", {true, key::f1 + 8}},
-    NamedKey{"f10", {true, key::f1 + 9}},    NamedKey{"f11", {true, key::f11}},
+    NamedKey{"space", {false, ' '}},       NamedKey{"enter", {false, key::enter}},
+    NamedKey{"esc", {false, key::esc}},    NamedKey{"bs", {false, key::backspace}},
+    NamedKey{"tab", {false, key::tab}},    NamedKey{"up", {true, key::up}},
+    NamedKey{"down", {true, key::down}},   NamedKey{"left", {true, key::left}},
+    NamedKey{"right", {true, key::right}}, NamedKey{"home", {true, key::home}},
+    NamedKey{"end", {true, key::end}},     NamedKey{"pgup", {true, key::pgUp}},
+    NamedKey{"pgdn", {true, key::pgDn}},   NamedKey{"ins", {true, key::ins}},
+    NamedKey{"del", {true, key::del}},     NamedKey{"f1", {true, key::f1}},
+    NamedKey{"f2", {true, key::f1 + 1}},   NamedKey{"f3", {true, key::f1 + 2}},
+    NamedKey{"f4", {true, key::f1 + 3}},   NamedKey{"f5", {true, key::f1 + 4}},
+    NamedKey{"f6", {true, key::f1 + 5}},   NamedKey{"f7", {true, key::f1 + 6}},
+    NamedKey{"f8", {true, key::f1 + 7}},   NamedKey{"f9", {true, key::f1 + 8}},
+    NamedKey{"f10", {true, key::f1 + 9}},  NamedKey{"f11", {true, key::f11}},
     NamedKey{"f12", {true, key::f12}},
 };
 
@@ -68,8 +67,11 @@ constexpr std::string_view keysTakes =
 // The length of the UTF-8 character at the start of `s`, 0 when it is none; `cp` its code.
 std::size_t utf8At(std::string_view s, char32_t& cp) {
     const auto lead = std::uint8_t(s[0]);
-    const std::size_t n = lead < 0x80 ? 1 : lead >= 0xC2 && lead <= 0xDF ? 2
-                        : lead >= 0xE0 && lead <= 0xEF ? 3 : lead >= 0xF0 && lead <= 0xF4 ? 4 : 0;
+    const std::size_t n = lead < 0x80                    ? 1
+                          : lead >= 0xC2 && lead <= 0xDF ? 2
+                          : lead >= 0xE0 && lead <= 0xEF ? 3
+                          : lead >= 0xF0 && lead <= 0xF4 ? 4
+                                                         : 0;
     if (n == 0 || s.size() < n) return 0;
     cp = n == 1 ? lead : n == 2 ? lead & 0x1F : n == 3 ? lead & 0x0F : lead & 0x07;
     for (std::size_t i = 1; i < n; ++i) {
@@ -91,8 +93,10 @@ std::string printable(std::string_view value) {
             n = 1;
             cp = std::uint8_t(value[0]);
         }
-        if (control(cp)) out += '?';
-        else out += value.substr(0, n);
+        if (control(cp))
+            out += '?';
+        else
+            out += value.substr(0, n);
         value.remove_prefix(n);
     }
     return out;
@@ -254,7 +258,8 @@ Settings readSettings(const char* (*lookup)(const char*)) {
         const auto it = std::find_if(hosts.begin(), hosts.end(),
                                      [&](const Backend& b) { return b.name == *v; });
         if (it == hosts.end())
-            bad("LUMENTA_HOST", "value", *v, listOf(hosts, [](const Backend& b) { return b.name; }));
+            bad("LUMENTA_HOST", "value", *v,
+                listOf(hosts, [](const Backend& b) { return b.name; }));
         s.host = it->name;
     }
     // A host that runs where there are no files has no key script, no folders for snapshots

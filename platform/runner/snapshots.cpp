@@ -19,11 +19,11 @@ std::string hex2(unsigned v) {
 }  // namespace
 
 std::string textSnapshot(const TextScreen& s) {
-    std::string out = "mode " + textModeToken(s.mode) + " cursor " +
-                      std::to_string(s.cursorX + 1) + " " + std::to_string(s.cursorY + 1) +
-                      " window " + std::to_string(s.winLeft + 1) + " " +
-                      std::to_string(s.winTop + 1) + " " + std::to_string(s.winRight + 1) +
-                      " " + std::to_string(s.winBottom + 1) + " attr " + hex2(s.attr) + "\n";
+    std::string out = "mode " + textModeToken(s.mode) + " cursor " + std::to_string(s.cursorX + 1) +
+                      " " + std::to_string(s.cursorY + 1) + " window " +
+                      std::to_string(s.winLeft + 1) + " " + std::to_string(s.winTop + 1) + " " +
+                      std::to_string(s.winRight + 1) + " " + std::to_string(s.winBottom + 1) +
+                      " attr " + hex2(s.attr) + "\n";
     for (int y = 0; y < s.rows; ++y) {
         std::string row;
         for (int x = 0; x < s.columns; ++x) row += char(s.charAt(x, y));
@@ -42,7 +42,9 @@ class SnapshotHost final : public Host {
 public:
     SnapshotHost(std::unique_ptr<Host> host, files::Fd folder, std::filesystem::path shownAs,
                  const TextScreen& page)
-        : host_(std::move(host)), folder_(std::move(folder)), shownAs_(std::move(shownAs)),
+        : host_(std::move(host)),
+          folder_(std::move(folder)),
+          shownAs_(std::move(shownAs)),
           page_(page) {}
 
     Clock& clock() override { return host_->clock(); }
@@ -94,11 +96,12 @@ private:
                 return;
             }
             const std::string text = textSnapshot(page_);
-            files::writeFile(folder_.get(), file,
-                             std::span(reinterpret_cast<const std::uint8_t*>(text.data()), text.size()));
+            files::writeFile(
+                folder_.get(), file,
+                std::span(reinterpret_cast<const std::uint8_t*>(text.data()), text.size()));
         } catch (const std::exception& e) {
-            throw std::runtime_error("LUMENTA_SNAPSHOTS: cannot write " + (shownAs_ / file).string() +
-                                     " (" + e.what() + ")");
+            throw std::runtime_error("LUMENTA_SNAPSHOTS: cannot write " +
+                                     (shownAs_ / file).string() + " (" + e.what() + ")");
         }
     }
 

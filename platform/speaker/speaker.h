@@ -10,7 +10,7 @@
 namespace speaker {
 
 // The program's calls (its waits are the console's delay).
-void sound(int hz);           // a square wave from now on, until the next tone or silence
+void sound(int hz);  // a square wave from now on, until the next tone or silence
 void noSound();
 
 // The machine's: at program start `soundFile` is named, to receive the whole timeline at the

@@ -9,9 +9,9 @@
 namespace speaker {
 namespace {
 
-constexpr float level = 0.3f;          // headroom for the band-limited square's overshoot
-constexpr int rampSamples = 24;        // 0.5 ms fade at start and stop: no click
-constexpr double filterHz = 5000.0;    // the bare square is harsh in headphones
+constexpr float level = 0.3f;        // headroom for the band-limited square's overshoot
+constexpr int rampSamples = 24;      // 0.5 ms fade at start and stop: no click
+constexpr double filterHz = 5000.0;  // the bare square is harsh in headphones
 const float filterCoefficient =
     static_cast<float>(1 - std::exp(-2 * std::numbers::pi * filterHz / sampleRate));
 

@@ -31,9 +31,9 @@ std::array<std::uint8_t, headerSize> header(std::uint32_t dataBytes) {
     std::memcpy(&h[0], "RIFF", 4);
     putLe(&h[4], 36 + dataBytes, 4);
     std::memcpy(&h[8], "WAVEfmt ", 8);
-    putLe(&h[16], 16, 4);              // fmt chunk size
-    putLe(&h[20], 1, 2);               // PCM
-    putLe(&h[22], 1, 2);               // mono
+    putLe(&h[16], 16, 4);  // fmt chunk size
+    putLe(&h[20], 1, 2);   // PCM
+    putLe(&h[22], 1, 2);   // mono
     putLe(&h[24], sampleRate, 4);
     putLe(&h[28], sampleRate * 2, 4);  // bytes per second
     putLe(&h[32], 2, 2);               // block align
@@ -86,7 +86,8 @@ public:
         dataBytes_ += static_cast<std::uint32_t>(n & ~std::size_t(1));
         if (n == bytes.size()) return;
         fail(std::strerror(errno));
-        if (::ftruncate(file_->fd(), headerSize + off_t(dataBytes_)) != 0) fail(std::strerror(errno));
+        if (::ftruncate(file_->fd(), headerSize + off_t(dataBytes_)) != 0)
+            fail(std::strerror(errno));
     }
 
     // Patches the header (its blocks are there already, so this holds on a full disk too)

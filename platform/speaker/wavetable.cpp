@@ -48,7 +48,8 @@ const Tables& tables() {
 
 std::span<const float> squareTable(int hz) {
     if (hz <= 0 || hz > audibleLimit) return {};
-    const int allowed = (static_cast<int>(audibleLimit / hz) + 1) / 2;  // odd harmonics h*hz <= limit
+    const int allowed =
+        (static_cast<int>(audibleLimit / hz) + 1) / 2;  // odd harmonics h*hz <= limit
     int chosen = -1;
     for (int i = 0; i < static_cast<int>(levels.size()) && levels[i] <= allowed; ++i) chosen = i;
     return tables().byLevel[chosen];

@@ -28,10 +28,22 @@ void placeSegment(CreditSegment& s) {
 void jiggleSegment(CreditSegment& s) {
     auto step = [] { return static_cast<std::int16_t>(randomBelow(10) + 1); };
     switch (state.jigglePhase) {
-        case 0: s.x1 += step(); s.x2 += step(); break;
-        case 1: s.x1 -= step(); s.x2 -= step(); break;
-        case 2: s.y1 -= step(); s.y2 -= step(); break;
-        default: s.y1 += step(); s.y2 += step(); break;
+        case 0:
+            s.x1 += step();
+            s.x2 += step();
+            break;
+        case 1:
+            s.x1 -= step();
+            s.x2 -= step();
+            break;
+        case 2:
+            s.y1 -= step();
+            s.y2 -= step();
+            break;
+        default:
+            s.y1 += step();
+            s.y2 += step();
+            break;
     }
     state.jigglePhase = static_cast<std::uint8_t>((state.jigglePhase + 1) % 4);
 }

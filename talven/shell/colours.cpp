@@ -14,10 +14,10 @@ struct ColourRole {
 };
 
 const ColourRole colourRoles[] = {
-    {&state.inkRed, 4, 0},        {&state.inkWhite, 15, 15},    {&state.inkLightGray, 7, 0},
-    {&state.inkLightGreen, 10, 0}, {&state.inkGreen, 2, 0},     {&state.inkMagenta, 5, 0},
-    {&state.inkCyan, 3, 0},       {&state.inkLightCyan, 11, 0}, {&state.inkBlack, 0, 0},
-    {&state.inkBlue, 1, 0},       {&state.inkLightBlue, 9, 0},  {&state.inkDarkGray, 8, 0},
+    {&state.inkRed, 4, 0},         {&state.inkWhite, 15, 15},    {&state.inkLightGray, 7, 0},
+    {&state.inkLightGreen, 10, 0}, {&state.inkGreen, 2, 0},      {&state.inkMagenta, 5, 0},
+    {&state.inkCyan, 3, 0},        {&state.inkLightCyan, 11, 0}, {&state.inkBlack, 0, 0},
+    {&state.inkBlue, 1, 0},        {&state.inkLightBlue, 9, 0},  {&state.inkDarkGray, 8, 0},
     {&state.inkYellow, 14, 0},
 };
 

@@ -17,7 +17,8 @@ struct TitleWord {
     const char* text;
 };
 
-constexpr TitleWord titleWords[] = {{100, 30, "Lumenta"}, {170, 65, "Need"}, {200, 110, "MATH ???"}};
+constexpr TitleWord titleWords[] = {
+    {100, 30, "Lumenta"}, {170, 65, "Need"}, {200, 110, "MATH ???"}};
 constexpr TitleWord titlePlus{540, 12, "+"};
 
 // One stroke of a sign; each is drawn twice, one pixel down and right each time, to be thick.
@@ -26,7 +27,8 @@ struct Stroke {
 };
 
 constexpr Stroke equalsStrokes[] = {{60, 165, 80, 155}, {68, 170, 88, 160}};
-constexpr Stroke divideStrokes[] = {{588, 153, 592, 153}, {570, 155, 600, 162}, {576, 163, 580, 163}};
+constexpr Stroke divideStrokes[] = {
+    {588, 153, 592, 153}, {570, 155, 600, 162}, {576, 163, 580, 163}};
 
 void drawThickStrokes(std::span<const Stroke> strokes) {
     for (int i = 1; i <= 2; ++i)
@@ -44,7 +46,8 @@ constexpr KeyBox quitBox{559, "ESC To", "Quit"};
 constexpr KeyBox pressBox{10, "Press", "Key, or"};
 
 void drawKeyBox(const KeyBox& box) {
-    graph::setFillStyle(graph::solidFill, state.inkLightGray);  // no substitute: black on monochrome
+    graph::setFillStyle(graph::solidFill,
+                        state.inkLightGray);  // no substitute: black on monochrome
     graph::setColor(litInk(state.inkDarkGray));
     graph::bar(box.left + 1, 181, box.left + 69, 198);
     graph::setTextStyle(graph::smallFont, graph::horizDir, 0);

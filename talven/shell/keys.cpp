@@ -33,7 +33,8 @@ void saveDialogArea() {
     if (size == 0 || size > state.saveBufferLimit) return;
     state.saveBuffer.reset(new (std::nothrow) std::uint8_t[size]);
     if (state.saveBuffer)
-        graph::getImage(dialogLeft, dialogTop, dialogRight, dialogBottom, {state.saveBuffer.get(), size});
+        graph::getImage(dialogLeft, dialogTop, dialogRight, dialogBottom,
+                        {state.saveBuffer.get(), size});
 }
 
 void restoreDialogArea() {

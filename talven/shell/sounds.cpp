@@ -51,15 +51,17 @@ void repaintDisplay(int neckPattern, std::uint8_t neckInk, std::uint8_t ledgeInk
 
 }  // namespace
 
-void sweepStep(std::int16_t i) {
-    playTones({4 * i + 10, 4 * i + 70, 4 * i + 120, 4 * i + 150}, 2);
-}
+void sweepStep(std::int16_t i) { playTones({4 * i + 10, 4 * i + 70, 4 * i + 120, 4 * i + 150}, 2); }
 
 void warbleStep() { sweepStep(sirenSteps); }
 
-void revealPage() { repaintDisplay(graph::wideDotFill, state.inkWhite, state.inkLightCyan, graph::wideDotFill); }
+void revealPage() {
+    repaintDisplay(graph::wideDotFill, state.inkWhite, state.inkLightCyan, graph::wideDotFill);
+}
 
-void wipePage() { repaintDisplay(graph::solidFill, state.inkBlack, state.inkCyan, graph::hatchFill); }
+void wipePage() {
+    repaintDisplay(graph::solidFill, state.inkBlack, state.inkCyan, graph::hatchFill);
+}
 
 void openingSweep() {
     for (std::int16_t i = 1; i <= sirenSteps; ++i) {

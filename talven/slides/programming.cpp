@@ -53,14 +53,10 @@ void drawScreenArea() {
 
 void programmingSlide() {
     static constexpr SlideLine lines[] = {
-        {382, 9, "Computer system's programming"},
-        {382, 18, "is a logical operation, but"},
-        {382, 27, "an understanding of algebra"},
-        {382, 36, "is needed!"},
-        {382, 50, "Let's say you wish to print"},
-        {382, 59, "a birthday message enough times"},
-        {382, 68, "to a friend named Tim to fill"},
-        {382, 77, "the computer's screen."},
+        {382, 9, "Computer system's programming"},  {382, 18, "is a logical operation, but"},
+        {382, 27, "an understanding of algebra"},   {382, 36, "is needed!"},
+        {382, 50, "Let's say you wish to print"},   {382, 59, "a birthday message enough times"},
+        {382, 68, "to a friend named Tim to fill"}, {382, 77, "the computer's screen."},
     };
     graph::setTextStyle(graph::defaultFont, graph::horizDir, 1);
     graph::setColor(listingColour());

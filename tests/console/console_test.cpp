@@ -161,7 +161,9 @@ TEST_F(Console, ALineEndOnTheLastRowScrollsTheFullScreen) {
     EXPECT_EQ(attrAt(80, 25), 0x4F);
     EXPECT_EQ(console::whereX(), 1);
     EXPECT_EQ(console::whereY(), 25);
-    EXPECT_EQ(rec->output, "top" "end\r\n");
+    EXPECT_EQ(rec->output,
+              "top"
+              "end\r\n");
 }
 
 TEST_F(Console, ControlCodesMoveTheCursor) {
@@ -249,10 +251,10 @@ TEST_F(Console, ColourSettersAndTheBlinkBit) {
         int value;
         std::uint8_t after;
     } cases[] = {
-        {0x07, 'f', 12, 0x0C}, {0x97, 'f', 12, 0x1C},  // blink cleared, background kept
-        {0xF0, 'f', 15, 0x7F}, {0x1F, 'f', 0, 0x10},
-        {0x07, 'b', 1, 0x17},  {0x8F, 'b', 6, 0xEF},  // blink and foreground kept
-        {0x70, 'b', 0, 0x00},  {0x0E, 'b', 9, 0x1E},  // background is 3 bits
+        {0x07, 'f', 12, 0x0C},   {0x97, 'f', 12, 0x1C},  // blink cleared, background kept
+        {0xF0, 'f', 15, 0x7F},   {0x1F, 'f', 0, 0x10},
+        {0x07, 'b', 1, 0x17},    {0x8F, 'b', 6, 0xEF},  // blink and foreground kept
+        {0x70, 'b', 0, 0x00},    {0x0E, 'b', 9, 0x1E},  // background is 3 bits
         {0x07, 'a', 0x9C, 0x9C},
     };
     for (const auto& c : cases) {

@@ -23,7 +23,7 @@ TEST(Keys, TheQueueTellsWhichCodeStartsAKey) {
     struct Expect {
         std::uint8_t code;
         bool starts;
-    } expect[] = {{'a', true}, {0, true}, {72, false}, {13, true},
+    } expect[] = {{'a', true}, {0, true},  {72, false}, {13, true},
                   {0, true},   {0, false}, {'b', true}};
     for (const auto& e : expect) {
         bool starts = false;

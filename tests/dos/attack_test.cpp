@@ -32,8 +32,9 @@ std::string bytes(std::size_t n, char seed) {
 std::map<std::string, std::string> contents(const fs::path& folder) {
     std::map<std::string, std::string> all;
     for (const auto& e : fs::recursive_directory_iterator(folder))
-        all[e.path().lexically_relative(folder).string()] =
-            e.is_symlink() ? "link" : e.is_regular_file() ? slurp(e.path()) : "folder";
+        all[e.path().lexically_relative(folder).string()] = e.is_symlink()        ? "link"
+                                                            : e.is_regular_file() ? slurp(e.path())
+                                                                                  : "folder";
     return all;
 }
 
@@ -70,8 +71,10 @@ protected:
 // over and over, while the copy runs: the destination folder, or the drive's own folder.
 // Whatever the copy manages, nothing outside changes.
 TEST_F(DosAttack, AFolderSwappedForALinkDuringTheCopyNeverLeadsOutside) {
-    const std::vector<std::string> files = {"OUTLINE.DOC", "CHANGES.DOC", "TERMS.DOC", "TALVEN.EXE"};
-    for (std::size_t i = 0; i < files.size(); ++i) tree.file("a/" + files[i], bytes(400 * 1024, char('a' + i)));
+    const std::vector<std::string> files = {"OUTLINE.DOC", "CHANGES.DOC", "TERMS.DOC",
+                                            "TALVEN.EXE"};
+    for (std::size_t i = 0; i < files.size(); ++i)
+        tree.file("a/" + files[i], bytes(400 * 1024, char('a' + i)));
     tree.link("swap", tree / "outside");
     tree.dir("outside/LUMENTA");  // where a copy led outside would land
     outsideBefore = contents(tree / "outside");
@@ -79,7 +82,8 @@ TEST_F(DosAttack, AFolderSwappedForALinkDuringTheCopyNeverLeadsOutside) {
         const char* what;
         const char* swapped;  // with the link "swap"
     };
-    for (const Row& r : {Row{"the destination folder", "c/LUMENTA"}, Row{"the drive's own folder", "c"}}) {
+    for (const Row& r :
+         {Row{"the destination folder", "c/LUMENTA"}, Row{"the drive's own folder", "c"}}) {
         SCOPED_TRACE(r.what);
         tree.dir("c/LUMENTA");
         startDrives({{'A', tree / "a"}, {'C', tree / "c"}});
@@ -89,12 +93,14 @@ TEST_F(DosAttack, AFolderSwappedForALinkDuringTheCopyNeverLeadsOutside) {
         {
             const Swapper attacker(tree / r.swapped, tree / "swap");
             for (int round = 0; round < 12; ++round)
-                for (const auto& f : files) copied += copy("A:\\" + f, "C:\\LUMENTA\\" + f) == dos::ok;
+                for (const auto& f : files)
+                    copied += copy("A:\\" + f, "C:\\LUMENTA\\" + f) == dos::ok;
         }
         // The swap back where it started, for the next row.
         if (fs::is_symlink(tree / r.swapped)) {
-            ASSERT_EQ(::renameat2(AT_FDCWD, (tree / r.swapped).c_str(), AT_FDCWD, (tree / "swap").c_str(),
-                                  RENAME_EXCHANGE), 0);
+            ASSERT_EQ(::renameat2(AT_FDCWD, (tree / r.swapped).c_str(), AT_FDCWD,
+                                  (tree / "swap").c_str(), RENAME_EXCHANGE),
+                      0);
         }
         EXPECT_EQ(contents(tree / "outside"), outsideBefore);
         // What did arrive is whole.
@@ -108,24 +114,30 @@ TEST_F(DosAttack, AFolderSwappedForALinkDuringTheCopyNeverLeadsOutside) {
 // A user's own long-named files in the destination folder: they show under aliases of their
 // own, and the names the copy writes are new files beside them.
 TEST_F(DosAttack, LongNamedFilesOfTheUserAreNeverTheNamesTheCopyWrites) {
-    for (const char* f : {"FIRST.DOC", "TERMS.DOC", "OUTLINE.DOC"}) tree.file(std::string("a/") + f, f);
+    for (const char* f : {"FIRST.DOC", "TERMS.DOC", "OUTLINE.DOC"})
+        tree.file(std::string("a/") + f, f);
     tree.file("c/first.docx", "thesis");
     tree.file("c/Terms.docx", "my terms");
     tree.file("c/outline.doc_backup", "my outline");
     startDrives({{'A', tree / "a"}, {'C', tree / "c"}});
     for (const char* f : {"FIRST.DOC", "TERMS.DOC", "OUTLINE.DOC"})
         EXPECT_EQ(copy(std::string("A:\\") + f, std::string("C:\\") + f), dos::ok) << f;
-    EXPECT_EQ(contents(tree / "c"), (std::map<std::string, std::string>{{"FIRST.DOC", "FIRST.DOC"},
-                                                                        {"OUTLINE.DOC", "OUTLINE.DOC"},
-                                                                        {"TERMS.DOC", "TERMS.DOC"},
-                                                                        {"Terms.docx", "my terms"},
-                                                                        {"first.docx", "thesis"},
-                                                                        {"outline.doc_backup", "my outline"}}));
+    EXPECT_EQ(contents(tree / "c"),
+              (std::map<std::string, std::string>{{"FIRST.DOC", "FIRST.DOC"},
+                                                  {"OUTLINE.DOC", "OUTLINE.DOC"},
+                                                  {"TERMS.DOC", "TERMS.DOC"},
+                                                  {"Terms.docx", "my terms"},
+                                                  {"first.docx", "thesis"},
+                                                  {"outline.doc_backup", "my outline"}}));
     // Find-first shows both of each pair under their DOS names, each leading to its own file.
     const struct {
         const char* dosName;
         std::uint32_t size;
-    } shown[] = {{"FIRST.DOC", 9}, {"FIRST~1.DOC", 6}, {"TERMS~1.DOC", 8}, {"OUTLIN~1.DOC", 10}, {"OUTLINE.DOC", 11}};
+    } shown[] = {{"FIRST.DOC", 9},
+                 {"FIRST~1.DOC", 6},
+                 {"TERMS~1.DOC", 8},
+                 {"OUTLIN~1.DOC", 10},
+                 {"OUTLINE.DOC", 11}};
     for (const auto& r : shown) {
         dos::FindData found;
         ASSERT_EQ(dos::findFirst(std::string("C:\\") + r.dosName, 0, found), dos::ok) << r.dosName;
@@ -199,7 +211,8 @@ TEST_F(DosAttack, AFileLeftUnclosedLeavesTheOldFileOrNothing) {
             EXPECT_EQ(dos::createFile(name, 0, again), dos::accessDenied);
         }
         startDrives({{'C', tree / "c"}});  // drops every handle
-        EXPECT_EQ(contents(tree / "c"), (std::map<std::string, std::string>{{"OLD.DOC", "the old version"}}));
+        EXPECT_EQ(contents(tree / "c"),
+                  (std::map<std::string, std::string>{{"OLD.DOC", "the old version"}}));
         dos::state().host = dos::realHostSeams();
     }
 }
@@ -225,8 +238,9 @@ TEST_F(DosAttack, AHiddenNameIsUnseenAndNeverLeftBehind) {
     ASSERT_EQ(dos::writeFile(h, text, w), dos::ok);
     tree.file("c/TAKEN.DOC/INSIDE.TXT", "kept");
     EXPECT_EQ(dos::closeFile(h), dos::accessDenied);
-    EXPECT_EQ(contents(tree / "c"), (std::map<std::string, std::string>{
-                                        {"NEW.DOC", "abc"}, {"TAKEN.DOC", "folder"}, {"TAKEN.DOC/INSIDE.TXT", "kept"}}));
+    EXPECT_EQ(contents(tree / "c"),
+              (std::map<std::string, std::string>{
+                  {"NEW.DOC", "abc"}, {"TAKEN.DOC", "folder"}, {"TAKEN.DOC/INSIDE.TXT", "kept"}}));
 }
 
 // A source swapped for a FIFO between the look and the open: the open refuses it at once, in
@@ -270,9 +284,9 @@ TEST_F(DosAttack, EveryDescriptorIsGivenBack) {
         return std::distance(fs::directory_iterator("/proc/self/fd"), fs::directory_iterator{});
     };
     const auto before = openDescriptors();
-    for (const char* path : {"A:\\SUB\\DEEP\\FILE.DOC", "A:\\INSIDE\\FILE.DOC", "A:\\OUT\\KEEP.TXT",
-                             "A:\\NOWHERE", "A:\\LOOP1\\X", "A:\\LOOP1", "A:\\PIPE", "A:\\SUB\\NEW.DOC",
-                             "A:\\SUB\\DEEP"}) {
+    for (const char* path :
+         {"A:\\SUB\\DEEP\\FILE.DOC", "A:\\INSIDE\\FILE.DOC", "A:\\OUT\\KEEP.TXT", "A:\\NOWHERE",
+          "A:\\LOOP1\\X", "A:\\LOOP1", "A:\\PIPE", "A:\\SUB\\NEW.DOC", "A:\\SUB\\DEEP"}) {
         SCOPED_TRACE(path);
         dos::Handle h = 0;
         if (dos::openFile(path, 2, h) == dos::ok) {
@@ -322,7 +336,8 @@ TEST_F(DosAttack, FewDescriptorsLeftAreTooManyOpenFiles) {
     ASSERT_EQ(::waitpid(child, &status, 0), child);
     ASSERT_TRUE(WIFEXITED(status));
     EXPECT_NE(WEXITSTATUS(status), 1) << "even the most descriptors did not copy";
-    EXPECT_EQ(WEXITSTATUS(status), 0) << "another error with " << WEXITSTATUS(status) - 10 << " descriptors free";
+    EXPECT_EQ(WEXITSTATUS(status), 0)
+        << "another error with " << WEXITSTATUS(status) - 10 << " descriptors free";
 }
 
 // Files that belong to someone else and that this user may not write, as on a disk installed
@@ -342,7 +357,8 @@ TEST_F(DosAttack, OtherUsersFilesAreOnMediaThisUserCannotWrite) {
         int failures = 0;
         auto expect = [&](bool ok, int line) {
             if (!ok) {
-                std::fprintf(stderr, "attack_test.cpp:%d: expectation failed as an ordinary user\n", line);
+                std::fprintf(stderr, "attack_test.cpp:%d: expectation failed as an ordinary user\n",
+                             line);
                 ++failures;
             }
         };
@@ -365,7 +381,9 @@ TEST_F(DosAttack, OtherUsersFilesAreOnMediaThisUserCannotWrite) {
         expect(dos::openFile("A:\\LOCKED.DOC", 2, h) == dos::accessDenied, __LINE__);
         expect(dos::createFile("A:\\TALVEN.EXE", 0, h) == dos::writeProtected, __LINE__);
         dos::FindData found;
-        expect(dos::findFirst("A:\\TALVEN.EXE", 0, found) == dos::ok && found.attr == dos::attrArchive, __LINE__);
+        expect(
+            dos::findFirst("A:\\TALVEN.EXE", 0, found) == dos::ok && found.attr == dos::attrArchive,
+            __LINE__);
         expect(dos::findFirst("A:\\LOCKED.DOC", 0, found) == dos::ok &&
                    found.attr == (dos::attrArchive | dos::attrReadOnly),
                __LINE__);

@@ -40,7 +40,7 @@ TEST_F(DosTest, DateAndTimeComeFromTheLocalClock) {
         {"UTC0", 668173199, 999'999'999, {1991, 3, 5, 2}, {11, 39, 59, 99}},  // a Tuesday
         {"UTC0", 951782400, 0, {2000, 2, 29, 2}, {0, 0, 0, 0}},
         {"UTC0", 946684799, 120'000'000, {1999, 12, 31, 5}, {23, 59, 59, 12}},
-        {"EST5", 946684799, 0, {1999, 12, 31, 5}, {18, 59, 59, 0}},           // local, not UTC
+        {"EST5", 946684799, 0, {1999, 12, 31, 5}, {18, 59, 59, 0}},  // local, not UTC
         {"JST-9", 946684799, 0, {2000, 1, 1, 6}, {8, 59, 59, 0}},
     };
     for (const auto& r : rows) {
@@ -86,8 +86,8 @@ TEST_F(DosTest, DateAndTimeFollowTheHostClock) {
         return d.year == e.tm_year + 1900 && d.month == e.tm_mon + 1 && d.day == e.tm_mday &&
                d.dayOfWeek == e.tm_wday && t.hour == e.tm_hour && t.minute == e.tm_min;
     };
-    EXPECT_TRUE(same(before) || same(after)) << d.year << "-" << int(d.month) << "-" << int(d.day) << " "
-                                             << int(t.hour) << ":" << int(t.minute);
+    EXPECT_TRUE(same(before) || same(after)) << d.year << "-" << int(d.month) << "-" << int(d.day)
+                                             << " " << int(t.hour) << ":" << int(t.minute);
 }
 
 TEST_F(DosTest, VersionIsTheConfiguredOne) {

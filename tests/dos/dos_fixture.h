@@ -31,13 +31,16 @@ public:
         fs::create_directories(root_ / rel);
         return root_ / rel;
     }
-    fs::path file(const std::string& rel, const std::string& content = "", fs::perms perms = fs::perms(0644)) const {
+    fs::path file(const std::string& rel, const std::string& content = "",
+                  fs::perms perms = fs::perms(0644)) const {
         fs::create_directories((root_ / rel).parent_path());
         std::ofstream(root_ / rel, std::ios::binary) << content;
         fs::permissions(root_ / rel, perms);
         return root_ / rel;
     }
-    void link(const std::string& rel, const fs::path& target) const { fs::create_symlink(target, root_ / rel); }
+    void link(const std::string& rel, const fs::path& target) const {
+        fs::create_symlink(target, root_ / rel);
+    }
 
 private:
     testsupport::TempFolder folder_;
@@ -58,8 +61,8 @@ protected:
         dos::state().host = dos::realHostSeams();
     }
 
-    void startDrives(std::vector<dos::DriveSetup> drives, const fs::path& working = "/", dos::Version v = {5, 0},
-                     const fs::path& program = {}) {
+    void startDrives(std::vector<dos::DriveSetup> drives, const fs::path& working = "/",
+                     dos::Version v = {5, 0}, const fs::path& program = {}) {
         dos::startWith({std::move(drives), v, working, program});
     }
 

@@ -28,9 +28,9 @@ TEST_F(DosTest, SelectingADiskNeedsOnlyTheTable) {
     EXPECT_EQ(dos::getCurrentDrive(), 2);  // C:, the working folder lies outside every drive
     EXPECT_EQ(dos::selectDisk(7), 8);      // H: is the last letter
     EXPECT_EQ(dos::getCurrentDrive(), 7);
-    EXPECT_EQ(dos::selectDisk(0), 8);      // A: has no disk in it, and is selected all the same
+    EXPECT_EQ(dos::selectDisk(0), 8);  // A: has no disk in it, and is selected all the same
     EXPECT_EQ(dos::getCurrentDrive(), 0);
-    EXPECT_EQ(dos::selectDisk(3), 8);      // D: is not in the table
+    EXPECT_EQ(dos::selectDisk(3), 8);  // D: is not in the table
     EXPECT_EQ(dos::getCurrentDrive(), 0);
     EXPECT_EQ(dos::selectDisk(200), 8);
     EXPECT_EQ(dos::getCurrentDrive(), 0);
@@ -69,13 +69,16 @@ TEST_F(DosTest, EachDriveKeepsItsOwnCurrentDirectory) {
 }
 
 TEST_F(DosTest, FloppiesAreRemovableOthersFixed) {
-    startDrives({{'A', tree / "no-disk"}, {'B', tree / "no-disk"}, {'C', tree.dir("c")}, {'E', tree.dir("e")}});
+    startDrives({{'A', tree / "no-disk"},
+                 {'B', tree / "no-disk"},
+                 {'C', tree.dir("c")},
+                 {'E', tree.dir("e")}});
     struct Row {
         std::uint8_t drive;
         bool carry;
         std::uint16_t ax;
     };
-    const Row rows[] = {{1, false, 0}, {2, false, 0}, {3, false, 1}, {4, true, 0x0F},
+    const Row rows[] = {{1, false, 0}, {2, false, 0}, {3, false, 1},    {4, true, 0x0F},
                         {5, false, 1}, {0, false, 1}, {26, true, 0x0F}, {27, true, 0x0F}};
     for (const auto& r : rows) {
         dos::Result got = dos::ioctlRemovable(r.drive);
@@ -107,7 +110,8 @@ TEST_F(DosTest, FreeSpaceOfARealFolder) {
     std::int64_t cluster = std::int64_t{f.sectorsPerCluster} * f.bytesPerSector;
     // Whole clusters of what the host has free, up to the cap.
     std::uint64_t expected = std::min<std::uint64_t>(hostFree / cluster, 0xFFFF) * cluster;
-    EXPECT_NEAR(double(reported), double(expected), double(cluster) * 64);  // other writers meanwhile
+    EXPECT_NEAR(double(reported), double(expected),
+                double(cluster) * 64);                  // other writers meanwhile
     EXPECT_EQ(product(dos::getDiskFree(0)), reported);  // 0 is the current drive
 }
 
@@ -133,7 +137,7 @@ TEST_F(DosTest, FreeSpaceOfNoDriveIsFFFF) {
     EXPECT_EQ(dos::getDiskFree(2).sectorsPerCluster, 0xFFFF);   // not in the table
     EXPECT_EQ(dos::getDiskFree(27).sectorsPerCluster, 0xFFFF);  // beyond Z:
     dos::state().host.statvfs = [](int, struct statvfs*) { return -1; };
-    EXPECT_EQ(dos::getDiskFree(3).sectorsPerCluster, 0xFFFF);   // the host cannot tell
+    EXPECT_EQ(dos::getDiskFree(3).sectorsPerCluster, 0xFFFF);  // the host cannot tell
 }
 
 TEST(DosFreeSpace, ClusterSizeFollowsTheDisk) {
@@ -143,11 +147,11 @@ TEST(DosFreeSpace, ClusterSizeFollowsTheDisk) {
     };
     const Row rows[] = {
         {0, 0, {1, 0, 512, 0}},
-        {1000, 65536, {1, 1, 512, 128}},                           // a part sector is not free space
-        {360 * 1024, 1440 * 1024, {1, 720, 512, 2880}},            // a 1.44 MB floppy
-        {100ull << 20, 200ull << 20, {8, 25600, 512, 51200}},      // 4 KB clusters
-        {1ull << 40, 1ull << 41, {64, 0xFFFF, 512, 0xFFFF}},       // capped
-        {5ull << 30, 1ull << 30, {64, 0x8000, 512, 0x8000}},       // never more free than in all
+        {1000, 65536, {1, 1, 512, 128}},                       // a part sector is not free space
+        {360 * 1024, 1440 * 1024, {1, 720, 512, 2880}},        // a 1.44 MB floppy
+        {100ull << 20, 200ull << 20, {8, 25600, 512, 51200}},  // 4 KB clusters
+        {1ull << 40, 1ull << 41, {64, 0xFFFF, 512, 0xFFFF}},   // capped
+        {5ull << 30, 1ull << 30, {64, 0x8000, 512, 0x8000}},   // never more free than in all
     };
     for (const auto& r : rows) {
         dos::DiskFree f = dos::diskFreeOf(r.freeBytes, r.totalBytes);

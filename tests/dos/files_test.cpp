@@ -56,7 +56,8 @@ TEST_F(DosFiles, CreateReplacesAnExistingFileFoundWithoutCase) {
     ASSERT_EQ(dos::createFile("C:\\CHANGES.DOC", 0, h), dos::ok);
     EXPECT_EQ(dos::closeFile(h), dos::ok);
     EXPECT_EQ(slurp(tree / "c/Changes.doc"), "");
-    EXPECT_FALSE(dostest::fs::exists(tree / "c/CHANGES.DOC"));  // the same host file, not a second one
+    EXPECT_FALSE(
+        dostest::fs::exists(tree / "c/CHANGES.DOC"));  // the same host file, not a second one
 }
 
 TEST_F(DosFiles, NewFilesTakeTheirCutUpperCaseName) {
@@ -68,8 +69,11 @@ TEST_F(DosFiles, NewFilesTakeTheirCutUpperCaseName) {
 }
 
 TEST_F(DosFiles, ProgramsAreMadeExecutable) {
-    const std::pair<const char*, bool> names[] = {
-        {"TALVEN.EXE", true}, {"TOOL.COM", true}, {"GO.BAT", true}, {"TERMS.DOC", false}, {"README", false}};
+    const std::pair<const char*, bool> names[] = {{"TALVEN.EXE", true},
+                                                  {"TOOL.COM", true},
+                                                  {"GO.BAT", true},
+                                                  {"TERMS.DOC", false},
+                                                  {"README", false}};
     for (const auto& [name, executable] : names) {
         dos::Handle h = 0;
         ASSERT_EQ(dos::createFile(std::string("C:\\") + name, 0, h), dos::ok) << name;
@@ -140,8 +144,11 @@ TEST_F(DosFiles, AReadAfterAnotherHandlesWriteSeesIt) {
     ASSERT_EQ(dos::readFile(reader, four, n), dos::ok);
     EXPECT_EQ(std::string(four.begin(), four.end()), "0123");
     const std::string written = "abcdefgh";
-    ASSERT_EQ(dos::writeFile(writer, std::span(reinterpret_cast<const std::uint8_t*>(written.data()), written.size()), n),
-              dos::ok);
+    ASSERT_EQ(
+        dos::writeFile(
+            writer,
+            std::span(reinterpret_cast<const std::uint8_t*>(written.data()), written.size()), n),
+        dos::ok);
     ASSERT_EQ(dos::readFile(reader, four, n), dos::ok);
     EXPECT_EQ(std::string(four.begin(), four.begin() + long(n)), "efgh");
     ASSERT_EQ(dos::readFile(reader, four, n), dos::ok);
@@ -181,7 +188,8 @@ TEST_F(DosFiles, AFullDiskGivesAShortCountAtTheWriteThatDoesNotFit) {
         ASSERT_EQ(dos::writeFile(h, block, w), dos::ok);
         EXPECT_EQ(w, 0u);
         ASSERT_EQ(dos::closeFile(h), dos::ok);
-        EXPECT_EQ(dostest::fs::file_size(tree / "c/BIG.DAT"), 3000u);  // a new name keeps what was written
+        EXPECT_EQ(dostest::fs::file_size(tree / "c/BIG.DAT"),
+                  3000u);  // a new name keeps what was written
         dostest::fs::remove(tree / "c/BIG.DAT");
     }
 }

@@ -17,7 +17,8 @@ protected:
     void SetUp() override {
         DosTest::SetUp();
         disk_ = tree.dir("disk");
-        if (::unshare(CLONE_NEWNS) != 0 || ::mount("none", "/", nullptr, MS_REC | MS_PRIVATE, nullptr) != 0 ||
+        if (::unshare(CLONE_NEWNS) != 0 ||
+            ::mount("none", "/", nullptr, MS_REC | MS_PRIVATE, nullptr) != 0 ||
             ::mount("tmpfs", disk_.c_str(), "tmpfs", 0, "size=64k,mode=0755") != 0)
             GTEST_SKIP() << "no mounting here";
         mounted_ = true;
@@ -71,7 +72,8 @@ TEST_F(DosMedia, AReadOnlyFilesystemIsAWriteProtectedDisk) {
     EXPECT_EQ(dos::writeFile(h, buffer, n), dos::writeProtected);
     EXPECT_EQ(dos::closeFile(h), dos::ok);
 
-    EXPECT_EQ(dos::openFile("A:\\TERMS.DOC", 2, h), dos::ok);  // the disk is protected, not the file
+    EXPECT_EQ(dos::openFile("A:\\TERMS.DOC", 2, h),
+              dos::ok);  // the disk is protected, not the file
     EXPECT_EQ(dos::openFile("A:\\TERMS.DOC", 1, h), dos::ok);
     EXPECT_EQ(dos::createFile("A:\\NEW.DOC", 0, h), dos::writeProtected);
     EXPECT_EQ(dos::createFile("A:\\TALVEN.EXE", 0, h), dos::writeProtected);

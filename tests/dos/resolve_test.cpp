@@ -15,7 +15,7 @@ struct ResolveCase {
     std::uint16_t code;         // 0: resolved
     const char* hostDir;        // relative to the tree; "." for its top
     LeafState leaf;
-    const char* leafPath;       // relative to the tree, for found and missing leaves
+    const char* leafPath;  // relative to the tree, for found and missing leaves
 };
 
 class DosResolve : public DosTest {
@@ -57,13 +57,15 @@ TEST_F(DosResolve, Table) {
         {"a:\\readme.txt", 'C', "", 0, "a", LeafState::found, "a/Readme.txt"},
         {"A:/SERIES/OUTLINE.DOC", 'A', "", 0, "a/SERIES", LeafState::found, "a/SERIES/outline.doc"},
         // a long host name answers to its alias only, never to its 8.3 cut
-        {"A:\\EDUCAT~1\\FILE.TXT", 'A', "", 0, "a/educational", LeafState::found, "a/educational/file.txt"},
+        {"A:\\EDUCAT~1\\FILE.TXT", 'A', "", 0, "a/educational", LeafState::found,
+         "a/educational/file.txt"},
         {"A:\\EDUCATIONAL\\FILE.TXT", 'A', "", dos::pathNotFound, "", LeafState::none, ""},
         {"A:\\EDUCATIO\\FILE.TXT", 'A', "", dos::pathNotFound, "", LeafState::none, ""},
         {"A:\\AMB\\LONGERNAME1", 'A', "", 0, "a/amb", LeafState::found, "a/amb/LONGERNA"},
         {"A:\\AMB\\LONGER~1", 'A', "", 0, "a/amb", LeafState::found, "a/amb/longername1"},
         {"A:\\AMB2\\LONGERNA", 'A', "", 0, "a/amb2", LeafState::missing, "a/amb2/LONGERNA"},
-        {"A:\\AMB2\\LONGER~1", 'A', "", 0, "a/amb2", LeafState::found, "a/amb2/longername1"},  // name order
+        {"A:\\AMB2\\LONGER~1", 'A', "", 0, "a/amb2", LeafState::found,
+         "a/amb2/longername1"},  // name order
         {"A:\\AMB2\\LONGER~2", 'A', "", 0, "a/amb2", LeafState::found, "a/amb2/longername2"},
         // of two names that differ in case only, the first in name order keeps it
         {"A:\\CASE\\README.TXT", 'A', "", 0, "a/case", LeafState::found, "a/case/README.TXT"},
@@ -100,7 +102,8 @@ TEST_F(DosResolve, Table) {
         {"Q:\\X", 'A', "", dos::invalidDrive, "", LeafState::none, ""},
         {"B:\\X", 'A', "", dos::driveNotReady, "", LeafState::none, ""},
         // symbolic links: followed while they stay inside the drive, never out of it
-        {"A:\\INLINK\\OUTLINE.DOC", 'A', "", 0, "a/SERIES", LeafState::found, "a/SERIES/outline.doc"},
+        {"A:\\INLINK\\OUTLINE.DOC", 'A', "", 0, "a/SERIES", LeafState::found,
+         "a/SERIES/outline.doc"},
         {"A:\\OUT\\SECRET.TXT", 'A', "", dos::pathNotFound, "", LeafState::none, ""},
         {"A:\\UP\\OUTSIDE\\SECRET.TXT", 'A', "", dos::pathNotFound, "", LeafState::none, ""},
         {"A:\\OUTFILE", 'A', "", 0, "a", LeafState::escaped, ""},
@@ -120,7 +123,8 @@ TEST_F(DosResolve, Table) {
         EXPECT_EQ(dir, (tree / c.hostDir).lexically_normal().string());
         EXPECT_EQ(host.leaf, c.leaf);
         if (c.leaf == LeafState::found) {
-            EXPECT_EQ(dostest::pathOfDescriptor(host.target.dir.fd()).value_or("") + "/" + host.target.name,
+            EXPECT_EQ(dostest::pathOfDescriptor(host.target.dir.fd()).value_or("") + "/" +
+                          host.target.name,
                       (tree / c.leafPath).string());
         } else if (c.leaf == LeafState::missing) {
             EXPECT_EQ(dir + "/" + host.entry, (tree / c.leafPath).string());
@@ -155,7 +159,8 @@ TEST_F(DosResolve, AbsoluteLinksMayNameTheDriveAsTheTableDoes) {
     dos::HostPath host;
     ASSERT_EQ(dos::resolve("A:\\BYNAME\\OUTLINE.DOC", false, host), dos::ok);
     EXPECT_EQ(host.leaf, LeafState::found);
-    EXPECT_EQ(dostest::pathOfDescriptor(host.target.dir.fd()).value_or(""), (tree / "a/SERIES").string());
+    EXPECT_EQ(dostest::pathOfDescriptor(host.target.dir.fd()).value_or(""),
+              (tree / "a/SERIES").string());
     EXPECT_EQ(dos::resolve("A:\\OUTBYNAME\\SECRET.TXT", false, host), dos::pathNotFound);
 }
 

@@ -26,8 +26,8 @@ TEST_F(DosTest, StartsInTheDeepestDriveHoldingTheWorkingFolder) {
         {"c/Games/New", {{'C', tree.root()}, {'D', tree / "c/Games"}}, 3, "NEW"},
         {"c/sub", {{'A', tree / "c"}, {'B', tree / "c"}}, 0, "SUB"},  // one disk shown twice: A:
         {"c", {{'A', tree / "a"}, {'C', tree / "c"}}, 2, ""},
-        {".", {{'A', tree / "c"}, {'C', tree / "c"}}, 2, ""},         // outside every drive: C:
-        {".", {{'A', tree / "c"}, {'D', tree / "c"}}, 0, ""},         // no C: the first drive
+        {".", {{'A', tree / "c"}, {'C', tree / "c"}}, 2, ""},  // outside every drive: C:
+        {".", {{'A', tree / "c"}, {'D', tree / "c"}}, 0, ""},  // no C: the first drive
         {"c/sub", {{'D', tree / "c"}, {'C', tree / "missing"}}, 3, "SUB"},
     };
     for (const auto& r : rows) {
@@ -53,7 +53,8 @@ TEST_F(DosTest, StartsAsDeepAsDosCanSpellAndKeep) {
     deep += "/toodeep";
     tree.dir(deep);
     startDrives({{'C', tree / "c"}}, tree / deep);
-    EXPECT_EQ(currentDirectory(0), "LEVEL_0\\LEVEL_1\\LEVEL_2\\LEVEL_3\\LEVEL_4\\LEVEL_5\\LEVEL_6\\LEVEL_7");
+    EXPECT_EQ(currentDirectory(0),
+              "LEVEL_0\\LEVEL_1\\LEVEL_2\\LEVEL_3\\LEVEL_4\\LEVEL_5\\LEVEL_6\\LEVEL_7");
 }
 
 TEST_F(DosTest, RelativeDriveFoldersCountFromTheWorkingFolder) {
@@ -75,7 +76,7 @@ TEST_F(DosTest, ProgramPathIsTheDosPathOfTheProgramFile) {
     const Row rows[] = {
         {"disk/install", {5, 0}, "A:\\INSTALL"},
         {"disk/Series/Install", {3, 0}, "A:\\SERIES\\INSTALL"},
-        {"disk/install", {2, 11}, ""},   // DOS 2 does not tell a program its path
+        {"disk/install", {2, 11}, ""},                // DOS 2 does not tell a program its path
         {"disk/my install", {5, 0}, "A:\\MYINST~1"},  // under its alias
         {"elsewhere/install", {5, 0}, ""},
     };

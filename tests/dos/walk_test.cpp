@@ -33,7 +33,8 @@ protected:
         dos::Target t;
         const Follow f = dos::follow(chain, name, t);
         if (f != Follow::found) return {f, ""};
-        const fs::path path = fs::path(dostest::pathOfDescriptor(t.dir.fd()).value_or("?")) / t.name;
+        const fs::path path =
+            fs::path(dostest::pathOfDescriptor(t.dir.fd()).value_or("?")) / t.name;
         std::string relative = path.lexically_normal().lexically_relative(tree.root()).string();
         if (relative.ends_with('/')) relative.pop_back();  // "top/." is "top"
         return {f, relative};
@@ -56,7 +57,7 @@ TEST_F(ConfinedWalk, FollowsLinksOnlyWhileTheyStayBelowTheTop) {
         {"", "inAbsolute", Follow::found, "top/dir"},
         {"dir", "..", Follow::found, "top"},  // against the chain walked
         {"", ".", Follow::found, "top"},
-        {"", "..", Follow::escaped, ""},  // nothing above the top
+        {"", "..", Follow::escaped, ""},            // nothing above the top
         {"", "dir/file.txt", Follow::escaped, ""},  // one name, never a path
         {"", "missing", Follow::missing, ""},
         {"", "up", Follow::escaped, ""},
@@ -78,8 +79,8 @@ TEST_F(ConfinedWalk, StepsIntoFoldersOnly) {
         const char* name;
         Step step;
     } rows[] = {
-        {"dir", Step::entered}, {"inAbsolute", Step::entered}, {"in", Step::notFolder},
-        {"missing", Step::missing}, {"up", Step::escaped},    {"dangling", Step::escaped},
+        {"dir", Step::entered},     {"inAbsolute", Step::entered}, {"in", Step::notFolder},
+        {"missing", Step::missing}, {"up", Step::escaped},         {"dangling", Step::escaped},
     };
     for (const auto& r : rows) {
         dos::DirChain chain = dos::chainAt(top);

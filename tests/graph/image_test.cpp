@@ -22,9 +22,9 @@ TEST_F(KitScreen, ImageSizes) {
         unsigned size;
     };
     const Case cases[] = {
-        {300, 50, 322, 62, 4 + 23 * 13},      // the orbit's sprite
-        {322, 62, 300, 50, 4 + 23 * 13},      // corners either way round
-        {146, 66, 493, 135, 4 + 348 * 70},    // the early-exit dialog
+        {300, 50, 322, 62, 4 + 23 * 13},    // the orbit's sprite
+        {322, 62, 300, 50, 4 + 23 * 13},    // corners either way round
+        {146, 66, 493, 135, 4 + 348 * 70},  // the early-exit dialog
         {5, 5, 5, 5, 5},
         {-10, -10, 700, 300, 4 + 711 * 311},  // off the screen too
     };
@@ -50,7 +50,7 @@ TEST_F(KitScreen, GetImageThenPutImageCopiesTheRectangle) {
 
 TEST_F(KitScreen, PutImageOperations) {
     // One row of four pixels: screen under it 0 3 5 15, image 6 6 0 15.
-    auto paint = [](const int (&c)[4], int y) {
+    auto paint = [](const int(&c)[4], int y) {
         for (int i = 0; i < 4; ++i) putPixel(i, y, c[i]);
     };
     paint({6, 6, 0, 15}, 0);
@@ -97,9 +97,9 @@ TEST_F(KitScreen, ImagesThatDoNotFitTheScreenAreClipped) {
         int x, y;
         long shown;
     };
-    const Case cases[] = {{-5, -5, 25},      {635, 195, 25},     {-9, 0, 10},
-                          {639, 199, 1},     {640, 0, 0},        {0, 200, 0},
-                          {INT_MIN, 5, 0},   {INT_MAX, INT_MAX, 0}, {5, INT_MIN, 0}};
+    const Case cases[] = {{-5, -5, 25},    {635, 195, 25},        {-9, 0, 10},
+                          {639, 199, 1},   {640, 0, 0},           {0, 200, 0},
+                          {INT_MIN, 5, 0}, {INT_MAX, INT_MAX, 0}, {5, INT_MIN, 0}};
     for (const auto& c : cases) {
         SCOPED_TRACE(testing::Message() << c.x << "," << c.y);
         clearDevice();
@@ -121,9 +121,9 @@ TEST_F(KitScreen, MalformedBuffersAreRefused) {
     clearDevice();
     std::vector<std::vector<std::uint8_t>> bad{
         {},
-        {1, 0, 1},                                        // a header cut short
-        {block.begin(), block.end() - 1},                 // one pixel short
-        {0xFF, 0xFF, 0xFF, 0xFF, 1, 2, 3},                // claims 65536 x 65536
+        {1, 0, 1},                          // a header cut short
+        {block.begin(), block.end() - 1},   // one pixel short
+        {0xFF, 0xFF, 0xFF, 0xFF, 1, 2, 3},  // claims 65536 x 65536
     };
     for (const auto& b : bad) {
         putImage(0, 0, b, copyPut);

@@ -20,10 +20,10 @@ TEST_F(KitSetup, LinkedDriversRegisterUnderTheirNumbers) {
         std::span<const std::uint8_t> image;
         int number;
     };
-    for (auto [image, number] : {Case{linked::cgaDriver(), cga}, Case{linked::egaVgaDriver(), ega},
-                                 Case{linked::hercDriver(), hercMono},
-                                 Case{linked::attDriver(), att400},
-                                 Case{linked::pc3270Driver(), pc3270}}) {
+    for (auto [image, number] :
+         {Case{linked::cgaDriver(), cga}, Case{linked::egaVgaDriver(), ega},
+          Case{linked::hercDriver(), hercMono}, Case{linked::attDriver(), att400},
+          Case{linked::pc3270Driver(), pc3270}}) {
         EXPECT_EQ(registerBgiDriver(image), number);
         EXPECT_EQ(graphResult(), grOk);
     }
@@ -70,10 +70,9 @@ TEST_F(KitSetup, DetectionReportsTheAdapterAndItsHighestMode) {
         int adapter, driver, mode;
     };
     const Case cases[] = {
-        {cga, cga, 4},       {mcga, mcga, 5},         {ega, ega, 1},
-        {ega64, ega64, 1},   {egaMono, egaMono, 3},   {ibm8514, ibm8514, 1},
-        {hercMono, hercMono, 0}, {att400, att400, 5}, {vga, vga, 2},
-        {pc3270, pc3270, 0}, {-2, grNotDetected, 0},
+        {cga, cga, 4},         {mcga, mcga, 5},       {ega, ega, 1},           {ega64, ega64, 1},
+        {egaMono, egaMono, 3}, {ibm8514, ibm8514, 1}, {hercMono, hercMono, 0}, {att400, att400, 5},
+        {vga, vga, 2},         {pc3270, pc3270, 0},   {-2, grNotDetected, 0},
     };
     for (const auto& c : cases) {
         SCOPED_TRACE(c.adapter);
@@ -94,15 +93,24 @@ TEST_F(KitSetup, EveryModeOpensAtItsResolution) {
         int driver, mode, width, height, maxColor, xasp;
     };
     const Case cases[] = {
-        {cga, 0, 320, 200, 3, 8333},      {cga, 3, 320, 200, 3, 8333},
-        {cga, cgaHi, 640, 200, 1, 4167},  {mcga, mcgaMed, 640, 200, 1, 4167},
-        {mcga, 5, 640, 480, 1, 10000},    {ega, egaLo, 640, 200, 15, 4167},
-        {ega, 1, 640, 350, 15, 7292},     {ega64, ega64Lo, 640, 200, 15, 4167},
-        {ega64, 1, 640, 350, 3, 7292},    {egaMono, egaMonoHi, 640, 350, 1, 7292},
-        {hercMono, hercMonoHi, 720, 348, 1, 6444}, {att400, 2, 320, 200, 3, 8333},
-        {att400, att400Med, 640, 200, 1, 4167},    {att400, 5, 640, 400, 1, 8333},
-        {vga, vgaLo, 640, 200, 15, 4167}, {vga, 1, 640, 350, 15, 7292},
-        {vga, vgaHi, 640, 480, 15, 10000}, {pc3270, pc3270Hi, 720, 350, 1, 6481},
+        {cga, 0, 320, 200, 3, 8333},
+        {cga, 3, 320, 200, 3, 8333},
+        {cga, cgaHi, 640, 200, 1, 4167},
+        {mcga, mcgaMed, 640, 200, 1, 4167},
+        {mcga, 5, 640, 480, 1, 10000},
+        {ega, egaLo, 640, 200, 15, 4167},
+        {ega, 1, 640, 350, 15, 7292},
+        {ega64, ega64Lo, 640, 200, 15, 4167},
+        {ega64, 1, 640, 350, 3, 7292},
+        {egaMono, egaMonoHi, 640, 350, 1, 7292},
+        {hercMono, hercMonoHi, 720, 348, 1, 6444},
+        {att400, 2, 320, 200, 3, 8333},
+        {att400, att400Med, 640, 200, 1, 4167},
+        {att400, 5, 640, 400, 1, 8333},
+        {vga, vgaLo, 640, 200, 15, 4167},
+        {vga, 1, 640, 350, 15, 7292},
+        {vga, vgaHi, 640, 480, 15, 10000},
+        {pc3270, pc3270Hi, 720, 350, 1, 6481},
     };
     for (const auto& c : cases) {
         SCOPED_TRACE(testing::Message() << c.driver << "/" << c.mode);
@@ -206,8 +214,8 @@ TEST_F(KitSetup, FailuresOfInitGraph) {
 
 TEST_F(KitSetup, AnUnregisteredDriverIsLookedForAsAFile) {
     graph::resetKit();  // nothing registered
-    auto dir = std::filesystem::temp_directory_path() /
-               ("lumenta-kit-" + std::to_string(::getpid()));
+    auto dir =
+        std::filesystem::temp_directory_path() / ("lumenta-kit-" + std::to_string(::getpid()));
     std::filesystem::create_directories(dir);
     auto write = [&](const char* name, std::span<const std::uint8_t> bytes) {
         std::ofstream(dir / name, std::ios::binary)
@@ -232,9 +240,11 @@ TEST_F(KitSetup, AnUnregisteredDriverIsLookedForAsAFile) {
     // A file that claims a mode larger than any adapter had: that mode is not available, the
     // one before it still is.
     auto huge = copyOf(detail::ibm8514DriverImage());
-    const std::size_t hiMode = detail::imageHeaderSize + 4 + 9;  // count, driver, first, n, then mode 0
+    const std::size_t hiMode =
+        detail::imageHeaderSize + 4 + 9;  // count, driver, first, n, then mode 0
     for (std::size_t i : {hiMode, hiMode + 1, hiMode + 2, hiMode + 3}) huge[i] = 0xFF;
-    const std::uint32_t sum = detail::imageChecksum(std::span(huge).subspan(detail::imageHeaderSize));
+    const std::uint32_t sum =
+        detail::imageChecksum(std::span(huge).subspan(detail::imageHeaderSize));
     for (int i = 0; i < 4; ++i) huge[10 + std::size_t(i)] = std::uint8_t(sum >> (8 * i));
     write("ibm8514.bgi", huge);
     EXPECT_EQ(tryOpen(ibm8514, ibm8514Lo + 1), grInvalidMode);
@@ -252,8 +262,8 @@ TEST_F(KitSetup, AnUnregisteredDriverIsLookedForAsAFile) {
 }
 
 TEST_F(KitSetup, The8514IsLookedForInTheCurrentFolderWithAnEmptyPath) {
-    auto dir = std::filesystem::temp_directory_path() /
-               ("lumenta-kit-cwd-" + std::to_string(::getpid()));
+    auto dir =
+        std::filesystem::temp_directory_path() / ("lumenta-kit-cwd-" + std::to_string(::getpid()));
     std::filesystem::create_directories(dir);
     auto before = std::filesystem::current_path();
     std::filesystem::current_path(dir);
@@ -272,10 +282,10 @@ TEST_F(KitSetup, The8514IsLookedForInTheCurrentFolderWithAnEmptyPath) {
 }
 
 TEST_F(KitSetup, EveryCodeHasItsOwnMessage) {
-    const int codes[] = {grOk, grNoInitGraph, grNotDetected, grFileNotFound, grInvalidDriver,
-                         grNoLoadMem, grNoScanMem, grNoFloodMem, grFontNotFound, grNoFontMem,
-                         grInvalidMode, grError, grIOerror, grInvalidFont, grInvalidFontNum,
-                         grInvalidVersion};
+    const int codes[] = {
+        grOk,        grNoInitGraph, grNotDetected,    grFileNotFound,  grInvalidDriver, grNoLoadMem,
+        grNoScanMem, grNoFloodMem,  grFontNotFound,   grNoFontMem,     grInvalidMode,   grError,
+        grIOerror,   grInvalidFont, grInvalidFontNum, grInvalidVersion};
     std::set<std::string> seen;
     for (int c : codes) {
         std::string m = graphErrorMsg(c);

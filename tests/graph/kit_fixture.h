@@ -20,9 +20,9 @@ namespace kittest {
 using RecordingHost = testsupport::ScriptedHost;
 
 inline void registerLinkedDrivers() {
-    for (auto image : {graph::linked::cgaDriver(), graph::linked::egaVgaDriver(),
-                       graph::linked::hercDriver(), graph::linked::attDriver(),
-                       graph::linked::pc3270Driver()})
+    for (auto image :
+         {graph::linked::cgaDriver(), graph::linked::egaVgaDriver(), graph::linked::hercDriver(),
+          graph::linked::attDriver(), graph::linked::pc3270Driver()})
         ASSERT_GT(graph::registerBgiDriver(image), 0);
 }
 

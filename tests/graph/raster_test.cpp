@@ -11,8 +11,8 @@ using kittest::KitSetup;
 using Rows = std::vector<std::string>;
 
 TEST_F(KitScreen, PixelsOffTheScreenAreIgnored) {
-    const Point outside[] = {{-1, 0}, {0, -1}, {640, 0}, {0, 200}, {INT_MIN, INT_MIN},
-                             {INT_MAX, INT_MAX}, {INT_MAX, 5}};
+    const Point outside[] = {
+        {-1, 0}, {0, -1}, {640, 0}, {0, 200}, {INT_MIN, INT_MIN}, {INT_MAX, INT_MAX}, {INT_MAX, 5}};
     for (auto p : outside) {
         putPixel(p.x, p.y, 15);
         EXPECT_EQ(getPixel(p.x, p.y), 0);
@@ -43,12 +43,12 @@ TEST_F(KitScreen, LinesHitBothEndsAndStepOncePerColumnOrRow) {
     setColor(14);
     line(10, 10, 20, 14);
     EXPECT_EQ(region(10, 10, 20, 14), (Rows{
-        "EE.........",
-        "..EE.......",
-        "....EEE....",
-        ".......EE..",
-        ".........EE",
-    }));
+                                          "EE.........",
+                                          "..EE.......",
+                                          "....EEE....",
+                                          ".......EE..",
+                                          ".........EE",
+                                      }));
     // The reverse is the same line.
     setColor(0);
     line(20, 14, 10, 10);
@@ -59,8 +59,8 @@ TEST_F(KitScreen, WildLinesDrawWhatFallsOnTheScreen) {
     struct Case {
         const char* what;
         int x1, y1, x2, y2;
-        long lit;           // pixels the line leaves on the screen
-        Point sample;       // one of them
+        long lit;      // pixels the line leaves on the screen
+        Point sample;  // one of them
     };
     const Case cases[] = {
         {"horizontal, both ends far out", INT_MIN, 50, INT_MAX, 50, 640, {123, 50}},
@@ -89,8 +89,11 @@ TEST_F(KitScreen, AnXorLineDrawnTwiceRestoresTheScreen) {
     auto before = pixels();
     setColor(11);
     setWriteMode(xorPut);
-    const int lines[][4] = {{0, 0, 639, 199}, {5, 5, 5, 5}, {100, 20, 40, 180},
-                            {INT_MIN, 7, INT_MAX, 9}, {-300, 250, 700, -40}};
+    const int lines[][4] = {{0, 0, 639, 199},
+                            {5, 5, 5, 5},
+                            {100, 20, 40, 180},
+                            {INT_MIN, 7, INT_MAX, 9},
+                            {-300, 250, 700, -40}};
     for (const auto& l : lines) {
         line(l[0], l[1], l[2], l[3]);
         EXPECT_NE(pixels(), before);
@@ -156,12 +159,12 @@ TEST_F(KitScreen, BarFillsWithoutOutlineAndClips) {
     setFillStyle(solidFill, 4);
     bar(6, 5, 2, 3);  // inverted corners
     EXPECT_EQ(region(1, 2, 7, 6), (Rows{
-        ".......",
-        ".44444.",
-        ".44444.",
-        ".44444.",
-        ".......",
-    }));
+                                      ".......",
+                                      ".44444.",
+                                      ".44444.",
+                                      ".44444.",
+                                      ".......",
+                                  }));
     EXPECT_EQ(count(15), 0);
     clearDevice();
     bar(INT_MIN, INT_MIN, INT_MAX, INT_MAX);

@@ -18,20 +18,20 @@ TEST_F(KitScreen, FillPolyFillsThenOutlines) {
     const Point triangle[] = {{10, 10}, {30, 10}, {20, 20}, {10, 10}};
     fillPoly(triangle);
     EXPECT_EQ(region(8, 9, 32, 21), (Rows{
-        ".........................",
-        "..EEEEEEEEEEEEEEEEEEEEE..",
-        "...E99999999999999999E...",
-        "....E999999999999999E....",
-        ".....E9999999999999E.....",
-        "......E99999999999E......",
-        ".......E999999999E.......",
-        "........E9999999E........",
-        ".........E99999E.........",
-        "..........E999E..........",
-        "...........E9E...........",
-        "............E............",
-        ".........................",
-    }));
+                                        ".........................",
+                                        "..EEEEEEEEEEEEEEEEEEEEE..",
+                                        "...E99999999999999999E...",
+                                        "....E999999999999999E....",
+                                        ".....E9999999999999E.....",
+                                        "......E99999999999E......",
+                                        ".......E999999999E.......",
+                                        "........E9999999E........",
+                                        ".........E99999E.........",
+                                        "..........E999E..........",
+                                        "...........E9E...........",
+                                        "............E............",
+                                        ".........................",
+                                    }));
 }
 
 TEST_F(KitScreen, TheShowsPolygons) {
@@ -46,16 +46,16 @@ TEST_F(KitScreen, TheShowsPolygons) {
     EXPECT_EQ(getPixel(321, 112), 0);   // the pattern's background
     EXPECT_EQ(getPixel(38, 108), 0);    // outline
     EXPECT_EQ(getPixel(320, 160), 0);
-    EXPECT_EQ(getPixel(30, 130), 7);    // outside: untouched
+    EXPECT_EQ(getPixel(30, 130), 7);  // outside: untouched
     EXPECT_EQ(getPixel(320, 161), 7);
 
     // The banknote: a bow-tie, pinched at x = 98.
     clearDevice();
     setFillStyle(solidFill, 10);
     setColor(2);
-    const Point note[] = {{30, 10}, {80, 17}, {90, 20}, {98, 23}, {106, 20}, {116, 17},
-                          {166, 10}, {166, 50}, {116, 43}, {106, 40}, {98, 37}, {90, 40},
-                          {80, 43}, {30, 50}, {30, 10}};
+    const Point note[] = {{30, 10},  {80, 17},  {90, 20},  {98, 23},  {106, 20},
+                          {116, 17}, {166, 10}, {166, 50}, {116, 43}, {106, 40},
+                          {98, 37},  {90, 40},  {80, 43},  {30, 50},  {30, 10}};
     fillPoly(note);
     EXPECT_EQ(getPixel(98, 30), 10);
     EXPECT_EQ(getPixel(98, 23), 2);
@@ -89,8 +89,8 @@ TEST_F(KitScreen, PolygonsOfFewerThanThreePoints) {
 TEST_F(KitScreen, WildPolygonsFillWhatFallsOnTheScreen) {
     setFillStyle(solidFill, 9);
     setColor(14);
-    const Point huge[] = {{INT_MIN, INT_MIN}, {INT_MAX, INT_MIN}, {INT_MAX, INT_MAX},
-                          {INT_MIN, INT_MAX}};
+    const Point huge[] = {
+        {INT_MIN, INT_MIN}, {INT_MAX, INT_MIN}, {INT_MAX, INT_MAX}, {INT_MIN, INT_MAX}};
     fillPoly(huge);
     EXPECT_EQ(count(9), 640L * 200);
     clearDevice();
@@ -109,16 +109,16 @@ TEST_F(KitScreen, EllipseOutline) {
     setColor(15);
     ellipse(10, 10, 0, 360, 4, 3);
     EXPECT_EQ(region(5, 6, 15, 14), (Rows{
-        "...........",
-        "...FFFFF...",
-        "..F.....F..",
-        ".F.......F.",
-        ".F.......F.",
-        ".F.......F.",
-        "..F.....F..",
-        "...FFFFF...",
-        "...........",
-    }));
+                                        "...........",
+                                        "...FFFFF...",
+                                        "..F.....F..",
+                                        ".F.......F.",
+                                        ".F.......F.",
+                                        ".F.......F.",
+                                        "..F.....F..",
+                                        "...FFFFF...",
+                                        "...........",
+                                    }));
 }
 
 TEST_F(KitScreen, ZeroRadiiGiveAPointOrALine) {
@@ -152,10 +152,10 @@ TEST_F(KitScreen, ArcsAsTheShowDrawsThem) {
         bool east, north, west, south;
     };
     const Case cases[] = {
-        {0, 360, true, true, true, true},    {0, 180, true, true, true, false},
-        {90, 270, false, true, true, true},  {270, 450, true, true, false, true},
-        {60, 300, false, true, true, true},  {240, 480, true, true, false, true},
-        {4, 166, false, true, false, false}, {240, 120, true, true, false, true},
+        {0, 360, true, true, true, true},     {0, 180, true, true, true, false},
+        {90, 270, false, true, true, true},   {270, 450, true, true, false, true},
+        {60, 300, false, true, true, true},   {240, 480, true, true, false, true},
+        {4, 166, false, true, false, false},  {240, 120, true, true, false, true},
         {420, 540, false, true, true, false}, {0, 720, true, true, true, true},
     };
     const int cx = 100, cy = 50, r = 6;
@@ -223,8 +223,10 @@ struct IdealEllipse {
             if (x0 < -2 || x0 > 642 || y0 < -2 || y0 > 202) continue;
             for (int i = 0; i < fine; ++i) {
                 const auto [px, py] = at(std::min(t0 + coarse * i / fine, to));
-                for (int x = int(std::floor(px - 0.5 - slack)); x <= int(std::ceil(px + 0.5 + slack)); ++x)
-                    for (int y = int(std::floor(py - 0.5 - slack)); y <= int(std::ceil(py + 0.5 + slack)); ++y)
+                for (int x = int(std::floor(px - 0.5 - slack));
+                     x <= int(std::ceil(px + 0.5 + slack)); ++x)
+                    for (int y = int(std::floor(py - 0.5 - slack));
+                         y <= int(std::ceil(py + 0.5 + slack)); ++y)
                         if (std::abs(px - x) <= 0.5 + slack && std::abs(py - y) <= 0.5 + slack)
                             near.insert({x, y});
             }
@@ -239,9 +241,8 @@ TEST_F(KitScreen, OutlinesLieWithinHalfAPixelOfTheIdealCurve) {
     struct Radii {
         int rx, ry;
     };
-    const Radii radii[] = {{1, 1},  {2, 1},   {3, 3},   {4, 3},    {6, 6},   {7, 7},
-                           {10, 4}, {34, 6},  {30, 13}, {60, 40},  {100, 3}, {3, 90},
-                           {200, 95}, {16400, 90}};
+    const Radii radii[] = {{1, 1},  {2, 1},   {3, 3},   {4, 3},   {6, 6},  {7, 7},    {10, 4},
+                           {34, 6}, {30, 13}, {60, 40}, {100, 3}, {3, 90}, {200, 95}, {16400, 90}};
     struct Angles {
         int start, end;
     };
@@ -260,8 +261,8 @@ TEST_F(KitScreen, OutlinesLieWithinHalfAPixelOfTheIdealCurve) {
             // The arc, then the rest of the turn: each within half a pixel of its part.
             std::vector<std::uint8_t> both(whole.size(), 0);
             for (const auto& part : {a, Angles{a.end, a.start + 360}}) {
-                SCOPED_TRACE(testing::Message() << r.rx << "x" << r.ry << " " << part.start
-                                                << "-" << part.end);
+                SCOPED_TRACE(testing::Message()
+                             << r.rx << "x" << r.ry << " " << part.start << "-" << part.end);
                 clearDevice();
                 ellipse(cx, cy, part.start, part.end, r.rx, r.ry);
                 const auto drawn = pixels();
@@ -287,20 +288,20 @@ TEST_F(KitScreen, FillEllipseFillsThenOutlinesInTheCurrentColour) {
     setColor(14);
     fillEllipse(20, 20, 8, 5);
     EXPECT_EQ(region(10, 15, 30, 27), (Rows{
-        ".......EEEEEEE.......",
-        ".....EE3333333EE.....",
-        "...EE33333333333EE...",
-        "...E3333333333333E...",
-        "..E333333333333333E..",
-        "..E333333333333333E..",
-        "..E333333333333333E..",
-        "...E3333333333333E...",
-        "...EE33333333333EE...",
-        ".....EE3333333EE.....",
-        ".......EEEEEEE.......",
-        ".....................",
-        ".....................",
-    }));
+                                          ".......EEEEEEE.......",
+                                          ".....EE3333333EE.....",
+                                          "...EE33333333333EE...",
+                                          "...E3333333333333E...",
+                                          "..E333333333333333E..",
+                                          "..E333333333333333E..",
+                                          "..E333333333333333E..",
+                                          "...E3333333333333E...",
+                                          "...EE33333333333EE...",
+                                          ".....EE3333333EE.....",
+                                          ".......EEEEEEE.......",
+                                          ".....................",
+                                          ".....................",
+                                      }));
     clearDevice();
     setFillStyle(emptyFill, 3);  // the background colour inside
     setFillStyle(solidFill, 6);
@@ -316,8 +317,8 @@ TEST_F(KitScreen, CirclesAreRoundOnTheScreen) {
     struct Case {
         int driver, mode, radius, rows;  // rows above and below the centre
     };
-    const Case cases[] = {{vga, vgaLo, 12, 5}, {vga, vgaHi, 12, 12}, {ega, 1, 12, 9},
-                          {hercMono, hercMonoHi, 30, 19}};
+    const Case cases[] = {
+        {vga, vgaLo, 12, 5}, {vga, vgaHi, 12, 12}, {ega, 1, 12, 9}, {hercMono, hercMonoHi, 30, 19}};
     for (const auto& c : cases) {
         SCOPED_TRACE(testing::Message() << c.driver << "/" << c.mode);
         closeGraph();
@@ -342,10 +343,10 @@ TEST_F(KitScreen, ShapesOverAnEdgeKeepTheirPixels) {
     struct Shape {
         int start, end, rx, ry;  // end < 0: a circle of radius rx
     };
-    const Shape shapes[] = {{0, 0, 30, -1},   {0, 360, 60, 40},  {0, 180, 60, 40},
-                            {4, 166, 34, 6},  {80, 100, 25, 20}, {260, 280, 25, 20},
+    const Shape shapes[] = {{0, 0, 30, -1},    {0, 360, 60, 40},  {0, 180, 60, 40},
+                            {4, 166, 34, 6},   {80, 100, 25, 20}, {260, 280, 25, 20},
                             {300, 420, 40, 9}, {135, 315, 3, 7},  {45, 46, 50, 50},
-                            {0, 90, 0, 12},   {90, 270, 17, 0}};
+                            {0, 90, 0, 12},    {90, 270, 17, 0}};
     // Centres that put the shape over the left, right, top and bottom edges.
     const int cx = 320, cy = 100;
     for (const Shape& shape : shapes) {
@@ -358,8 +359,8 @@ TEST_F(KitScreen, ShapesOverAnEdgeKeepTheirPixels) {
         };
         draw(cx, cy);
         const auto whole = pixels();
-        for (auto [x, y] : {std::pair{5, cy}, std::pair{634, cy}, std::pair{cx, 3},
-                            std::pair{cx, 196}}) {
+        for (auto [x, y] :
+             {std::pair{5, cy}, std::pair{634, cy}, std::pair{cx, 3}, std::pair{cx, 196}}) {
             draw(x, y);
             for (int sy = 0; sy < 200; ++sy)
                 for (int sx = 0; sx < 640; ++sx) {
@@ -368,8 +369,8 @@ TEST_F(KitScreen, ShapesOverAnEdgeKeepTheirPixels) {
                                          ? whole[std::size_t(wy) * 640 + std::size_t(wx)]
                                          : 0;
                     ASSERT_EQ(getPixel(sx, sy), want)
-                        << shape.start << ".." << shape.end << " " << shape.rx << "x"
-                        << shape.ry << " at " << x << "," << y << ": " << sx << "," << sy;
+                        << shape.start << ".." << shape.end << " " << shape.rx << "x" << shape.ry
+                        << " at " << x << "," << y << ": " << sx << "," << sy;
                 }
         }
     }

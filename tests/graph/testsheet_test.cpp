@@ -35,8 +35,8 @@ TEST(TestSheet, MatchesTheGoldenImage) {
         auto actual = std::filesystem::temp_directory_path() /
                       ("testsheet-" + std::to_string(::getpid()) + ".png");
         platform::writeIndexedPng(actual, *s);
-        ADD_FAILURE() << differing << " pixels differ, the first at (" << firstX << ","
-                      << firstY << "); the sheet as drawn now is " << actual;
+        ADD_FAILURE() << differing << " pixels differ, the first at (" << firstX << "," << firstY
+                      << "); the sheet as drawn now is " << actual;
     }
     graph::resetKit();
     platform::setHost(nullptr);

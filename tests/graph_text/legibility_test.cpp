@@ -28,27 +28,27 @@ struct ShowSize {
 
 // Every size at which the show draws the small font.
 const ShowSize smallSizes[] = {
-    {"key boxes", keyBox},                              // 3/2 x 3/4
-    {"credits' address", {smallFont, 0, 8, 4, 3, 4}},   // 2 x 3/4
-    {"rights notice", {smallFont, 0, 3, 2, 17, 16}},    // 3/2 x 17/16
-    {"slides' body text", body},                        // 3/2 x 5/4
-    {"exit dialog", dialog},                            // size 6: 3/2 x 3/2
-    {"why bother", {smallFont, 0, 19, 10, 3, 2}},       // 19/10 x 3/2
-    {"maker's name", {smallFont, 0, 9, 4, 3, 2}},       // 9/4 x 3/2
+    {"key boxes", keyBox},                             // 3/2 x 3/4
+    {"credits' address", {smallFont, 0, 8, 4, 3, 4}},  // 2 x 3/4
+    {"rights notice", {smallFont, 0, 3, 2, 17, 16}},   // 3/2 x 17/16
+    {"slides' body text", body},                       // 3/2 x 5/4
+    {"exit dialog", dialog},                           // size 6: 3/2 x 3/2
+    {"why bother", {smallFont, 0, 19, 10, 3, 2}},      // 19/10 x 3/2
+    {"maker's name", {smallFont, 0, 9, 4, 3, 2}},      // 9/4 x 3/2
 };
 
 // Every size at which the show draws triplex in its small sizes' design of our own...
 const ShowSize triplexSmallSizes[] = {
-    {"triplex headlines", headline},                          // size 2
+    {"triplex headlines", headline},  // size 2
     {"triplex closing slide", {triplexFont, 0, 3, 4, 2, 4}},
-    {"triplex third slide's body", triplexSmall},             // 5/8 x 3/8
+    {"triplex third slide's body", triplexSmall},  // 5/8 x 3/8
 };
 
 // ... and the Hershey faces, triplex and sans serif.
 const ShowSize hersheySizes[] = {
     {"triplex third slide's capitals", {triplexFont, 0, 3, 4, 3, 4}},
-    {"sans serif programming slides", sansSlide},             // 11/16 x 9/16
-    {"sans serif title", title},                              // 2 x 2/3
+    {"sans serif programming slides", sansSlide},  // 11/16 x 9/16
+    {"sans serif title", title},                   // 2 x 2/3
 };
 
 template <class... Lists>
@@ -132,7 +132,8 @@ TEST_F(TextScreen, ConfusableCharactersDifferAtEverySizeTheShowUses) {
                     const Glyph a = glyphOf(chars[i]), b = glyphOf(chars[j]);
                     EXPECT_GE(difference(a, b), group.least)
                         << size.use << ": '" << chars[i] << "' and '" << chars[j] << "'\n"
-                        << picture(a) << "\n" << picture(b);
+                        << picture(a) << "\n"
+                        << picture(b);
                 }
         }
     }
@@ -157,8 +158,8 @@ std::vector<Glyph> closedCounters(const Glyph& g) {
             todo.pop();
             for (auto [dx, dy] : {std::pair{1, 0}, {-1, 0}, {0, 1}, {0, -1}}) {
                 const std::pair<int, int> next{x + dx, y + dy};
-                if (next.first < x1 || next.first > x2 || next.second < y1 ||
-                    next.second > y2 || g.count(next) || seen.count(next))
+                if (next.first < x1 || next.first > x2 || next.second < y1 || next.second > y2 ||
+                    g.count(next) || seen.count(next))
                     continue;
                 seen.insert(next);
                 region.insert(next);
@@ -184,8 +185,8 @@ TEST_F(TextScreen, CountersAreOpenOrClosedAsTheLettersHaveThem) {
     // "g" has one storey or two.
     const std::map<char, Count> counters{
         {'a', 1}, {'e', 1}, {'o', 1}, {'b', 1}, {'d', 1}, {'g', {1, 2}}, {'p', 1}, {'q', 1},
-        {'8', 2}, {'0', 1}, {'6', 1}, {'9', 1}, {'A', 1}, {'B', 2}, {'D', 1}, {'O', 1},
-        {'P', 1}, {'R', 1}, {'c', 0}, {'s', 0}, {'C', 0}, {'G', 0}, {'S', 0}, {'5', 0},
+        {'8', 2}, {'0', 1}, {'6', 1}, {'9', 1}, {'A', 1}, {'B', 2},      {'D', 1}, {'O', 1},
+        {'P', 1}, {'R', 1}, {'c', 0}, {'s', 0}, {'C', 0}, {'G', 0},      {'S', 0}, {'5', 0},
     };
     for (const auto& size : allSizes()) {
         size.style.use();
@@ -193,7 +194,8 @@ TEST_F(TextScreen, CountersAreOpenOrClosedAsTheLettersHaveThem) {
             const Glyph g = glyphOf(c);
             const std::size_t found = closedCounters(g).size();
             EXPECT_TRUE(found >= n.least && found <= n.most)
-                << size.use << ": '" << c << "' has " << found << "\n" << picture(g);
+                << size.use << ": '" << c << "' has " << found << "\n"
+                << picture(g);
         }
     }
 }
@@ -271,7 +273,8 @@ TEST_F(TextScreen, DotsStandApartFromTheirMarks) {
             const Glyph& lower = parts[markFirst ? 1 : 0];
             const int height = bottom(g) - top(g) + 1;
             EXPECT_GE(top(lower) - bottom(upper) - 1, std::max(1, height / 6))
-                << c.use << ": '" << *ch << "'\n" << picture(g);
+                << c.use << ": '" << *ch << "'\n"
+                << picture(g);
         }
     }
 }
@@ -313,10 +316,14 @@ TEST_F(TextScreen, TheCreditsAddressFitsAboveItsBoxInEveryMode) {
         int adapter, driver, mode;
     };
     const Mode modes[] = {
-        {cga, cga, cgaHi},           {mcga, mcga, mcgaMed},
-        {ega, ega, egaLo},           {ega64, ega64, ega64Lo},
-        {egaMono, egaMono, egaMonoHi}, {hercMono, hercMono, hercMonoHi},
-        {att400, att400, att400Med}, {vga, vga, vgaLo},
+        {cga, cga, cgaHi},
+        {mcga, mcga, mcgaMed},
+        {ega, ega, egaLo},
+        {ega64, ega64, ega64Lo},
+        {egaMono, egaMono, egaMonoHi},
+        {hercMono, hercMono, hercMonoHi},
+        {att400, att400, att400Med},
+        {vga, vga, vgaLo},
         {pc3270, pc3270, pc3270Hi},
     };
     for (const auto& m : modes) {
@@ -403,8 +410,8 @@ TEST_F(ShownTextsAreLegible, NoTwoCharactersOfAShownTextTouch) {
         std::vector<std::pair<int, const Glyph*>> placed;  // each character's left and pixels
         std::string before;
         for (char c : shown.text) {
-            const Style key{shown.settings.font, shown.settings.charSize, u.multX, u.divX,
-                            u.multY, u.divY, c};
+            const Style key{
+                shown.settings.font, shown.settings.charSize, u.multX, u.divX, u.multY, u.divY, c};
             auto found = glyphs.find(key);
             if (found == glyphs.end()) found = glyphs.emplace(key, glyphOf(c)).first;
             placed.push_back({textWidth(before), &found->second});

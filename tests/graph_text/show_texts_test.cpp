@@ -14,9 +14,9 @@ using texttest::TextScreen;
 
 using texttest::describe;
 using texttest::Rect;
+using texttest::ShownText;
 using texttest::ShowWalk;
 using texttest::ShowWalkRecord;
-using texttest::ShownText;
 using texttest::Style;
 using texttest::touch;
 using texttest::WalkedText;
@@ -40,8 +40,10 @@ TEST_F(TextScreen, StaircaseLabelsStayClearOfTheStairs) {
         int x, y;
         const char* text;
     };
-    const Label labels[] = {{110, 28, "Calculus"}, {94, 38, "Trigonometry"},
-                            {110, 48, "Geometry"}, {116, 58, "Algebra"},
+    const Label labels[] = {{110, 28, "Calculus"},
+                            {94, 38, "Trigonometry"},
+                            {110, 48, "Geometry"},
+                            {116, 58, "Algebra"},
                             {72, 67, "General Mathematics"}};
     clearDevice();
     setColor(15);
@@ -119,9 +121,9 @@ TEST_F(TextScreen, TheEraseObserverHearsEachRectanglePaintedOverWhole) {
 
 TEST_F(ShowWalk, TheWalkGoesThroughTheWholeShowAndTheDialog) {
     ASSERT_FALSE(record->texts.empty());
-    const bool dialogShown =
-        std::any_of(record->texts.begin(), record->texts.end(),
-                    [](const ShownText& t) { return t.text == "If you REALLY want to exit early,"; });
+    const bool dialogShown = std::any_of(
+        record->texts.begin(), record->texts.end(),
+        [](const ShownText& t) { return t.text == "If you REALLY want to exit early,"; });
     EXPECT_TRUE(dialogShown);
 }
 

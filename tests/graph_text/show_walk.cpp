@@ -14,7 +14,9 @@ using namespace graph;
 
 namespace {
 
-bool contains(const Rect& r, int x, int y) { return x >= r.x1 && x <= r.x2 && y >= r.y1 && y <= r.y2; }
+bool contains(const Rect& r, int x, int y) {
+    return x >= r.x1 && x <= r.x2 && y >= r.y1 && y <= r.y2;
+}
 
 bool intersects(const Rect& r, const Pixels& p) {
     return p.left() <= r.x2 && p.right() >= r.x1 && p.top() <= r.y2 && p.bottom() >= r.y1;
@@ -35,8 +37,8 @@ ShowWalkRecord walkTheShow() {
         host->keyAt(0, code);
     for (int i = 0; i < 40; ++i) host->keyAt(0);
     host->onTextDrawn = [&](int x, int y, std::string_view text) {
-        record.texts.push_back({getTextSettings(), detail::kit().userSize, x, y,
-                                std::string(text), record.erases.size()});
+        record.texts.push_back({getTextSettings(), detail::kit().userSize, x, y, std::string(text),
+                                record.erases.size()});
     };
     host->onCloseGraphics = [&] { record.erased(0, 0, getMaxX(), getMaxY()); };
     platform::startMachine(std::move(host), {});
@@ -68,8 +70,8 @@ std::string describe(const ShownText& t) {
 }
 
 std::string describe(const Rect& r) {
-    return "(" + std::to_string(r.x1) + "," + std::to_string(r.y1) + ")-(" +
-           std::to_string(r.x2) + "," + std::to_string(r.y2) + ")";
+    return "(" + std::to_string(r.x1) + "," + std::to_string(r.y1) + ")-(" + std::to_string(r.x2) +
+           "," + std::to_string(r.y2) + ")";
 }
 
 std::vector<WalkedText> ShowWalk::texts() {

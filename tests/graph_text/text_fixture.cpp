@@ -7,14 +7,14 @@ namespace texttest {
 int Pixels::left() const { return lit.begin()->first; }
 int Pixels::right() const { return lit.rbegin()->first; }
 int Pixels::top() const {
-    return std::min_element(lit.begin(), lit.end(), [](auto a, auto b) {
-               return a.second < b.second;
-           })->second;
+    return std::min_element(lit.begin(), lit.end(),
+                            [](auto a, auto b) { return a.second < b.second; })
+        ->second;
 }
 int Pixels::bottom() const {
-    return std::max_element(lit.begin(), lit.end(), [](auto a, auto b) {
-               return a.second < b.second;
-           })->second;
+    return std::max_element(lit.begin(), lit.end(),
+                            [](auto a, auto b) { return a.second < b.second; })
+        ->second;
 }
 std::set<int> Pixels::columns() const {
     std::set<int> c;
@@ -60,8 +60,8 @@ bool touch(const Pixels& a, const Pixels& b) {
 
 void TextScreen::SetUp() {
     KitScreen::SetUp();
-    for (auto image : {graph::linked::triplexFont(), graph::linked::smallFont(),
-                       graph::linked::sansSerifFont()})
+    for (auto image :
+         {graph::linked::triplexFont(), graph::linked::smallFont(), graph::linked::sansSerifFont()})
         ASSERT_GT(graph::registerBgiFont(image), 0);
     graph::graphResult();
 }

@@ -11,8 +11,8 @@ namespace {
 
 using namespace graph;
 using texttest::Pixels;
-using texttest::TextScreen;
 using texttest::pixelsOf;
+using texttest::TextScreen;
 using texttest::useStyle;
 
 std::vector<std::uint8_t> copyOf(std::span<const std::uint8_t> image) {
@@ -112,8 +112,8 @@ TEST_F(TextScreen, FontsThatAreNotThereFallBackToTheBitmapFont) {
         int font;
         int error;
     };
-    const Case cases[] = {{4, grFontNotFound}, {10, grFontNotFound},
-                          {11, grInvalidFontNum}, {-1, grInvalidFontNum}};
+    const Case cases[] = {
+        {4, grFontNotFound}, {10, grFontNotFound}, {11, grInvalidFontNum}, {-1, grInvalidFontNum}};
     for (auto c : cases) {
         SCOPED_TRACE(c.font);
         setTextStyle(c.font, horizDir, 0);
@@ -331,7 +331,9 @@ TEST_F(TextScreen, EveryStrokedFontHasTheInvertedQuestionMark) {
 
 TEST_F(TextScreen, CodesWithoutAGlyphDrawNothingAndTakeNoRoom) {
     useStyle(smallFont, 4);
-    EXPECT_EQ(textWidth("a\x01\x80" "b"), textWidth("ab"));
+    EXPECT_EQ(textWidth("a\x01\x80"
+                        "b"),
+              textWidth("ab"));
     EXPECT_EQ(drawn(10, 10, "\x01\x80\xff").lit.size(), 0u);
 }
 
@@ -378,7 +380,8 @@ TEST(SmallestHeight, GlyphsKeepItStandingOnTheirBaseline) {
         const auto& scaled = detail::scaleFont(sizes, *font, scale);
         std::vector<int> ys;
         for (const auto v : font->strokes('I'))
-            if (v.x != graph::fontformat::penUp) ys.push_back(100 + int(scaled.y[std::size_t(v.y + 128)]));
+            if (v.x != graph::fontformat::penUp)
+                ys.push_back(100 + int(scaled.y[std::size_t(v.y + 128)]));
         return ys;
     };
     struct Case {
@@ -397,7 +400,8 @@ TEST(SmallestHeight, GlyphsKeepItStandingOnTheirBaseline) {
         {16, {1, 1, 0, 1}, {100, 100, 100, 100}},  // no height at all
     };
     for (const auto& c : cases) {
-        SCOPED_TRACE(testing::Message() << c.smallest << " " << c.scale.multY << "/" << c.scale.divY);
+        SCOPED_TRACE(testing::Message()
+                     << c.smallest << " " << c.scale.multY << "/" << c.scale.divY);
         EXPECT_EQ(rowsAt(c.smallest, c.scale), c.rows);
     }
 }
@@ -429,7 +433,8 @@ TEST_F(TextScreen, AFontOfTwoDesignsDrawsEachSizeInItsDesign) {
 
     auto shortPair = fontbuild::pairedFontData(8, small, large);
     shortPair[2] = 0xFF, shortPair[3] = 0xFF;  // the first part's length past the end
-    const auto nested = fontbuild::pairedFontData(8, small, fontbuild::pairedFontData(8, small, large));
+    const auto nested =
+        fontbuild::pairedFontData(8, small, fontbuild::pairedFontData(8, small, large));
     auto badPart = fontbuild::pairedFontData(8, small, large);
     badPart[graph::fontformat::pairHeaderSize] = 99;  // the first part's version
     for (const auto& bad : {shortPair, nested, badPart}) {

@@ -14,8 +14,8 @@ struct Headless : ::testing::Test {
 // One step of a program: `d` delay, `r` read a code, `p` key-pressed test; with what it sees.
 struct Step {
     char op;
-    int arg;         // the delay's ms, or the code a read returns (-1: not checked)
-    bool pressed;    // for `p`
+    int arg;              // the delay's ms, or the code a read returns (-1: not checked)
+    bool pressed;         // for `p`
     platform::Millis at;  // program time after the step
 };
 
@@ -46,11 +46,18 @@ TEST_F(Headless, KeysArriveTheirTimeAfterThePreviousKeyWasRead) {
     // the time counts from the read, not from the arrival
     run("+100 a +50 b", {{'d', 300, false, 300}, {'r', 'a', false, 300}, {'r', 'b', false, 350}});
     // a delay delivers the keys that arrive by its end, and no others
-    run("+100 a", {{'d', 99, false, 99}, {'p', 0, false, 99}, {'d', 1, false, 100},
-                   {'p', 0, true, 100}, {'r', 'a', false, 100}});
+    run("+100 a", {{'d', 99, false, 99},
+                   {'p', 0, false, 99},
+                   {'d', 1, false, 100},
+                   {'p', 0, true, 100},
+                   {'r', 'a', false, 100}});
     // the next key comes only once the previous one was read, whatever time passes
-    run("a +10 b", {{'d', 500, false, 500}, {'r', 'a', false, 500}, {'p', 0, false, 500},
-                    {'d', 10, false, 510}, {'p', 0, true, 510}, {'r', 'b', false, 510}});
+    run("a +10 b", {{'d', 500, false, 500},
+                    {'r', 'a', false, 500},
+                    {'p', 0, false, 500},
+                    {'d', 10, false, 510},
+                    {'p', 0, true, 510},
+                    {'r', 'b', false, 510}});
     // an extended key is one key: its second code is there with the first
     run("alt-q +20 y", {{'r', 0, false, 0}, {'r', 16, false, 0}, {'r', 'y', false, 20}});
 }
@@ -98,7 +105,8 @@ TEST_F(Headless, WaitingForAKeyWhenTheScriptIsUsedUpEndsWithCode3) {
         }
         const std::string err = ::testing::internal::GetCapturedStderr();
         EXPECT_EQ(code, 3);
-        EXPECT_NE(err.find("waits for a key and the key script is used up"), std::string::npos) << err;
+        EXPECT_NE(err.find("waits for a key and the key script is used up"), std::string::npos)
+            << err;
     }
 }
 

@@ -19,7 +19,8 @@ protected:
     // Puts `count` of the series' files on A:, file i of `sizes[i]` bytes.
     void seriesOnA(const std::vector<std::size_t>& sizes) {
         for (std::size_t i = 0; i < sizes.size(); ++i)
-            writeBytes(driveA / std::string(install::installFiles[i]), patternBytes(sizes[i], unsigned(i)));
+            writeBytes(driveA / std::string(install::installFiles[i]),
+                       patternBytes(sizes[i], unsigned(i)));
     }
     static void copyWindow() {
         install::fillBackground(platform::textmode::c80);
@@ -42,9 +43,9 @@ protected:
 };
 
 TEST_F(Copy, EighteenFilesByteForByte) {
-    const std::vector<std::size_t> sizes = {0,    1,     2047, 2048,  2049,    (1 << 20) + 7,
-                                            4096, 10,    100,  65535, 65536,   65537,
-                                            2,    3,     4,    5,     6,       123456};
+    const std::vector<std::size_t> sizes = {0,    1,  2047, 2048,  2049,  (1 << 20) + 7,
+                                            4096, 10, 100,  65535, 65536, 65537,
+                                            2,    3,  4,    5,     6,     123456};
     seriesOnA(sizes);
     fs::create_directories(driveC / "LUMENTA");
     writeBytes(driveC / "LUMENTA" / "TERMS.DOC", std::string(50000, 'x'));  // replaced unasked
@@ -56,7 +57,8 @@ TEST_F(Copy, EighteenFilesByteForByte) {
         EXPECT_EQ(fs::file_size(driveC / "LUMENTA" / name), sizes[i]) << name;
     }
     // The installed programs can be run.
-    EXPECT_NE(fs::status(driveC / "LUMENTA" / "TALVEN.EXE").permissions() & fs::perms::owner_exec, fs::perms::none);
+    EXPECT_NE(fs::status(driveC / "LUMENTA" / "TALVEN.EXE").permissions() & fs::perms::owner_exec,
+              fs::perms::none);
 
     // The copy lines scrolled in the eight rows; the prompt stands under the last one.
     ASSERT_EQ(screens.atKeys.size(), 2u);
@@ -68,7 +70,8 @@ TEST_F(Copy, EighteenFilesByteForByte) {
         EXPECT_EQ(lines.attrAt(14, row - 1), 0x03);
     }
     EXPECT_EQ(textIn(lines, 15, 15, 31), "              Press any key... ");
-    EXPECT_EQ(textIn(screens.atKeys[1], 8, 15, 49), " LUMENTA (series) should now be installed on your");
+    EXPECT_EQ(textIn(screens.atKeys[1], 8, 15, 49),
+              " LUMENTA (series) should now be installed on your");
 }
 
 TEST_F(Copy, PanelAndSuccessSummary) {
@@ -128,12 +131,14 @@ TEST_F(Copy, EveryFileIsTriedAndTheFailureSummary) {
 TEST_F(Copy, CancelAtTheSummaries) {
     for (bool fails : {false, true}) {
         SCOPED_TRACE(fails ? "failure" : "success");
-        expectCancelChangesNothing([&] {
-            startMachine({{'A', driveA}, {'C', driveC}});
-            fs::remove_all(driveC / "LUMENTA");
-            fs::create_directories(driveC / "LUMENTA");
-            seriesOnA(std::vector<std::size_t>(fails ? 17 : 18, 3000));
-        }, [&] { install::copyAllFiles("A:\\", "C:\\LUMENTA"); }, "alt-q y alt-q y");
+        expectCancelChangesNothing(
+            [&] {
+                startMachine({{'A', driveA}, {'C', driveC}});
+                fs::remove_all(driveC / "LUMENTA");
+                fs::create_directories(driveC / "LUMENTA");
+                seriesOnA(std::vector<std::size_t>(fails ? 17 : 18, 3000));
+            },
+            [&] { install::copyAllFiles("A:\\", "C:\\LUMENTA"); }, "alt-q y alt-q y");
     }
     seriesOnA(std::vector<std::size_t>(18, 1));
     keys("x alt-q n");
@@ -151,26 +156,52 @@ TEST_F(Copy, ErrorsFromRealSituations) {
     };
     const fs::path ownFolder = temp.path() / "a";
     const std::vector<Case> cases = {
-        {"file not found", [] {}, "A:\\MISSING.DOC", "C:\\MISSING.DOC",
+        {"file not found",
+         [] {},
+         "A:\\MISSING.DOC",
+         "C:\\MISSING.DOC",
          {" File A:\\MISSING.DOC not found!"}},
-        {"source path not found", [] {}, "A:\\NOPE\\OUTLINE.DOC", "C:\\OUTLINE.DOC",
+        {"source path not found",
+         [] {},
+         "A:\\NOPE\\OUTLINE.DOC",
+         "C:\\OUTLINE.DOC",
          {" Path A:\\NOPE\\OUTLINE.DOC not found!"}},
-        {"destination path not found", [] {}, "A:\\OUTLINE.DOC", "C:\\NOPE\\OUTLINE.DOC",
+        {"destination path not found",
+         [] {},
+         "A:\\OUTLINE.DOC",
+         "C:\\NOPE\\OUTLINE.DOC",
          {" Path C:\\NOPE\\OUTLINE.DOC not found!"}},
-        {"destination directory is a file", [&] { writeBytes(driveC / "LUMENTA", "file"); },
-         "A:\\OUTLINE.DOC", "C:\\LUMENTA\\OUTLINE.DOC", {" Path C:\\LUMENTA\\OUTLINE.DOC not found!"}},
-        {"destination is a directory", [&] { fs::create_directories(driveC / "OUTLINE.DOC"); },
-         "A:\\OUTLINE.DOC", "C:\\OUTLINE.DOC", {" Access to file C:\\OUTLINE.DOC denied!"}},
-        {"onto itself", [] {}, "A:\\OUTLINE.DOC", "A:\\OUTLINE.DOC",
+        {"destination directory is a file",
+         [&] { writeBytes(driveC / "LUMENTA", "file"); },
+         "A:\\OUTLINE.DOC",
+         "C:\\LUMENTA\\OUTLINE.DOC",
+         {" Path C:\\LUMENTA\\OUTLINE.DOC not found!"}},
+        {"destination is a directory",
+         [&] { fs::create_directories(driveC / "OUTLINE.DOC"); },
+         "A:\\OUTLINE.DOC",
+         "C:\\OUTLINE.DOC",
+         {" Access to file C:\\OUTLINE.DOC denied!"}},
+        {"onto itself",
+         [] {},
+         "A:\\OUTLINE.DOC",
+         "A:\\OUTLINE.DOC",
          {" Access to file A:\\OUTLINE.DOC denied!"}},
-        {"onto itself through another drive", [&] {
+        {"onto itself through another drive",
+         [&] {
              startMachine({{'A', driveA}, {'B', ownFolder}, {'C', driveC}});
              copyWindow();
-         }, "A:\\OUTLINE.DOC", "B:\\outline.doc", {" Access to file B:\\outline.doc denied!"}},
-        {"destination drive not ready", [&] {
+         },
+         "A:\\OUTLINE.DOC",
+         "B:\\outline.doc",
+         {" Access to file B:\\outline.doc denied!"}},
+        {"destination drive not ready",
+         [&] {
              startMachine({{'A', driveA}, {'C', driveC}, {'D', temp.path() / "no disk"}});
              copyWindow();
-         }, "A:\\OUTLINE.DOC", "D:\\OUTLINE.DOC", {" Undefined error!"}},
+         },
+         "A:\\OUTLINE.DOC",
+         "D:\\OUTLINE.DOC",
+         {" Undefined error!"}},
     };
     for (const Case& c : cases) {
         SCOPED_TRACE(c.what);
@@ -205,7 +236,8 @@ TEST_F(Copy, AReadOnlySourceInstalls) {
 TEST_F(Copy, AReinstallOntoADiskThatFillsUpKeepsTheOldFile) {
     const fs::path small = temp.path() / "small";
     fs::create_directories(small);
-    const std::string oldProgram = patternBytes(300 * 1024, 7), newProgram = patternBytes(900 * 1024, 8);
+    const std::string oldProgram = patternBytes(300 * 1024, 7),
+                      newProgram = patternBytes(900 * 1024, 8);
     writeBytes(driveA / "TALVEN.EXE", newProgram);
     auto answer = inOwnMounts([&]() -> std::string {
         if (!mountTmpfs(small, 1 << 20)) return "no tmpfs";
@@ -217,11 +249,14 @@ TEST_F(Copy, AReinstallOntoADiskThatFillsUpKeepsTheOldFile) {
         for (const std::string& line : writtenLines()) out += line + "|";
         std::size_t entries = 0;
         for ([[maybe_unused]] const auto& e : fs::directory_iterator(small)) ++entries;
-        return out + (copied ? "copied" : "failed") + (readBytes(small / "TALVEN.EXE") == oldProgram ? " old" : " lost") +
-               " entries " + std::to_string(entries);
+        return out + (copied ? "copied" : "failed") +
+               (readBytes(small / "TALVEN.EXE") == oldProgram ? " old" : " lost") + " entries " +
+               std::to_string(entries);
     });
-    if (!answer || *answer == "no tmpfs") GTEST_SKIP() << "needs a mount namespace and tmpfs (root) for a small disk";
-    EXPECT_EQ(*answer, " Copying A:\\TALVEN.EXE to C:\\TALVEN.EXE| Disk Full!||failed old entries 1");
+    if (!answer || *answer == "no tmpfs")
+        GTEST_SKIP() << "needs a mount namespace and tmpfs (root) for a small disk";
+    EXPECT_EQ(*answer,
+              " Copying A:\\TALVEN.EXE to C:\\TALVEN.EXE| Disk Full!||failed old entries 1");
 }
 
 TEST_F(Copy, TooManyOpenFiles) {
@@ -244,10 +279,12 @@ TEST_F(Copy, TooManyOpenFiles) {
 // Small and read-only filesystems of our own: a full disk, a write-protected one, and the
 // series read from read-only media.
 TEST_F(Copy, FullAndWriteProtectedDisks) {
-    const fs::path small = temp.path() / "small", locked = temp.path() / "locked", media = temp.path() / "media";
+    const fs::path small = temp.path() / "small", locked = temp.path() / "locked",
+                   media = temp.path() / "media";
     for (const auto& p : {small, locked, media}) fs::create_directories(p);
     auto answer = inOwnMounts([&]() -> std::string {
-        if (!mountTmpfs(small, 64 * 1024) || !mountTmpfs(locked, 64 * 1024) || !mountTmpfs(media, 1 << 20))
+        if (!mountTmpfs(small, 64 * 1024) || !mountTmpfs(locked, 64 * 1024) ||
+            !mountTmpfs(media, 1 << 20))
             return "no tmpfs";
         writeBytes(media / "OUTLINE.DOC", patternBytes(5000, 1));
         writeBytes(media / "CHANGES.DOC", patternBytes(200000, 2));
@@ -264,7 +301,8 @@ TEST_F(Copy, FullAndWriteProtectedDisks) {
         }
         const bool sameBytes = readBytes(small / "OUTLINE.DOC") == readBytes(media / "OUTLINE.DOC");
         for (const std::string& line : writtenLines()) out += line + "|";
-        return out + (sameBytes ? "same" : "differs") + (freeHandles() == 15 ? " closed" : " leaked");
+        return out + (sameBytes ? "same" : "differs") +
+               (freeHandles() == 15 ? " closed" : " leaked");
     });
     if (!answer) GTEST_SKIP() << "no mount namespace on this machine";
     EXPECT_EQ(*answer,

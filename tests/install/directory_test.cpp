@@ -110,8 +110,8 @@ TEST_F(Directory, MenuAgainMarksTheFirstItem) {
 }
 
 TEST_F(Directory, CancelInTheMenu) {
-    expectCancelChangesNothing(driveStepDone, [] { install::showDirectoryMenu(); },
-                               "down alt-q y down alt-q y enter");
+    expectCancelChangesNothing(
+        driveStepDone, [] { install::showDirectoryMenu(); }, "down alt-q y down alt-q y enter");
 }
 
 TEST_F(Directory, ShortenPath) {
@@ -132,7 +132,8 @@ TEST_F(Directory, ShortenPath) {
              Case{"\\\\X", "\\\\X"},
              Case{"ABCDEFGHIJKLMNOPQRSTUVWXYZ12", "ABCDEFGH"},
              Case{"ABCDEFGHIJKLMNOPQRSTUVWXYZ1\\", "ABCDEFGH"},
-             Case{"A\\B\\C\\D\\E\\F\\G\\H\\I\\J\\K\\L\\M\\N", "A\\B\\C\\D\\E\\F\\G\\H\\I\\J\\K\\L\\M\\N"},
+             Case{"A\\B\\C\\D\\E\\F\\G\\H\\I\\J\\K\\L\\M\\N",
+                  "A\\B\\C\\D\\E\\F\\G\\H\\I\\J\\K\\L\\M\\N"},
          }) {
         EXPECT_EQ(install::shortenPath(c.in).view(), c.out) << c.in;
     }
@@ -188,7 +189,8 @@ TEST_F(PathEntry, BackspaceChangesTheColour) {
     prompt();
     keys("a b bs c");
     EXPECT_EQ(run([] { install::enterPath(); }), keysUsedUp);
-    expectCells({{15, 20, "Enter Path to use:  \\", 0x20}, {15, 41, "a", 0x2E}, {15, 42, "c", 0x2B}});
+    expectCells(
+        {{15, 20, "Enter Path to use:  \\", 0x20}, {15, 41, "a", 0x2E}, {15, 42, "c", 0x2B}});
     expectFill(43, 15, 60, 15, ' ', 0x20);
 }
 
@@ -244,9 +246,10 @@ TEST_F(Destination, OwnDirectory) {
     EXPECT_FALSE(o.retry);
     EXPECT_EQ(o.destPath, "C:\\GAMES\\EDUCATIO");
     EXPECT_TRUE(fs::is_directory(driveC / "GAMES" / "EDUCATIO"));
-    EXPECT_EQ(writtenLines(), (Rows{"Enter Path to use:  \\games\\educational",
-                                    "A directory will be installed as", "C:\\GAMES\\EDUCATIO",
-                                    "O.K. (Y/N)?y", "Directory C:\\GAMES\\EDUCATIO installed.", ""}));
+    EXPECT_EQ(writtenLines(),
+              (Rows{"Enter Path to use:  \\games\\educational", "A directory will be installed as",
+                    "C:\\GAMES\\EDUCATIO", "O.K. (Y/N)?y",
+                    "Directory C:\\GAMES\\EDUCATIO installed.", ""}));
     EXPECT_EQ(windowRows(), (Rows{"O.K. (Y/N)?y", "Directory C:\\GAMES\\EDUCATIO installed.", ""}));
     // As typed, the letters stay as they were keyed, in yellow; the prompt is black on green.
     ASSERT_EQ(screens.atKeys.size(), 19u);
@@ -262,12 +265,10 @@ TEST_F(Destination, WaysBackToTheMenu) {
         const char* script;
     };
     for (const Case& c : {
-             Case{1, "a b esc"},          // Esc while typing
-             Case{1, "x enter n"},        // N at the question
-             Case{1, "x enter esc"},      // Esc at the question
-             Case{2, "N"},
-             Case{3, "esc"},
-             Case{4, "y"},                // quit, and go on in the cancel dialog
+             Case{1, "a b esc"},                          // Esc while typing
+             Case{1, "x enter n"},                        // N at the question
+             Case{1, "x enter esc"},                      // Esc at the question
+             Case{2, "N"}, Case{3, "esc"}, Case{4, "y"},  // quit, and go on in the cancel dialog
          }) {
         SCOPED_TRACE(c.script);
         Outcome o = prepare(c.choice, c.script);
@@ -278,9 +279,7 @@ TEST_F(Destination, WaysBackToTheMenu) {
     }
 }
 
-TEST_F(Destination, QuitEndsTheProgram) {
-    EXPECT_EQ(prepare(4, "n").exit, 0);
-}
+TEST_F(Destination, QuitEndsTheProgram) { EXPECT_EQ(prepare(4, "n").exit, 0); }
 
 TEST_F(Destination, DefaultDirectoryMadeOrFound) {
     Outcome o = prepare(2, "y");
@@ -323,7 +322,8 @@ TEST_F(Destination, CannotMakeSeveralLevels) {
     ASSERT_EQ(screens.atDelays.size(), 1u);
     EXPECT_EQ(host->clock().now(), 2000);
     EXPECT_EQ(textIn(screens.atDelays[0], 15, 20, 12), "O.K. (Y/N)?y");
-    EXPECT_EQ(textIn(screens.atDelays[0], 16, 20, 40), "Cannot make directory as C:\\NEW1\\NEW2...");
+    EXPECT_EQ(textIn(screens.atDelays[0], 16, 20, 40),
+              "Cannot make directory as C:\\NEW1\\NEW2...");
     expectCells({{15, 20, "Enter Path to use:  \\", 0x03}});
     expectFill(20, 16, 60, 17, ' ', 0x00);
     EXPECT_FALSE(fs::exists(driveC / "NEW1"));

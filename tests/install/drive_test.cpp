@@ -31,7 +31,8 @@ TEST_F(Drive, ListsTheDrivesAndAsks) {
         std::uint8_t count;
         std::string list;
     };
-    for (const Case& c : {Case{0, "Drive options found:  "}, Case{3, "Drive options found:  [A] [B] [C] "}}) {
+    for (const Case& c :
+         {Case{0, "Drive options found:  "}, Case{3, "Drive options found:  [A] [B] [C] "}}) {
         sourceStepDone();
         char drive = '?';
         EXPECT_EQ(choose(c.count, drive), keysUsedUp);
@@ -141,8 +142,8 @@ TEST_F(Drive, OtherKeysAreIgnored) {
 }
 
 TEST_F(Drive, CancelAtBothPrompts) {
-    expectCancelChangesNothing(sourceStepDone, [] { install::chooseDestinationDrive(3); },
-                               "alt-q y c alt-q y y");
+    expectCancelChangesNothing(
+        sourceStepDone, [] { install::chooseDestinationDrive(3); }, "alt-q y c alt-q y y");
 
     sourceStepDone();
     keys("c alt-q n");

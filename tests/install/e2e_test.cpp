@@ -57,7 +57,8 @@ struct Snapshot {
                 const unsigned char c = static_cast<unsigned char>(line[i]);
                 const int length = c < 0x80 ? 1 : c < 0xE0 ? 2 : c < 0xF0 ? 3 : 4;
                 char32_t cp = length == 1 ? c : c & (0x3F >> (length - 1));
-                for (int k = 1; k < length && i + k < line.size(); ++k) cp = (cp << 6) | (line[i + k] & 0x3F);
+                for (int k = 1; k < length && i + k < line.size(); ++k)
+                    cp = (cp << 6) | (line[i + k] & 0x3F);
                 row += static_cast<char>(platform::cp437::fromUnicode(cp));
                 i += std::size_t(length);
             }
@@ -69,7 +70,8 @@ struct Snapshot {
         return rows.at(std::size_t(row - 1)).substr(std::size_t(column - 1), std::size_t(length));
     }
     int attr(int row, int column) const {
-        return std::stoi(attrs.at(std::size_t(row - 1)).substr(std::size_t(column - 1) * 2, 2), nullptr, 16);
+        return std::stoi(attrs.at(std::size_t(row - 1)).substr(std::size_t(column - 1) * 2, 2),
+                         nullptr, 16);
     }
 };
 
@@ -85,12 +87,16 @@ protected:
         env.insert(env.begin(), {{"LUMENTA_HOST", "headless"},
                                  {"LUMENTA_KEYS", keys},
                                  {"LUMENTA_SNAPSHOTS", snapshots.string()}});
-        if (std::none_of(env.begin(), env.end(), [](auto& e) { return e.first == "LUMENTA_DRIVES"; }))
-            env.push_back({"LUMENTA_DRIVES", "A=" + program.parent_path().string() + ";C=" + home.string()});
+        if (std::none_of(env.begin(), env.end(),
+                         [](auto& e) { return e.first == "LUMENTA_DRIVES"; }))
+            env.push_back(
+                {"LUMENTA_DRIVES", "A=" + program.parent_path().string() + ";C=" + home.string()});
         prefix.push_back(program.string());
         return runProcess(prefix, env);
     }
-    Snapshot snapshot(const std::string& name) const { return Snapshot(snapshots / (name + ".txt")); }
+    Snapshot snapshot(const std::string& name) const {
+        return Snapshot(snapshots / (name + ".txt"));
+    }
 };
 
 TEST_F(Installed, WholeInstallationFromTheDisk) {
@@ -100,15 +106,16 @@ TEST_F(Installed, WholeInstallationFromTheDisk) {
     EXPECT_EQ(install(disk / "INSTALL", "x x enter c y h y x x"), 0);
 
     const fs::path installed = home / "LUMENTA";
-    for (const char* file : {"OUTLINE.DOC", "CHANGES.DOC", "MAILIN.FRM", "CONTENTS.LST", "CATALOG.DOC",
-                             "FIRST.DOC", "SIGNUP.DOC", "SHARING.DOC", "SITEUSE.DOC", "BOARDS.DOC",
-                             "DEALERS.DOC", "TERMS.DOC", "TALVEN.EXE"}) {
+    for (const char* file : {"OUTLINE.DOC", "CHANGES.DOC", "MAILIN.FRM", "CONTENTS.LST",
+                             "CATALOG.DOC", "FIRST.DOC", "SIGNUP.DOC", "SHARING.DOC", "SITEUSE.DOC",
+                             "BOARDS.DOC", "DEALERS.DOC", "TERMS.DOC", "TALVEN.EXE"}) {
         EXPECT_TRUE(fs::exists(installed / file)) << file;
         if (fs::exists(disk / file)) {
             EXPECT_EQ(readBytes(installed / file), readBytes(disk / file)) << file;
         }
     }
-    for (const char* sibling : {"FIRST.EXE", "KESTRI.EXE", "MIRODA.EXE", "PELSKA.EXE", "ORVANE.EXE"})
+    for (const char* sibling :
+         {"FIRST.EXE", "KESTRI.EXE", "MIRODA.EXE", "PELSKA.EXE", "ORVANE.EXE"})
         EXPECT_FALSE(fs::exists(installed / sibling)) << sibling;
 
     // The copy lines as they stood under the first prompt: the last seven of eighteen.
@@ -122,9 +129,12 @@ TEST_F(Installed, WholeInstallationFromTheDisk) {
         " Copying A:\\TALVEN.EXE to C:\\LUMENTA\\TALVEN.EXE",
         " File A:\\ORVANE.EXE not found!",
     };
-    for (int i = 0; i < 7; ++i) EXPECT_EQ(lines.text(8 + i, 15, int(lastSeven[std::size_t(i)].size())), lastSeven[std::size_t(i)]);
+    for (int i = 0; i < 7; ++i)
+        EXPECT_EQ(lines.text(8 + i, 15, int(lastSeven[std::size_t(i)].size())),
+                  lastSeven[std::size_t(i)]);
     EXPECT_EQ(lines.text(15, 15, 28), "            Press any key...");
-    EXPECT_EQ(snapshot("0009").text(8, 15, 51), " Because errors were found, LUMENTA (series) may be");
+    EXPECT_EQ(snapshot("0009").text(8, 15, 51),
+              " Because errors were found, LUMENTA (series) may be");
 
     // At the end the user's own screen is back: here the blank page the console started with.
     const Snapshot last = snapshot("final");
@@ -149,7 +159,8 @@ TEST_F(Installed, AFileSizeLimitIsAFullDisk) {
     const fs::path installed = home / "LUMENTA";
     fs::create_directories(installed);
     writeBytes(installed / "TALVEN.EXE", "the old edition");
-    EXPECT_EQ(install(disk / "INSTALL", "x x enter c y h y x x", {}, {"sh", "-c", "ulimit -f 2048 && exec \"$0\""}),
+    EXPECT_EQ(install(disk / "INSTALL", "x x enter c y h y x x", {},
+                      {"sh", "-c", "ulimit -f 2048 && exec \"$0\""}),
               0);
     EXPECT_EQ(readBytes(installed / "TALVEN.EXE"), "the old edition");
     const Snapshot lines = snapshot("0008");
@@ -181,7 +192,8 @@ TEST_F(Installed, SourceProposalIsTheProgramsOwnFolder) {
         if (ec) fs::copy_file(disk / "INSTALL", folder / "INSTALL");
         EXPECT_EQ(install(folder / "INSTALL", c.keys,
                           {{"LUMENTA_DOS_VERSION", c.dos},
-                           {"LUMENTA_DRIVES", "A=" + (temp.path() / "floppy").string() + ";C=" + home.string()}}),
+                           {"LUMENTA_DRIVES",
+                            "A=" + (temp.path() / "floppy").string() + ";C=" + home.string()}}),
                   3);
         const Snapshot s = snapshot("final");
         EXPECT_EQ(s.text(8, 14, 29), "Source drive is:  " + std::string(c.proposal) +

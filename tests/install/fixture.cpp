@@ -53,8 +53,7 @@ void InstallerTest::SetUp() {
 
 void InstallerTest::TearDown() { platform::setHost(nullptr); }
 
-void InstallerTest::startMachine(std::vector<dos::DriveSetup> drives, int dosMajor,
-                                 int dosMinor) {
+void InstallerTest::startMachine(std::vector<dos::DriveSetup> drives, int dosMajor, int dosMinor) {
     platform::Settings s;
     s.drives = std::move(drives);
     s.dosMajor = dosMajor;
@@ -136,7 +135,8 @@ void InstallerTest::expectCancelChangesNothing(const std::function<void()>& setu
             kept.push_back(readsWithCancel[i]);
             continue;
         }
-        EXPECT_EQ(textIn(readsWithCancel[i], 10, 20, 43), "LUMENTA (series) is not properly installed.")
+        EXPECT_EQ(textIn(readsWithCancel[i], 10, 20, 43),
+                  "LUMENTA (series) is not properly installed.")
             << "no cancel dialog at key " << i;
     }
     ASSERT_EQ(kept.size(), readsWithF1.size());
@@ -165,7 +165,8 @@ std::uint8_t InstallerTest::attrAt(int row, int column) {
 void InstallerTest::expectCells(const std::vector<Cell>& cells) {
     for (const Cell& c : cells) {
         const int length = static_cast<int>(c.text.size());
-        EXPECT_EQ(text(c.row, c.column, length), c.text) << "row " << c.row << ", column " << c.column;
+        EXPECT_EQ(text(c.row, c.column, length), c.text)
+            << "row " << c.row << ", column " << c.column;
         for (int i = 0; i < length; ++i) {
             if (attrAt(c.row, c.column + i) != c.attr) {
                 ADD_FAILURE() << "row " << c.row << ", column " << c.column + i << ": attribute "
@@ -211,7 +212,8 @@ std::vector<std::string> InstallerTest::windowRows() {
 std::vector<std::string> InstallerTest::writtenLines() const {
     std::vector<std::string> lines;
     std::string_view rest = host->output;
-    for (std::size_t end; (end = rest.find("\r\n")) != std::string_view::npos; rest.remove_prefix(end + 2))
+    for (std::size_t end; (end = rest.find("\r\n")) != std::string_view::npos;
+         rest.remove_prefix(end + 2))
         lines.emplace_back(rest.substr(0, end));
     lines.emplace_back(rest);
     return lines;
@@ -236,9 +238,10 @@ std::string screenDifference(const platform::TextScreen& a, const platform::Text
         return "cursor " + pair(a.cursorX, a.cursorY) + " / " + pair(b.cursorX, b.cursorY);
     if (a.winLeft != b.winLeft || a.winTop != b.winTop || a.winRight != b.winRight ||
         a.winBottom != b.winBottom)
-        return "window " + pair(a.winLeft, a.winTop) + "-" + pair(a.winRight, a.winBottom) +
-               " / " + pair(b.winLeft, b.winTop) + "-" + pair(b.winRight, b.winBottom);
-    if (a.attr != b.attr) return "attribute " + std::to_string(a.attr) + " / " + std::to_string(b.attr);
+        return "window " + pair(a.winLeft, a.winTop) + "-" + pair(a.winRight, a.winBottom) + " / " +
+               pair(b.winLeft, b.winTop) + "-" + pair(b.winRight, b.winBottom);
+    if (a.attr != b.attr)
+        return "attribute " + std::to_string(a.attr) + " / " + std::to_string(b.attr);
     const std::size_t shown = std::max<std::size_t>(4000, std::size_t(a.columns * a.rows * 2));
     for (std::size_t i = 0; i < shown; ++i)
         if (a.page[i] != b.page[i])
@@ -297,7 +300,8 @@ std::optional<std::string> inOwnMounts(const std::function<std::string()>& body)
     ::close(channel[1]);
     std::string answer;
     char buffer[4096];
-    for (ssize_t n; (n = ::read(channel[0], buffer, sizeof buffer)) > 0;) answer.append(buffer, static_cast<std::size_t>(n));
+    for (ssize_t n; (n = ::read(channel[0], buffer, sizeof buffer)) > 0;)
+        answer.append(buffer, static_cast<std::size_t>(n));
     ::close(channel[0]);
     int status = 0;
     ::waitpid(child, &status, 0);

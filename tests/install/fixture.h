@@ -64,8 +64,7 @@ protected:
     void TearDown() override;
 
     // Starts the stand-in PC again: a drive table, a DOS version, a text mode and a page.
-    void startMachine(std::vector<dos::DriveSetup> drives, int dosMajor = 5,
-                      int dosMinor = 0);
+    void startMachine(std::vector<dos::DriveSetup> drives, int dosMajor = 5, int dosMinor = 0);
     void startConsole(int mode, const platform::TextScreen* initial = nullptr);
 
     // Pushes the keys of a key script (the syntax of LUMENTA_KEYS, timings ignored).
@@ -97,8 +96,8 @@ protected:
     static std::vector<std::string> windowRows();
     // The lines written so far ("\r\n" ends a line), the last one unended.
     std::vector<std::string> writtenLines() const;
-    static void expectConsole(int cursorX, int cursorY, int left, int top, int right,
-                              int bottom, std::uint8_t attr);
+    static void expectConsole(int cursorX, int cursorY, int left, int top, int right, int bottom,
+                              std::uint8_t attr);
 };
 
 // `length` characters of a screen's row `row` from `column` (screen cells from 1).

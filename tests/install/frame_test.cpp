@@ -56,7 +56,8 @@ TEST_F(Frame, BackgroundInMonochromeKeepsTheModeAndTheCursor) {
 // Alt-Q and N at the welcome screen, in each mode the user may have started in, with the
 // cursor on the last row: the user's mode, attribute, drive, screen and cursor come back.
 TEST_F(Frame, CancelRestoresTheUsersConsoleInEveryTextMode) {
-    for (int mode : {textmode::c80, textmode::mono, textmode::c40, textmode::c80 | textmode::tall}) {
+    for (int mode :
+         {textmode::c80, textmode::mono, textmode::c40, textmode::c80 | textmode::tall}) {
         SCOPED_TRACE(mode);
         startMachine({{'A', driveA}, {'C', driveC}});
         const platform::TextScreen user = userScreen(mode);
@@ -98,8 +99,12 @@ TEST_F(Frame, CancelDialogCellForCell) {
     expectCells({
         {8, 18, top, 0x75},
         {12, 18, bottom, 0x75},
-        {9, 18, "\xB3 ", 0x75}, {10, 18, "\xB3 ", 0x75}, {11, 18, "\xB3 ", 0x75},
-        {9, 61, "  \xB3", 0x75}, {10, 63, "\xB3", 0x75}, {11, 61, "  \xB3", 0x75},
+        {9, 18, "\xB3 ", 0x75},
+        {10, 18, "\xB3 ", 0x75},
+        {11, 18, "\xB3 ", 0x75},
+        {9, 61, "  \xB3", 0x75},
+        {10, 63, "\xB3", 0x75},
+        {11, 61, "  \xB3", 0x75},
         {9, 20, "                WARNING:", 0x75},
         {9, 44, std::string(17, ' '), 0x77},
         {10, 20, "LUMENTA (series) is not properly installed.", 0x75},
@@ -131,12 +136,13 @@ TEST_F(Frame, CancelDialogNEndsWithTheStartScreen) {
         startConsole(textmode::c80, &user);
         keys(std::string("esc alt-q ") + no);
         EXPECT_EQ(run(install::main), 0);
-        EXPECT_EQ(screenDifference(screen(), [&] {
-                      platform::TextScreen s = user;
-                      s.attr = 0x1E;
-                      s.normalAttr = screen().normalAttr;
-                      return s;
-                  }()),
+        EXPECT_EQ(screenDifference(screen(),
+                                   [&] {
+                                       platform::TextScreen s = user;
+                                       s.attr = 0x1E;
+                                       s.normalAttr = screen().normalAttr;
+                                       return s;
+                                   }()),
                   "");
     }
 }
@@ -157,7 +163,9 @@ TEST_F(Frame, CancelAndGoOnAtEachWait) {
          }) {
         SCOPED_TRACE(c.wait);
         expectCancelChangesNothing(
-            [&] { startMachine({{'A', driveA}, {'C', driveC}}, c.dosMajor, c.dosMinor); },
+            [&] {
+                startMachine({{'A', driveA}, {'C', driveC}}, c.dosMajor, c.dosMinor);
+            },
             install::main, c.script);
     }
 }

@@ -36,16 +36,15 @@ TEST_F(Source, EditKeys) {
     };
     const std::string twentyNine = "\"abcdefghijklmnopqrstuvwxyz123\" enter";
     for (const Case& c : {
-             Case{"A:", "enter", "A:"},                         // Enter accepts the proposal
-             Case{"A:\\SERIES", "b : enter", "B:"},             // typing replaces it
+             Case{"A:", "enter", "A:"},              // Enter accepts the proposal
+             Case{"A:\\SERIES", "b : enter", "B:"},  // typing replaces it
              Case{"A:\\SERIES", "\"games\\new\" enter", "GAMES\\NEW"},
-             Case{"A:\\SERIES", "bs enter", "A:\\SERIE"},       // Backspace shortens it
-             Case{"A:", "bs x enter", "X"},                     // still proposed after Backspace
-             Case{"A:", "bs bs bs enter", ""},
-             Case{"A:", "x bs bs y enter", "Y"},
+             Case{"A:\\SERIES", "bs enter", "A:\\SERIE"},  // Backspace shortens it
+             Case{"A:", "bs x enter", "X"},                // still proposed after Backspace
+             Case{"A:", "bs bs bs enter", ""}, Case{"A:", "x bs bs y enter", "Y"},
              Case{"", twentyNine.c_str(), "ABCDEFGHIJKLMNOPQRSTUVWXYZ12"},
              Case{"A:", "tab esc f1 up del enter", "A:"},
-             Case{"A:", "x alt-q y y enter", "XY"},             // Alt-Q, and typing goes on
+             Case{"A:", "x alt-q y y enter", "XY"},  // Alt-Q, and typing goes on
          }) {
         SCOPED_TRACE(c.script);
         introDone();
@@ -84,8 +83,8 @@ TEST_F(Source, TypedLettersEchoAsTyped) {
 }
 
 TEST_F(Source, CancelWhileTyping) {
-    expectCancelChangesNothing(introDone, [] { install::editSourcePath("A:"); },
-                               "g a alt-q y m e bs alt-q y enter");
+    expectCancelChangesNothing(
+        introDone, [] { install::editSourcePath("A:"); }, "g a alt-q y m e bs alt-q y enter");
 }
 
 TEST_F(Source, Locate) {
@@ -93,8 +92,8 @@ TEST_F(Source, Locate) {
         const char* what;
         const char* script;
         const char* sourcePath;
-        std::uint8_t drive;       // current afterwards, 0 = A
-        const char* directory;    // that drive's current directory afterwards
+        std::uint8_t drive;     // current afterwards, 0 = A
+        const char* directory;  // that drive's current directory afterwards
     };
     fs::create_directories(driveA / "SERIES");
     fs::create_directories(driveC / "series");
@@ -148,10 +147,12 @@ TEST_F(Source, PathNotFound) {
 }
 
 TEST_F(Source, CancelAtPathNotFound) {
-    expectCancelChangesNothing([&] {
-        startMachine({{'A', driveA}, {'C', driveC}});
-        introDone();
-    }, [] { install::locateSource(); }, "q : enter alt-q y a : enter");
+    expectCancelChangesNothing(
+        [&] {
+            startMachine({{'A', driveA}, {'C', driveC}});
+            introDone();
+        },
+        [] { install::locateSource(); }, "q : enter alt-q y a : enter");
 }
 
 TEST_F(Source, NoProgramDirectoryBeforeDos3) {

@@ -35,9 +35,11 @@ protected:
         // The pane shows a line of its own, runs the installer, then says how it ended.
         // The default drive table, as a user has it: A: and B: the disk, C: the home folder.
         // The pane's shell outlives a Ctrl-C that ends the installer.
-        const std::string run = "trap true INT; printf 'before-install\\n'; env -u LUMENTA_DRIVES -u LUMENTA_HOST HOME=" +
-                                shellQuote(home.string()) + " " + shellQuote((disk / "INSTALL").string()) +
-                                "; echo exit=$?; sleep 60";
+        const std::string run =
+            "trap true INT; printf 'before-install\\n'; env -u LUMENTA_DRIVES -u LUMENTA_HOST "
+            "HOME=" +
+            shellQuote(home.string()) + " " + shellQuote((disk / "INSTALL").string()) +
+            "; echo exit=$?; sleep 60";
         tmux.emplace(80, 25, run);
         ASSERT_TRUE(tmux->started());
     }
@@ -89,12 +91,9 @@ struct Step {
     const char* keys;
 };
 constexpr Step toTheCopy[] = {
-    {"WELCOME TO INSTALL", "x"},
-    {"Good luck, and enjoy LUMENTA (series)", "x"},
-    {"Source drive is:  A:", "Enter"},
-    {"Drive options found:  [A] [B] [C]", "c"},
-    {"Is this choice O.K. (Y/N)?", "y"},
-    {"Do you wish to:", "h"},
+    {"WELCOME TO INSTALL", "x"},         {"Good luck, and enjoy LUMENTA (series)", "x"},
+    {"Source drive is:  A:", "Enter"},   {"Drive options found:  [A] [B] [C]", "c"},
+    {"Is this choice O.K. (Y/N)?", "y"}, {"Do you wish to:", "h"},
 };
 constexpr Step theCopy{"INSTALL will make the directory LUMENTA.", "y"};
 constexpr Step afterTheCopy[] = {{"Press any key...", "x"}, {"to run INSTALL again.", "x"}};
@@ -125,7 +124,8 @@ TEST(TerminalInterrupted, ACopyStoppedBySigtermLeavesNoPartOfAFile) {
     fs::create_directories(home);
     fs::create_directories(floppy);
     for (const auto& e : fs::directory_iterator(disk))
-        if (e.path().filename() != "TALVEN.EXE") fs::copy_file(e.path(), floppy / e.path().filename());
+        if (e.path().filename() != "TALVEN.EXE")
+            fs::copy_file(e.path(), floppy / e.path().filename());
     // Large enough that the copy takes a while on any machine; a sparse file costs no room.
     std::ofstream(floppy / "TALVEN.EXE") << "MZ";
     fs::resize_file(floppy / "TALVEN.EXE", 256u << 20);
@@ -135,21 +135,23 @@ TEST(TerminalInterrupted, ACopyStoppedBySigtermLeavesNoPartOfAFile) {
     ASSERT_GE(watch, 0);
     ASSERT_GE(::inotify_add_watch(watch, (floppy / "TALVEN.EXE").c_str(), IN_ACCESS), 0);
 
-    const std::string run = "env -u LUMENTA_DRIVES -u LUMENTA_HOST HOME=" + shellQuote(home.string()) + " " +
-                            shellQuote((floppy / "INSTALL").string()) + "; echo exit=$?; sleep 60";
+    const std::string run =
+        "env -u LUMENTA_DRIVES -u LUMENTA_HOST HOME=" + shellQuote(home.string()) + " " +
+        shellQuote((floppy / "INSTALL").string()) + "; echo exit=$?; sleep 60";
     testsupport::Tmux tmux(80, 25, run);
     ASSERT_TRUE(tmux.started());
     answer(tmux, toTheCopy);
     ASSERT_TRUE(tmux.waitForText(theCopy.waitFor)) << tmux.capture();
     // The pane's shell runs the installer as its one child.
     const std::string shell = tmux.display("#{pane_pid}");
-    std::ifstream children("/proc/" + std::to_string(std::stoi(shell)) + "/task/" + std::to_string(std::stoi(shell)) +
-                           "/children");
+    std::ifstream children("/proc/" + std::to_string(std::stoi(shell)) + "/task/" +
+                           std::to_string(std::stoi(shell)) + "/children");
     pid_t installer = 0;
     ASSERT_TRUE(children >> installer);
     tmux.keys(theCopy.keys);
     pollfd ready{watch, POLLIN, 0};
-    ASSERT_EQ(::poll(&ready, 1, 60'000), 1) << "the copy of TALVEN.EXE did not start\n" << tmux.capture();
+    ASSERT_EQ(::poll(&ready, 1, 60'000), 1) << "the copy of TALVEN.EXE did not start\n"
+                                            << tmux.capture();
     ASSERT_EQ(::kill(installer, SIGTERM), 0);
     ::close(watch);
 
@@ -182,32 +184,46 @@ TEST(TerminalTypes, EveryEndingLeavesTheScreenAsItShould) {
         const char* exit;
         std::function<void(const std::string& pane)> check;
     } cases[] = {
-        {"TERM=linux", {{"WELCOME TO INSTALL", "M-q"}, {"is not properly installed.", "n"}}, "exit=0",
+        {"TERM=linux",
+         {{"WELCOME TO INSTALL", "M-q"}, {"is not properly installed.", "n"}},
+         "exit=0",
          [](const std::string& pane) { EXPECT_TRUE(pane.starts_with("exit=0\n")) << pane; }},
-        {"TERM=linux", {{"WELCOME TO INSTALL", "C-c"}}, "exit=130",
+        {"TERM=linux",
+         {{"WELCOME TO INSTALL", "C-c"}},
+         "exit=130",
          [](const std::string& pane) { EXPECT_TRUE(pane.starts_with("exit=130\n")) << pane; }},
-        {"TERM=linux LUMENTA_DOS_VERSION=2.11", {{"WARNING!", "n"}}, "exit=0",
+        {"TERM=linux LUMENTA_DOS_VERSION=2.11",
+         {{"WARNING!", "n"}},
+         "exit=0",
          [&](const std::string& pane) {
              EXPECT_NE(pane.find(warning + "\n"), std::string::npos) << pane;
              EXPECT_NE(pane.find("(Y/N):\nexit=0\n"), std::string::npos) << pane;
          }},
-        {"LUMENTA_DOS_VERSION=2.11", {{"WARNING!", "n"}}, "exit=0",
+        {"LUMENTA_DOS_VERSION=2.11",
+         {{"WARNING!", "n"}},
+         "exit=0",
          [&](const std::string& pane) {
-             EXPECT_TRUE(pane.starts_with("before-install\n                            WARNING!\n")) << pane;
+             EXPECT_TRUE(pane.starts_with("before-install\n                            WARNING!\n"))
+                 << pane;
              EXPECT_NE(pane.find(warning + "\n"), std::string::npos) << pane;
          }},
-        {"TERM=dumb", {}, "exit=1",
+        {"TERM=dumb",
+         {},
+         "exit=1",
          [](const std::string& pane) {
-             EXPECT_TRUE(pane.starts_with("before-install\nINSTALL needs a full-screen terminal: \"dumb\" "
-                                          "cannot place the cursor\nexit=1\n"))
+             EXPECT_TRUE(
+                 pane.starts_with("before-install\nINSTALL needs a full-screen terminal: \"dumb\" "
+                                  "cannot place the cursor\nexit=1\n"))
                  << pane;
          }},
     };
     for (const auto& c : cases) {
         SCOPED_TRACE(c.env);
-        const std::string run = "trap true INT; printf 'before-install\\n'; env -u LUMENTA_DRIVES -u LUMENTA_HOST HOME=" +
-                                shellQuote(temp.path().string()) + " " + c.env + " " +
-                                shellQuote((disk / "INSTALL").string()) + "; echo exit=$?; sleep 60";
+        const std::string run =
+            "trap true INT; printf 'before-install\\n'; env -u LUMENTA_DRIVES -u LUMENTA_HOST "
+            "HOME=" +
+            shellQuote(temp.path().string()) + " " + c.env + " " +
+            shellQuote((disk / "INSTALL").string()) + "; echo exit=$?; sleep 60";
         testsupport::Tmux tmux(80, 25, run);
         ASSERT_TRUE(tmux.started());
         answer(tmux, c.steps);

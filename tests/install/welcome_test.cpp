@@ -14,23 +14,29 @@ using Welcome = InstallerTest;
 TEST_F(Welcome, StartLocation) {
     struct Case {
         const char* what;
-        std::vector<char> drives;    // each a folder of its own
-        std::string directory;       // made current on C:
+        std::vector<char> drives;  // each a folder of its own
+        std::string directory;     // made current on C:
         std::string drive, path;
         int count;
     };
     const std::string deep = "C:\\ABCDEFGH\\IJKLMNOP\\QRSTUVWX\\YZ";
     for (const Case& c : {
              Case{"the root of C:", {'A', 'B', 'C'}, "", "C:\\", "C:\\", 3},
-             Case{"a path longer than 28 characters", {'A', 'C'}, deep, "C:\\",
-                  deep.substr(0, 28), 1},
+             Case{"a path longer than 28 characters",
+                  {'A', 'C'},
+                  deep,
+                  "C:\\",
+                  deep.substr(0, 28),
+                  1},
              Case{"a gap after C:", {'A', 'B', 'C', 'E'}, "", "C:\\", "C:\\", 3},
              Case{"no A:", {'C', 'D'}, "", "C:\\", "C:\\", 0},
-             Case{"all 26 letters", [] {
+             Case{"all 26 letters",
+                  [] {
                       std::vector<char> all;
                       for (char d = 'A'; d <= 'Z'; ++d) all.push_back(d);
                       return all;
-                  }(), "C:\\GAMES", "C:\\", "C:\\GAMES", 26},
+                  }(),
+                  "C:\\GAMES", "C:\\", "C:\\GAMES", 26},
          }) {
         SCOPED_TRACE(c.what);
         std::vector<dos::DriveSetup> table;
@@ -103,7 +109,8 @@ TEST_F(Welcome, GreetingBoxAndIntroduction) {
     expectFrame({11, 6, 69, 16}, {13, 7, 67, 15}, 0x70);
     expectFrame({13, 7, 67, 15}, {15, 8, 66, 14}, 0x11);
     const std::string greeting = text(8, 15, 17);
-    EXPECT_TRUE(greeting.starts_with("Good Morning...") || greeting.starts_with("Good Afternoon...") ||
+    EXPECT_TRUE(greeting.starts_with("Good Morning...") ||
+                greeting.starts_with("Good Afternoon...") ||
                 greeting.starts_with("Good Evening..."))
         << greeting;
     EXPECT_EQ(attrAt(8, 15), 0x1F);

@@ -72,7 +72,8 @@ std::vector<std::string> violations(const fs::path& root, std::span<const std::s
     std::vector<fs::path> files;
     for (std::string_view folder : folders)
         for (const auto& e : fs::recursive_directory_iterator(root / folder))
-            if (e.is_regular_file() && (e.path().extension() == ".cpp" || e.path().extension() == ".h"))
+            if (e.is_regular_file() &&
+                (e.path().extension() == ".cpp" || e.path().extension() == ".h"))
                 files.push_back(fs::relative(e.path(), root));
     std::sort(files.begin(), files.end());
 
@@ -91,15 +92,17 @@ std::vector<std::string> violations(const fs::path& root, std::span<const std::s
             if (target == module) continue;
             const Layer* to = rowOf(table, target);
             if (!to) {
-                out.push_back(where + "includes " + inc.path + ", of a module the table does not know");
+                out.push_back(where + "includes " + inc.path +
+                              ", of a module the table does not know");
                 continue;
             }
-            const bool backend = std::find(backends.begin(), backends.end(), to->module) != backends.end();
+            const bool backend =
+                std::find(backends.begin(), backends.end(), to->module) != backends.end();
             const bool allowed = contains(from->mayInclude, to->module) ||
                                  (contains(from->mayInclude, "*") && !backend);
             if (!allowed) {
-                out.push_back(where + module + " may not include " + std::string(to->module) + " (" +
-                              inc.path + ")");
+                out.push_back(where + module + " may not include " + std::string(to->module) +
+                              " (" + inc.path + ")");
                 continue;
             }
             const std::string header = included.filename().string();
@@ -109,7 +112,8 @@ std::vector<std::string> violations(const fs::path& root, std::span<const std::s
                     out.push_back(where + "includes " + inc.path + ", which is for tests only");
                 continue;
             }
-            out.push_back(where + "includes " + inc.path + ", which is private to " + std::string(to->module));
+            out.push_back(where + "includes " + inc.path + ", which is private to " +
+                          std::string(to->module));
         }
     }
     return out;

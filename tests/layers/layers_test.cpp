@@ -14,9 +14,9 @@ namespace {
 namespace fs = std::filesystem;
 using layers::Layer;
 
-constexpr std::array<std::string_view, 5> backends = {
-    "platform/host/headless", "platform/host/terminal", "platform/host/tty",
-    "platform/host/window", "platform/host/web"};
+constexpr std::array<std::string_view, 5> backends = {"platform/host/headless",
+                                                      "platform/host/terminal", "platform/host/tty",
+                                                      "platform/host/window", "platform/host/web"};
 
 // Downwards: programs, the platform's modules, the host interface and the clock at the bottom.
 // Only the runner includes the backends, which include nothing above the host interface.
@@ -37,7 +37,8 @@ constexpr Layer tree[] = {
 
     {"platform/host/headless", "headless_host.h", "platform/host platform/clock"},
     {"platform/host/tty",
-     "key_decoder.h colour_map.h terminal_restore.h curses_screen.h stream_presenter.h terminal_keys.h",
+     "key_decoder.h colour_map.h terminal_restore.h curses_screen.h stream_presenter.h "
+     "terminal_keys.h",
      "platform/host platform/clock"},
     {"platform/host/terminal", "terminal_host.h", "platform/host platform/host/tty platform/clock"},
     {"platform/host/window", "window_host.h",
@@ -78,13 +79,15 @@ constexpr std::array<std::string_view, 6> sourceFolders = {"platform", "talven",
                                                            "tools",    "tests",  "bench"};
 
 TEST(Layers, EveryIncludeInTheTreeFollowsTheTable) {
-    for (const std::string& v : layers::violations(LUMENTA_SOURCE_DIR, sourceFolders, tree, backends))
+    for (const std::string& v :
+         layers::violations(LUMENTA_SOURCE_DIR, sourceFolders, tree, backends))
         ADD_FAILURE() << v;
 }
 
 // The check itself, on a small tree: a low module, a high one, a backend and a test.
 TEST(Layers, TheCheckNamesTheFileTheLineAndWhy) {
-    const fs::path root = fs::temp_directory_path() / ("lumenta-layers-" + std::to_string(::getpid()));
+    const fs::path root =
+        fs::temp_directory_path() / ("lumenta-layers-" + std::to_string(::getpid()));
     fs::remove_all(root);
     constexpr Layer table[] = {
         {"low", "low.h", ""},
@@ -109,7 +112,8 @@ TEST(Layers, TheCheckNamesTheFileTheLineAndWhy) {
         const char* text;
         const char* violation;  // nullptr: none
     } cases[] = {
-        {"high/ok.cpp", "#include \"low/low.h\"\n#include \"back/back.h\"\n#include \"high.h\"\n", nullptr},
+        {"high/ok.cpp", "#include \"low/low.h\"\n#include \"back/back.h\"\n#include \"high.h\"\n",
+         nullptr},
         {"low/up.cpp", "// a comment\n#include <vector>\n#include \"high/high.h\"\n",
          "low/up.cpp:3: low may not include high (high/high.h)"},
         {"high/private.cpp", "#include \"low/inside.h\"\n",
@@ -118,7 +122,8 @@ TEST(Layers, TheCheckNamesTheFileTheLineAndWhy) {
          "high/testing.cpp:1: includes low/low_testing.h, which is for tests only"},
         {"high/unknown.cpp", "  #  include \"elsewhere/x.h\"\n",
          "high/unknown.cpp:1: includes elsewhere/x.h, of a module the table does not know"},
-        {"t/b/test.cpp", "#include \"low/inside.h\"\n#include \"low/low_testing.h\"\n#include \"t/a/fixture.h\"\n",
+        {"t/b/test.cpp",
+         "#include \"low/inside.h\"\n#include \"low/low_testing.h\"\n#include \"t/a/fixture.h\"\n",
          "t/b/test.cpp:1: includes low/inside.h, which is private to low"},
         {"t/b/backend_test.cpp", "#include \"back/back.h\"\n",
          "t/b/backend_test.cpp:1: t/b may not include back (back/back.h)"},

@@ -35,13 +35,17 @@ TEST_F(DosSettingsStart, DefaultsToTheProgramsFolderTwiceAndHome) {
     ::setenv("HOME", tree.dir("home").c_str(), 1);
     tree.file("home/NOTES.TXT");
     platform::startDos({});
-    if (oldHome) ::setenv("HOME", saved.c_str(), 1); else ::unsetenv("HOME");
+    if (oldHome)
+        ::setenv("HOME", saved.c_str(), 1);
+    else
+        ::unsetenv("HOME");
 
     auto program = dostest::fs::read_symlink("/proc/self/exe");
     dos::FindData found;
     EXPECT_EQ(dos::findFirst("C:\\NOTES.TXT", 0, found), dos::ok);
     // The binary's name is a long one: it shows under its alias.
-    const files::Fd folder(::open(program.parent_path().c_str(), O_RDONLY | O_DIRECTORY | O_CLOEXEC));
+    const files::Fd folder(
+        ::open(program.parent_path().c_str(), O_RDONLY | O_DIRECTORY | O_CLOEXEC));
     const auto name = dos::dosNameOf(folder.get(), program.filename().string());
     ASSERT_TRUE(name.has_value());
     std::string expected = "A:\\" + dos::names::displayName(*name);

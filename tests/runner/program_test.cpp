@@ -20,9 +20,9 @@ namespace {
 
 namespace fs = std::filesystem;
 
-constexpr const char* variables[] = {
-    "LUMENTA_HOST",       "LUMENTA_ADAPTER", "LUMENTA_KEYS",        "LUMENTA_SNAPSHOTS",
-    "LUMENTA_SOUND_FILE", "LUMENTA_DRIVES",  "LUMENTA_DOS_VERSION", "LUMENTA_TEXT_MODE"};
+constexpr const char* variables[] = {"LUMENTA_HOST",        "LUMENTA_ADAPTER",    "LUMENTA_KEYS",
+                                     "LUMENTA_SNAPSHOTS",   "LUMENTA_SOUND_FILE", "LUMENTA_DRIVES",
+                                     "LUMENTA_DOS_VERSION", "LUMENTA_TEXT_MODE"};
 
 struct Outcome {
     int code;
@@ -51,9 +51,10 @@ struct Program : ::testing::Test {
 };
 
 TEST_F(Program, ABadSettingEndsWithCode2BeforeAnythingElse) {
-    for (const auto& [variable, value] :
-         {std::pair{"LUMENTA_HOST", "tty"}, {"LUMENTA_KEYS", "enter entr"},
-          {"LUMENTA_TEXT_MODE", "13"}, {"LUMENTA_DOS_VERSION", "six"}}) {
+    for (const auto& [variable, value] : {std::pair{"LUMENTA_HOST", "tty"},
+                                          {"LUMENTA_KEYS", "enter entr"},
+                                          {"LUMENTA_TEXT_MODE", "13"},
+                                          {"LUMENTA_DOS_VERSION", "six"}}) {
         const Outcome r = run({{variable, value}, {"LUMENTA_SNAPSHOTS", dir.string()}}, [] {});
         EXPECT_EQ(r.code, 2) << variable;
         EXPECT_FALSE(r.bodyRan);
@@ -71,22 +72,35 @@ TEST_F(Program, EveryEndingClosesTheHostAndReturnsItsCode) {
         const char* err;
     } cases[] = {
         {"return", [] { console::readKey(); }, 0, ""},
-        {"exit", [] { console::readKey(); platform::endProgram(7); }, 7, ""},
-        {"used up", [] { for (;;) console::readKey(); }, 3, "LUMENTA_KEYS is used up"},
-        {"failure", [] { console::readKey(); throw std::runtime_error("disk on fire"); }, 1,
-         "disk on fire"},
+        {"exit",
+         [] {
+             console::readKey();
+             platform::endProgram(7);
+         },
+         7, ""},
+        {"used up",
+         [] {
+             for (;;) console::readKey();
+         },
+         3, "LUMENTA_KEYS is used up"},
+        {"failure",
+         [] {
+             console::readKey();
+             throw std::runtime_error("disk on fire");
+         },
+         1, "disk on fire"},
     };
     for (const auto& c : cases) {
         SCOPED_TRACE(c.name);
         fs::remove_all(dir);
         const Outcome r = run({{"LUMENTA_HOST", "headless"},
-                           {"LUMENTA_KEYS", "alt-q"},
-                           {"LUMENTA_SNAPSHOTS", dir.string()},
-                           {"LUMENTA_TEXT_MODE", "7"}},
-                          [&] {
-                              EXPECT_EQ(console::lastMode(), 7);
-                              c.body();
-                          });
+                               {"LUMENTA_KEYS", "alt-q"},
+                               {"LUMENTA_SNAPSHOTS", dir.string()},
+                               {"LUMENTA_TEXT_MODE", "7"}},
+                              [&] {
+                                  EXPECT_EQ(console::lastMode(), 7);
+                                  c.body();
+                              });
         EXPECT_EQ(r.code, c.code);
         EXPECT_NE(r.err.find(c.err), std::string::npos) << r.err;
         EXPECT_TRUE(fs::exists(dir / "0001.txt"));
@@ -120,7 +134,8 @@ TEST_F(Program, AnUnusableOutputEndsWithCode2) {
     };
     for (const auto& c : cases) {
         SCOPED_TRACE(c.value.string());
-        const Outcome r = run({{"LUMENTA_HOST", "headless"}, {c.variable, c.value.string()}}, [] {});
+        const Outcome r =
+            run({{"LUMENTA_HOST", "headless"}, {c.variable, c.value.string()}}, [] {});
         EXPECT_EQ(r.code, 2);
         EXPECT_FALSE(r.bodyRan);
         EXPECT_EQ(r.err.rfind(std::string(c.variable) + ": ", 0), 0u) << r.err;
@@ -187,10 +202,13 @@ TEST_F(Program, AFileSizeLimitFailsTheSoundFileInsteadOfEndingTheRun) {
     const fs::path sound = dir / "sound.wav";
     rlimit before{};
     ASSERT_EQ(::getrlimit(RLIMIT_FSIZE, &before), 0);
-    const Outcome r = run({{"LUMENTA_HOST", "headless"}, {"LUMENTA_KEYS", "a"}, {"LUMENTA_SOUND_FILE", sound.string()}},
+    const Outcome r = run({{"LUMENTA_HOST", "headless"},
+                           {"LUMENTA_KEYS", "a"},
+                           {"LUMENTA_SOUND_FILE", sound.string()}},
                           [&] {
                               rlimit small = before;
-                              small.rlim_cur = 4096;  // the message fits, a second of sound does not
+                              small.rlim_cur =
+                                  4096;  // the message fits, a second of sound does not
                               ASSERT_EQ(::setrlimit(RLIMIT_FSIZE, &small), 0);
                               console::sound(440);
                               console::delay(1000);

@@ -43,25 +43,41 @@ TEST(KeyScript, Tokens) {
     } cases[] = {
         {"", {}},
         {"   ", {}},
-        {"a Z 5 + \\", {{0, false, 'a'}, {0, false, 'Z'}, {0, false, '5'}, {0, false, '+'},
-                        {0, false, '\\'}}},
-        {"space enter esc bs tab", {{0, false, 32}, {0, false, 13}, {0, false, 27},
-                                    {0, false, 8}, {0, false, 9}}},
+        {"a Z 5 + \\",
+         {{0, false, 'a'}, {0, false, 'Z'}, {0, false, '5'}, {0, false, '+'}, {0, false, '\\'}}},
+        {"space enter esc bs tab",
+         {{0, false, 32}, {0, false, 13}, {0, false, 27}, {0, false, 8}, {0, false, 9}}},
         {"up down left right home end pgup pgdn ins del",
-         {{0, true, 72}, {0, true, 80}, {0, true, 75}, {0, true, 77}, {0, true, 71},
-          {0, true, 79}, {0, true, 73}, {0, true, 81}, {0, true, 82}, {0, true, 83}}},
+         {{0, true, 72},
+          {0, true, 80},
+          {0, true, 75},
+          {0, true, 77},
+          {0, true, 71},
+          {0, true, 79},
+          {0, true, 73},
+          {0, true, 81},
+          {0, true, 82},
+          {0, true, 83}}},
         {"f1 f10 f11 f12", {{0, true, 59}, {0, true, 68}, {0, true, 133}, {0, true, 134}}},
         {"alt-q alt-a alt-z", {{0, true, 16}, {0, true, 30}, {0, true, 44}}},
         // no escapes in a text: a backslash is a key of its own
-        {"\"games\\new\"", {{0, false, 'g'}, {0, false, 'a'}, {0, false, 'm'}, {0, false, 'e'},
-                            {0, false, 's'}, {0, false, '\\'}, {0, false, 'n'}, {0, false, 'e'},
-                            {0, false, 'w'}}},
+        {"\"games\\new\"",
+         {{0, false, 'g'},
+          {0, false, 'a'},
+          {0, false, 'm'},
+          {0, false, 'e'},
+          {0, false, 's'},
+          {0, false, '\\'},
+          {0, false, 'n'},
+          {0, false, 'e'},
+          {0, false, 'w'}}},
         {"\"a b\"", {{0, false, 'a'}, {0, false, ' '}, {0, false, 'b'}}},
         {"\"", {{0, false, '"'}}},  // a lone quote is the key itself
         {"a \" b", {{0, false, 'a'}, {0, false, '"'}, {0, false, 'b'}}},
         // +MS belongs to the next key only, also to a text's first character
         {"+500 a b", {{500, false, 'a'}, {0, false, 'b'}}},
-        {"a +0 b +20 \"xy\"", {{0, false, 'a'}, {0, false, 'b'}, {20, false, 'x'}, {0, false, 'y'}}},
+        {"a +0 b +20 \"xy\"",
+         {{0, false, 'a'}, {0, false, 'b'}, {20, false, 'x'}, {0, false, 'y'}}},
         {"+100 +50 enter", {{150, false, 13}}},
         {"a\t+7\nb", {{0, false, 'a'}, {7, false, 'b'}}},
         {"y +3", {{0, false, 'y'}}},  // a wait with no key after it changes nothing
@@ -74,12 +90,22 @@ TEST(KeyScript, BadTokensAreNamedInOneLine) {
         std::string script;
         std::string token;
     } cases[] = {
-        {"ab", "\"ab\""},         {"enter Enter", "\"Enter\""}, {"f13", "\"f13\""},
-        {"f0", "\"f0\""},         {"alt-1", "\"alt-1\""},       {"alt-Q", "\"alt-Q\""},
-        {"alt-", "\"alt-\""},     {"+-5", "\"+-5\""},
-        {"+1.5", "\"+1.5\""},     {"+x", "\"+x\""},             {"\"open", "\"\"open\""},
-        {"\"ab\"c", "\"\"ab\"c\""}, {"\xc3\xa9", "\"\xc3\xa9\""},     {"+9999999999", "\"+9999999999\""},
-        {"\"\"", "\"\"\"\""},     {"a \"\" b", "\"\"\"\""},
+        {"ab", "\"ab\""},
+        {"enter Enter", "\"Enter\""},
+        {"f13", "\"f13\""},
+        {"f0", "\"f0\""},
+        {"alt-1", "\"alt-1\""},
+        {"alt-Q", "\"alt-Q\""},
+        {"alt-", "\"alt-\""},
+        {"+-5", "\"+-5\""},
+        {"+1.5", "\"+1.5\""},
+        {"+x", "\"+x\""},
+        {"\"open", "\"\"open\""},
+        {"\"ab\"c", "\"\"ab\"c\""},
+        {"\xc3\xa9", "\"\xc3\xa9\""},
+        {"+9999999999", "\"+9999999999\""},
+        {"\"\"", "\"\"\"\""},
+        {"a \"\" b", "\"\"\"\""},
     };
     for (const auto& c : cases) {
         try {
@@ -137,7 +163,7 @@ TEST(Settings, GoodValues) {
     struct Adapter {
         const char* name;
         int driver;
-    } adapters[] = {{"cga", 1},     {"mcga", 2}, {"ega", 3},    {"ega64", 4},
+    } adapters[] = {{"cga", 1},     {"mcga", 2},    {"ega", 3},  {"ega64", 4},
                     {"egamono", 5}, {"ibm8514", 6}, {"herc", 7}, {"att400", 8},
                     {"vga", 9},     {"pc3270", 10}, {"none", -2}};
     for (const auto& a : adapters) EXPECT_EQ(read({{"LUMENTA_ADAPTER", a.name}}).adapter, a.driver);
@@ -155,8 +181,9 @@ TEST(Settings, ABadValueIsOneLineNamingTheVariableAndWhatItTakes) {
     } cases[] = {
         {"LUMENTA_HOST", "window", "desktop or headless"},
         {"LUMENTA_HOST", "Headless", "desktop or headless"},
-        {"LUMENTA_ADAPTER", "svga", "cga, mcga, ega, ega64, egamono, ibm8514, herc, att400, "
-                                    "vga, pc3270 or none"},
+        {"LUMENTA_ADAPTER", "svga",
+         "cga, mcga, ega, ega64, egamono, ibm8514, herc, att400, "
+         "vga, pc3270 or none"},
         {"LUMENTA_KEYS", "enter foo", "f1 to f12"},
         {"LUMENTA_DRIVES", "C:/tmp", "A=/path;C=/other/path"},
         {"LUMENTA_DRIVES", "A=/x;a=/y", "each once"},
@@ -194,18 +221,23 @@ TEST(Settings, ABadValueIsShownWithItsControlsAsQuestionMarks) {
     } cases[] = {
         {"head\nless", "head?less"},
         {"\x1b[2J\x7f", "?[2J?"},
-        {"a\xc2\x9b" "2J\xc2\x85", "a?2J?"},        // CSI and NEL as characters
-        {"a\x9b" "2J\x80\x9f", "a?2J??"},            // and as raw bytes
-        {"\xc3\xa9t\xc4\x81\xe2\x82\xac", "\xc3\xa9t\xc4\x81\xe2\x82\xac"},  // \u00e9, \u0101, \u20ac
-        {"\xc2x\xff", "\xc2x\xff"},                   // bytes that start nothing and are no C1
+        {"a\xc2\x9b"
+         "2J\xc2\x85",
+         "a?2J?"},  // CSI and NEL as characters
+        {"a\x9b"
+         "2J\x80\x9f",
+         "a?2J??"},  // and as raw bytes
+        {"\xc3\xa9t\xc4\x81\xe2\x82\xac",
+         "\xc3\xa9t\xc4\x81\xe2\x82\xac"},  // \u00e9, \u0101, \u20ac
+        {"\xc2x\xff", "\xc2x\xff"},         // bytes that start nothing and are no C1
     };
     for (const auto& c : cases) {
         try {
             read({{"LUMENTA_HOST", c.value}});
             ADD_FAILURE() << "accepted " << c.value;
         } catch (const SettingsError& e) {
-            EXPECT_EQ(std::string(e.what()).rfind(std::string("LUMENTA_HOST: bad value \"") +
-                                                      c.shown + "\";", 0),
+            EXPECT_EQ(std::string(e.what()).rfind(
+                          std::string("LUMENTA_HOST: bad value \"") + c.shown + "\";", 0),
                       0u)
                 << e.what();
         }

@@ -88,8 +88,14 @@ TEST_F(Snapshots, TheTextFormat) {
     std::string attrs;
     for (int i = 0; i < 80; ++i) attrs += "07";
     EXPECT_EQ(l[26], attrs);
-    EXPECT_EQ(l[27], "0707" "1F1F" + attrs.substr(8));
-    EXPECT_EQ(l[28], "0707" "1F1F1E" + attrs.substr(10));
+    EXPECT_EQ(l[27],
+              "0707"
+              "1F1F" +
+                  attrs.substr(8));
+    EXPECT_EQ(l[28],
+              "0707"
+              "1F1F1E" +
+                  attrs.substr(10));
     for (std::size_t i = 26; i < 51; ++i) EXPECT_EQ(l[i].size(), 160u);
 }
 
@@ -144,7 +150,8 @@ Png readPng(const fs::path& file) {
     png_get_PLTE(png, info, &pal, &n);
     out.palette.assign(pal, pal + n);
     out.pixels.resize(std::size_t(out.width * out.height));
-    for (int y = 0; y < out.height; ++y) png_read_row(png, out.pixels.data() + y * out.width, nullptr);
+    for (int y = 0; y < out.height; ++y)
+        png_read_row(png, out.pixels.data() + y * out.width, nullptr);
     png_destroy_read_struct(&png, &info, nullptr);
     std::fclose(f);
     return out;

@@ -49,7 +49,8 @@ TEST(SpeakerSynth, EveryHoldChangesOnItsExactSample) {
         for (std::size_t k = 1; k < chain.size(); ++k) {
             // The same chain without tone k and after: it sounds the same up to tone k's sample.
             const auto cut = renderAll(std::span(chain).first(k), total);
-            EXPECT_EQ(firstDifference(full, cut), static_cast<std::int64_t>(k) * holdMs * sampleRate / 1000)
+            EXPECT_EQ(firstDifference(full, cut),
+                      static_cast<std::int64_t>(k) * holdMs * sampleRate / 1000)
                 << holdMs << " ms hold, tone " << k;
         }
     }
@@ -58,7 +59,7 @@ TEST(SpeakerSynth, EveryHoldChangesOnItsExactSample) {
 }
 
 TEST(SpeakerSynth, BlocksOfAnySizeRenderTheSameStream) {
-    const std::vector<Tone> tones = {{0, 14}, {2, 74}, {4, 124}, {6, 154}, {30, 1750},
+    const std::vector<Tone> tones = {{0, 14},  {2, 74}, {4, 124},   {6, 154}, {30, 1750},
                                      {35, 60}, {41, 0}, {50, 2000}, {60, 0}};
     const std::int64_t total = sampleAt(70);
     const auto whole = renderAll(tones, total);
@@ -83,7 +84,8 @@ TEST(SpeakerSynth, RepeatedToneKeepsItsPhase) {
 
 TEST(SpeakerSynth, SamplesStayFiniteAndInRangeForAnyFrequency) {
     std::vector<Tone> tones;
-    const int frequencies[] = {1, 14, 60, 154, 1354, 1750, 2000, 19999, 20000, 20001, 30000, -5, 0, 440};
+    const int frequencies[] = {1,     14,    60,    154,   1354, 1750, 2000,
+                               19999, 20000, 20001, 30000, -5,   0,    440};
     for (int i = 0; const int hz : frequencies) tones.push_back({5 * i++, hz});
     for (const float x : renderAll(tones, sampleAt(5 * std::size(frequencies)))) {
         ASSERT_TRUE(std::isfinite(x));

@@ -19,8 +19,8 @@ namespace {
 
 class SpeakerTimeline : public ::testing::Test {
 protected:
-    std::filesystem::path dir = std::filesystem::temp_directory_path() /
-                                ("speaker-timeline-" + std::to_string(::getpid()));
+    std::filesystem::path dir =
+        std::filesystem::temp_directory_path() / ("speaker-timeline-" + std::to_string(::getpid()));
 
     void SetUp() override {
         std::filesystem::create_directories(dir);
@@ -32,9 +32,7 @@ protected:
         std::filesystem::remove_all(dir);
     }
     void wait(platform::Millis ms) { platform::host().clock().delay(ms); }
-    void useSoundFile(const std::filesystem::path& path) {
-        start(path);
-    }
+    void useSoundFile(const std::filesystem::path& path) { start(path); }
     std::string error;  // what the last finish() reported
 };
 

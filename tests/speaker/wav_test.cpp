@@ -30,8 +30,8 @@ std::uint32_t le(const std::vector<std::uint8_t>& b, std::size_t at, int bytes) 
 
 class SpeakerWav : public ::testing::Test {
 protected:
-    std::filesystem::path dir = std::filesystem::temp_directory_path() /
-                                ("speaker-wav-" + std::to_string(::getpid()));
+    std::filesystem::path dir =
+        std::filesystem::temp_directory_path() / ("speaker-wav-" + std::to_string(::getpid()));
     void SetUp() override { std::filesystem::create_directories(dir); }
     void TearDown() override { std::filesystem::remove_all(dir); }
 };
@@ -47,8 +47,8 @@ TEST_F(SpeakerWav, HeaderDescribesMono16BitAt48kHzAndTheSamplesMatchTheSynthesis
     EXPECT_EQ(le(b, 4, 4), b.size() - 8);
     EXPECT_EQ(std::memcmp(&b[8], "WAVEfmt ", 8), 0);
     EXPECT_EQ(le(b, 16, 4), 16u);
-    EXPECT_EQ(le(b, 20, 2), 1u);       // PCM
-    EXPECT_EQ(le(b, 22, 2), 1u);       // mono
+    EXPECT_EQ(le(b, 20, 2), 1u);  // PCM
+    EXPECT_EQ(le(b, 22, 2), 1u);  // mono
     EXPECT_EQ(le(b, 24, 4), 48000u);
     EXPECT_EQ(le(b, 28, 4), 96000u);
     EXPECT_EQ(le(b, 32, 2), 2u);

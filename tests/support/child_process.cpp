@@ -85,9 +85,11 @@ ChildProcess::ChildProcess(const std::vector<std::string>& argv,
 }
 
 ChildProcess::ChildProcess(ChildProcess&& other) noexcept
-    : pid_(std::exchange(other.pid_, -1)), terminal_(std::exchange(other.terminal_, -1)),
+    : pid_(std::exchange(other.pid_, -1)),
+      terminal_(std::exchange(other.terminal_, -1)),
       ending_(std::move(other.ending_)),
-      out_(std::move(other.out_)), err_(std::move(other.err_)) {}
+      out_(std::move(other.out_)),
+      err_(std::move(other.err_)) {}
 
 ChildProcess::~ChildProcess() {
     if (running()) {

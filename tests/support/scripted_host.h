@@ -36,11 +36,13 @@ public:
     // Recorded.
     int polls = 0, inputWaits = 0, keysRead = 0, screenChanges = 0, opens = 0, closes = 0;
     std::vector<platform::Millis> waitedUntil;
-    std::string output;            // every character the console wrote
-    platform::Surface opened{};    // the surface of the last openGraphics
+    std::string output;          // every character the console wrote
+    platform::Surface opened{};  // the surface of the last openGraphics
 
     // A key that arrives at `at`, after those already set.
-    void keyAt(platform::Millis at, std::uint8_t code = 'x') { keys.push_back({at, {false, code}}); }
+    void keyAt(platform::Millis at, std::uint8_t code = 'x') {
+        keys.push_back({at, {false, code}});
+    }
     std::size_t keysLeft() const { return keys.size() - next_; }
 
     platform::Clock& clock() override { return clock_; }

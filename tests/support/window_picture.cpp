@@ -49,7 +49,8 @@ WindowPicture::Comparison WindowPicture::compare(const IndexedImage& picture) co
                 const Choices cx = choices(wx, width_, picture.width);
                 const Choices cy = choices(wy, height_, picture.height);
                 for (int py = cy.first; py <= cy.last && !fits; ++py)
-                    for (int px = cx.first; px <= cx.last && !fits; ++px) fits = expected(px, py) == seen;
+                    for (int px = cx.first; px <= cx.last && !fits; ++px)
+                        fits = expected(px, py) == seen;
             }
             if (fits) {
                 c.lit += seen != 0;
@@ -65,8 +66,12 @@ WindowPicture::Comparison WindowPicture::compare(const IndexedImage& picture) co
 }
 
 double WindowPicture::share(const PictureRect& rect, std::uint32_t colour) const {
-    auto windowX = [&](int px) { return x0_ + int(std::lround(double(px) * width_ / pictureWidth)); };
-    auto windowY = [&](int py) { return y0_ + int(std::lround(double(py) * height_ / pictureHeight)); };
+    auto windowX = [&](int px) {
+        return x0_ + int(std::lround(double(px) * width_ / pictureWidth));
+    };
+    auto windowY = [&](int py) {
+        return y0_ + int(std::lround(double(py) * height_ / pictureHeight));
+    };
     long all = 0, matching = 0;
     for (int y = windowY(rect.top); y < windowY(rect.bottom + 1) && y < shot_.height; ++y)
         for (int x = windowX(rect.left); x < windowX(rect.right + 1) && x < shot_.width; ++x) {

@@ -26,8 +26,8 @@ Xvfb::Xvfb(const std::filesystem::path& framebufferDir) : framebufferDir_(frameb
         ::dup2(devNull, 2);
         const std::string fd = std::to_string(fds[1]);
         // -displayfd: the server takes a free display number and writes it there when ready.
-        std::vector<const char*> args{"Xvfb", "-displayfd", fd.c_str(), "-screen", "0",
-                                      "1024x768x24", "-nolisten", "tcp", "-noreset", "-br"};
+        std::vector<const char*> args{"Xvfb",        "-displayfd", fd.c_str(), "-screen",  "0",
+                                      "1024x768x24", "-nolisten",  "tcp",      "-noreset", "-br"};
         if (!framebufferDir.empty()) args.insert(args.end(), {"-fbdir", framebufferDir.c_str()});
         args.push_back(nullptr);
         ::execvp("Xvfb", const_cast<char* const*>(args.data()));
@@ -53,10 +53,10 @@ Xvfb::~Xvfb() {
 ChildProcess startInWindow(const std::vector<std::string>& argv,
                            const std::filesystem::path& outputDir,
                            const std::vector<std::string>& env, Input input) {
-    std::vector<std::string> all = {"LUMENTA_HOST",       "LUMENTA_ADAPTER",   "LUMENTA_KEYS",
-                                    "LUMENTA_SNAPSHOTS",  "LUMENTA_SOUND_FILE", "LUMENTA_TEXT_MODE",
-                                    "WAYLAND_DISPLAY",    "SDL_AUDIODRIVER=dummy",
-                                    "SDL_VIDEODRIVER=x11"};
+    std::vector<std::string> all = {
+        "LUMENTA_HOST",      "LUMENTA_ADAPTER",       "LUMENTA_KEYS",
+        "LUMENTA_SNAPSHOTS", "LUMENTA_SOUND_FILE",    "LUMENTA_TEXT_MODE",
+        "WAYLAND_DISPLAY",   "SDL_AUDIODRIVER=dummy", "SDL_VIDEODRIVER=x11"};
     all.insert(all.end(), env.begin(), env.end());
     return ChildProcess(argv, all, outputDir, input);
 }

@@ -35,7 +35,6 @@ private:
 // device, no host setting of the environment's.
 ChildProcess startInWindow(const std::vector<std::string>& argv,
                            const std::filesystem::path& outputDir,
-                           const std::vector<std::string>& env = {},
-                           Input input = Input::devNull);
+                           const std::vector<std::string>& env = {}, Input input = Input::devNull);
 
 }  // namespace testsupport

@@ -109,7 +109,8 @@ protected:
     void TearDown() override {
         show.reset();
         if (HasFailure())
-            std::printf("the program's output and the last look at the window are in %s\n", dir.c_str());
+            std::printf("the program's output and the last look at the window are in %s\n",
+                        dir.c_str());
         else
             fs::remove_all(dir);
     }
@@ -139,8 +140,10 @@ protected:
                 return last.mismatches == 0 && last.lit > 0;
             },
             seen);
-        EXPECT_TRUE(shown) << board / "0001.png" << " against the " << seen << ": " << last.mismatches << " pixels differ:" << last.firstFew
-                           << "; " << last.lit << " lit pixels match";
+        EXPECT_TRUE(shown) << board / "0001.png"
+                           << " against the " << seen << ": " << last.mismatches
+                           << " pixels differ:" << last.firstFew << "; " << last.lit
+                           << " lit pixels match";
     }
 };
 
@@ -152,7 +155,10 @@ TEST_F(TalvenWindow, ShowsTheTitleAndEndsEarlyWithTheNoticeOnTheTerminal) {
     type("Escape");
     std::string seen;
     EXPECT_TRUE(waitForScreen(
-        [](const WindowPicture& p) { return p.share({146, 66, 493, 135}, palette[7]) > 0.7; }, seen))
+        [](const WindowPicture& p) {
+            return p.share({146, 66, 493, 135}, palette[7]) > 0.7;
+        },
+        seen))
         << "no early-exit dialog; " << seen;
 
     // Y: the closing sweep, then the credits: the blue animation box on light grey.
@@ -182,25 +188,33 @@ TEST_F(TalvenWindow, ShowsTheTitleAndEndsEarlyWithTheNoticeOnTheTerminal) {
                           dir / "headless-output");
     const auto headlessEnding = headless.wait(screenLimit);
     ASSERT_TRUE(headlessEnding && headlessEnding->exited) << headless.errors();
-    const auto desktop = snapshotFiles(dir / "snapshots"), expected = snapshotFiles(dir / "headless");
+    const auto desktop = snapshotFiles(dir / "snapshots"),
+               expected = snapshotFiles(dir / "headless");
     std::vector<std::string> names, expectedNames;
     for (const auto& [name, content] : desktop) names.push_back(name);
     for (const auto& [name, content] : expected) expectedNames.push_back(name);
     ASSERT_EQ(names, expectedNames);
     // The third key stops the credits' animation wherever it has come to; the rest stand still.
     for (const char* name : {"0001.png", "0002.png", "final.txt"})
-        EXPECT_TRUE(desktop.at(name) == expected.at(name)) << name << " differs from the headless run's";
+        EXPECT_TRUE(desktop.at(name) == expected.at(name))
+            << name << " differs from the headless run's";
 }
 
 TEST_F(TalvenWindow, ClosingTheWindowDuringTheOpeningSweepEndsTheShowWithCodeZero) {
     std::string seen;
     ASSERT_TRUE(waitForScreen(
-        [](const WindowPicture& p) { return p.share({100, 30, 400, 140}, palette[11]) > 0.01; }, seen))
+        [](const WindowPicture& p) {
+            return p.share({100, 30, 400, 140}, palette[11]) > 0.01;
+        },
+        seen))
         << "no title; " << seen;
     type("x");
     // The stand is drawn just before the sweep, which then holds the program for seconds.
     ASSERT_TRUE(waitForScreen(
-        [](const WindowPicture& p) { return p.share({285, 170, 355, 188}, palette[8]) > 0.9; }, seen))
+        [](const WindowPicture& p) {
+            return p.share({285, 170, 355, 188}, palette[8]) > 0.9;
+        },
+        seen))
         << "no stand; " << seen;
     ASSERT_TRUE(x->askToClose(window));
 
@@ -250,9 +264,10 @@ TEST(TalvenNoDisplay, SaysWhatToDoAndNothingElse) {
         SCOPED_TRACE(input == Input::terminal ? "from a terminal" : "with no terminal");
         fs::remove_all(dir);
         fs::create_directories(dir);
-        ChildProcess show({TALVEN_BINARY},
-                          {"DISPLAY", "WAYLAND_DISPLAY", "XDG_RUNTIME_DIR", "SDL_VIDEODRIVER", "LUMENTA_HOST"},
-                          dir, input);
+        ChildProcess show(
+            {TALVEN_BINARY},
+            {"DISPLAY", "WAYLAND_DISPLAY", "XDG_RUNTIME_DIR", "SDL_VIDEODRIVER", "LUMENTA_HOST"},
+            dir, input);
         const auto ending = show.wait(screenLimit);
         ASSERT_TRUE(ending);
         EXPECT_TRUE(ending->exited);

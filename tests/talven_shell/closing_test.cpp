@@ -15,7 +15,8 @@ using Segments = std::array<talven::CreditSegment, 10>;
 
 Segments segments() {
     Segments s;
-    std::copy(std::begin(talven::state.creditSegment), std::end(talven::state.creditSegment), s.begin());
+    std::copy(std::begin(talven::state.creditSegment), std::end(talven::state.creditSegment),
+              s.begin());
     return s;
 }
 
@@ -141,7 +142,8 @@ TEST_F(ShellTest, TheNoticeHasItsThreePanels) {
         int firstText, lines;
         std::size_t indent;
     };
-    const Panel panels[] = {{0, 5, 0x4E, 1, 4, 4}, {6, 15, 0x1F, 6, 9, 4}, {16, 23, 0x70, 16, 7, 1}};
+    const Panel panels[] = {
+        {0, 5, 0x4E, 1, 4, 4}, {6, 15, 0x1F, 6, 9, 4}, {16, 23, 0x70, 16, 7, 1}};
     for (const auto& p : panels) {
         SCOPED_TRACE(p.top);
         for (int y = p.top; y <= p.bottom; ++y) {

@@ -17,8 +17,10 @@ constexpr Roles monoInks = {0, 15, 0, 0, 0, 0, 0, 0, 0, 0, 0, 0, 0};
 
 Roles roles() {
     using namespace talven;
-    return {state.inkRed, state.inkWhite, state.inkLightGray, state.inkLightGreen, state.inkGreen, state.inkMagenta, state.inkCyan,
-            state.inkLightCyan, state.inkBlack, state.inkBlue, state.inkLightBlue, state.inkDarkGray, state.inkYellow};
+    return {state.inkRed,   state.inkWhite,   state.inkLightGray, state.inkLightGreen,
+            state.inkGreen, state.inkMagenta, state.inkCyan,      state.inkLightCyan,
+            state.inkBlack, state.inkBlue,    state.inkLightBlue, state.inkDarkGray,
+            state.inkYellow};
 }
 
 TEST_F(ShellTest, RolesFollowTheAdaptersClass) {
@@ -27,7 +29,7 @@ TEST_F(ShellTest, RolesFollowTheAdaptersClass) {
         bool colour;
     };
     const Case cases[] = {
-        {1, false}, {2, false}, {3, true},   {4, true},  {5, false}, {6, true}, {7, false},
+        {1, false}, {2, false}, {3, true},   {4, true},  {5, false},  {6, true},   {7, false},
         {8, false}, {9, true},  {10, false}, {0, false}, {-2, false}, {11, false}, {-32768, false},
     };
     for (const auto& c : cases) {

@@ -19,7 +19,8 @@ std::vector<int> referenceFill(int pattern, int colour, int x1, int y1, int x2, 
 struct ClassCase {
     int adapter;
     // page, ledge and stand fills; frame outline; box words and frames
-    int page, ledgePattern, ledgeColour, standPattern, standColour, outline, words, boxFrame, boxBack;
+    int page, ledgePattern, ledgeColour, standPattern, standColour, outline, words, boxFrame,
+        boxBack;
 };
 
 const ClassCase classCases[] = {
@@ -54,14 +55,16 @@ TEST_F(ShellTest, TheFurnitureOnBothClasses) {
         // The key boxes: frames, background, and words in both rows.
         for (int left : {10, 559}) {
             SCOPED_TRACE(left);
-            for (auto [x, y] : {std::pair{left, 180}, {left + 70, 199}, {left + 35, 180}, {left, 190}})
+            for (auto [x, y] :
+                 {std::pair{left, 180}, {left + 70, 199}, {left + 35, 180}, {left, 190}})
                 EXPECT_EQ(graph::getPixel(x, y), c.boxFrame);
             const auto upper = pixels(left + 1, 181, left + 69, 189);
             const auto lower = pixels(left + 1, 190, left + 69, 198);
             for (const auto* row : {&upper, &lower}) {
                 const auto words = std::count(row->begin(), row->end(), c.words);
                 EXPECT_GT(words, 15);
-                EXPECT_EQ(words + std::count(row->begin(), row->end(), c.boxBack), std::ptrdiff_t(row->size()));
+                EXPECT_EQ(words + std::count(row->begin(), row->end(), c.boxBack),
+                          std::ptrdiff_t(row->size()));
             }
         }
         EXPECT_EQ(ledge, referenceFill(c.ledgePattern, c.ledgeColour, 10, 101, 629, 107));
@@ -75,10 +78,10 @@ struct TitleProbe {
 };
 
 const TitleProbe titleProbes[] = {
-    {100, 30, 330, 60, false},   // "Lumenta"
-    {170, 65, 300, 100, false},  // "Need"
-    {200, 110, 450, 150, false}, // "MATH ???"
-    {540, 12, 570, 40, true},    // "+"
+    {100, 30, 330, 60, false},    // "Lumenta"
+    {170, 65, 300, 100, false},   // "Need"
+    {200, 110, 450, 150, false},  // "MATH ???"
+    {540, 12, 570, 40, true},     // "+"
 };
 
 TEST_F(ShellTest, TheTitleOnBothClassesAndItsKeyClearsTheScreen) {
@@ -95,8 +98,16 @@ TEST_F(ShellTest, TheTitleOnBothClassesAndItsKeyClearsTheScreen) {
             for (const auto& p : titleProbes) regions.push_back(pixels(p.x1, p.y1, p.x2, p.y2));
             // Both strokes of the equals sign and the three of the division sign, each twice.
             for (int i = 1; i <= 2; ++i)
-                for (auto [x, y] : {std::pair{60, 165}, {80, 155}, {68, 170}, {88, 160}, {588, 153},
-                                    {592, 153}, {570, 155}, {600, 162}, {576, 163}, {580, 163}})
+                for (auto [x, y] : {std::pair{60, 165},
+                                    {80, 155},
+                                    {68, 170},
+                                    {88, 160},
+                                    {588, 153},
+                                    {592, 153},
+                                    {570, 155},
+                                    {600, 162},
+                                    {576, 163},
+                                    {580, 163}})
                     signs.push_back(graph::getPixel(x + i, y + i));
         };
         talven::showTitle();

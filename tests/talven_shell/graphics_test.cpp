@@ -59,7 +59,8 @@ TEST_F(StartGraphicsTest, EveryAdapterGetsItsModeAndOnlyTheUnusualDisplaysWarn) 
         int row = 0;
         if (c.warning) {
             EXPECT_EQ(screenRow(row++), std::string("Detected ") + c.warning + "graphics display.");
-            EXPECT_EQ(screenRow(row++), "Program display may appear distorted.  Continue (Y/N):  y");
+            EXPECT_EQ(screenRow(row++),
+                      "Program display may appear distorted.  Continue (Y/N):  y");
         }
         EXPECT_EQ(host->keysRead, c.warning ? 1 : 0);
         if (ok) {
@@ -76,11 +77,11 @@ TEST_F(StartGraphicsTest, EveryAdapterGetsItsModeAndOnlyTheUnusualDisplaysWarn) 
 TEST_F(StartGraphicsTest, TheWarningAcceptsOnlyY) {
     struct Answer {
         const char* keys;
-        int exitCode;        // -1: start-up goes on
+        int exitCode;  // -1: start-up goes on
         const char* echoed;
     };
     const Answer answers[] = {
-        {"y", -1, "y"}, {"Y", -1, "Y"}, {"n", 1, nullptr}, {"N", 1, nullptr},
+        {"y", -1, "y"},      {"Y", -1, "Y"},        {"n", 1, nullptr},  {"N", 1, nullptr},
         {"esc", 1, nullptr}, {"enter", 1, nullptr}, {"up", 1, nullptr}, {"f1", 1, nullptr},
     };
     const std::string question = "Program display may appear distorted.  Continue (Y/N):";
@@ -90,7 +91,8 @@ TEST_F(StartGraphicsTest, TheWarningAcceptsOnlyY) {
         typeAhead(a.keys);
         EXPECT_EQ(exitCodeOf(talven::startGraphics), a.exitCode);
         // A refusal is told right after the question, on its line.
-        EXPECT_EQ(screenRow(1), question + "  " + (a.exitCode == 1 ? "Aborting program..." : a.echoed));
+        EXPECT_EQ(screenRow(1),
+                  question + "  " + (a.exitCode == 1 ? "Aborting program..." : a.echoed));
         EXPECT_EQ(screenRow(2), "");
         EXPECT_EQ(console::whereY(), 3);
         EXPECT_TRUE(platform::keyQueue().empty());  // an arrow's second code is gone too

@@ -85,8 +85,9 @@ TEST_F(KeysTest, TheDialogShowsItsFourLinesInsideItsBoxOnBothClasses) {
         EXPECT_EQ(outside, std::vector<int>(640 * 66, 0));  // nothing above the box
         for (const auto& l : line) {
             EXPECT_GT(std::count(l.begin(), l.end(), c.text), 20);
-            EXPECT_EQ(std::count(l.begin(), l.end(), c.box) + std::count(l.begin(), l.end(), c.text),
-                      std::ptrdiff_t(l.size()));
+            EXPECT_EQ(
+                std::count(l.begin(), l.end(), c.box) + std::count(l.begin(), l.end(), c.text),
+                std::ptrdiff_t(l.size()));
         }
     }
 }

@@ -52,7 +52,9 @@ protected:
     }
 
     void typeAhead(std::string_view script) { addKeys(typedAt(0, script)); }
-    void addKeys(const std::vector<TimedKey>& k) { host->keys.insert(host->keys.end(), k.begin(), k.end()); }
+    void addKeys(const std::vector<TimedKey>& k) {
+        host->keys.insert(host->keys.end(), k.begin(), k.end());
+    }
 
     // Graphics mode on `adapter`, as the show's first three steps leave it.
     void enterGraphics(int adapter) {

@@ -68,11 +68,13 @@ TEST_F(SoundsTest, TheChimeIsThreePhrases) {
     const struct {
         std::size_t from, count;
         int hz[4];
-    } phrases[] = {{0, 12, {1300, 1500, 1400, 2000}}, {48, 50, {1000, 1200, 1100, 60}},
+    } phrases[] = {{0, 12, {1300, 1500, 1400, 2000}},
+                   {48, 50, {1000, 1200, 1100, 60}},
                    {248, 8, {1300, 1500, 1400, 1600}}};
     for (const auto& p : phrases)
         for (std::size_t r = 0; r < p.count; ++r)
-            for (int k = 0; k < 4; ++k) ASSERT_EQ(tones[p.from + 4 * r + k].hz, p.hz[k]) << p.from + 4 * r + k;
+            for (int k = 0; k < 4; ++k)
+                ASSERT_EQ(tones[p.from + 4 * r + k].hz, p.hz[k]) << p.from + 4 * r + k;
     EXPECT_EQ(tones[248].at, 1240);
 }
 
@@ -90,9 +92,16 @@ TEST_F(SoundsTest, EachSirenRepaintsThePageOnceWhile1354HzSounds) {
         std::size_t repaintAfter;  // tones played when the repaint comes
     };
     const Case cases[] = {
-        {talven::openingSweep, [] { talven::drawPageFrame(); talven::drawStand(); },
-         {7, 0, 3, 0}, {15, -1, 11, 0}, 301 * 4},
-        {talven::closingSweep, [] {
+        {talven::openingSweep,
+         [] {
+             talven::drawPageFrame();
+             talven::drawStand();
+         },
+         {7, 0, 3, 0},
+         {15, -1, 11, 0},
+         301 * 4},
+        {talven::closingSweep,
+         [] {
              talven::drawPageFrame();
              talven::drawStand();
              graph::setFillStyle(graph::solidFill, 4);
@@ -100,7 +109,9 @@ TEST_F(SoundsTest, EachSirenRepaintsThePageOnceWhile1354HzSounds) {
              graph::setFillStyle(graph::solidFill, 11);
              graph::fillPoly(talven::neckPolygon);
          },
-         {4, 11, 3, 0}, {15, 0, 3, 0}, 200 * 4 + 100 * 4},
+         {4, 11, 3, 0},
+         {15, 0, 3, 0},
+         200 * 4 + 100 * 4},
     };
     for (const auto& c : cases) {
         enterGraphics(graph::vga);
@@ -149,7 +160,8 @@ TEST_F(SoundsTest, TheRepaintsOnTheMonochromeClassUsePatternsInWhite) {
 }
 
 TEST_F(SoundsTest, TheSoundFileHoldsEveryMillisecondAsSamplesAndEndsSilent) {
-    const auto path = std::filesystem::temp_directory_path() / ("talven_sounds_" + std::to_string(::getpid()) + ".wav");
+    const auto path = std::filesystem::temp_directory_path() /
+                      ("talven_sounds_" + std::to_string(::getpid()) + ".wav");
     for (const auto& c : soundCases) {
         SCOPED_TRACE(c.name);
         enterGraphics(graph::vga);
@@ -166,13 +178,16 @@ TEST_F(SoundsTest, TheSoundFileHoldsEveryMillisecondAsSamplesAndEndsSilent) {
         const std::size_t samples = (bytes.size() - 44) / 2;
         EXPECT_EQ(samples, std::size_t((c.length + tail) * 48));
         auto sample = [&](std::size_t i) {
-            return std::int16_t(std::uint8_t(bytes[44 + 2 * i]) | std::uint8_t(bytes[45 + 2 * i]) << 8);
+            return std::int16_t(std::uint8_t(bytes[44 + 2 * i]) | std::uint8_t(bytes[45 + 2 * i])
+                                                                      << 8);
         };
         int loud = 0;
-        for (std::size_t i = 0; i < std::size_t(c.length * 48); ++i) loud = std::max(loud, std::abs(int(sample(i))));
+        for (std::size_t i = 0; i < std::size_t(c.length * 48); ++i)
+            loud = std::max(loud, std::abs(int(sample(i))));
         EXPECT_GT(loud, 1000);
         // The last 10 ms, well after the silence began, are quiet.
-        for (std::size_t i = samples - 480; i < samples; ++i) ASSERT_LT(std::abs(int(sample(i))), 8) << i;
+        for (std::size_t i = samples - 480; i < samples; ++i)
+            ASSERT_LT(std::abs(int(sample(i))), 8) << i;
     }
     std::filesystem::remove(path);
 }

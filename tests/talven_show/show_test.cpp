@@ -43,9 +43,9 @@ TEST_F(ShellTest, TheWholeShowRunsItsSoundsInOrderAndEndsWithTheNotice) {
     EXPECT_EQ(exitCodeOf(talven::runShow), 0);
     EXPECT_EQ(host->keysRead, showKeys);
     EXPECT_TRUE(platform::keyQueue().empty());
-    std::vector<int> expected = {14};  // the opening siren
+    std::vector<int> expected = {14};           // the opening siren
     expected.insert(expected.end(), 23, 1300);  // a chime between the slides
-    expected.push_back(1610);  // the closing siren
+    expected.push_back(1610);                   // the closing siren
     EXPECT_EQ(soundStarts(), expected);
     EXPECT_EQ(speaker::timeline().back().hz, 0);
     EXPECT_TRUE(noticeShown());
@@ -60,7 +60,8 @@ TEST_F(ShellTest, EscapeYesAtTheTitleGoesStraightToTheEnding) {
 }
 
 // The program, run headless from a scratch folder; its exit code.
-int runTalven(const std::string& keys, const std::filesystem::path& snapshots, const char* adapter = "vga") {
+int runTalven(const std::string& keys, const std::filesystem::path& snapshots,
+              const char* adapter = "vga") {
     std::filesystem::create_directories(snapshots);
     const pid_t pid = fork();
     if (pid == 0) {

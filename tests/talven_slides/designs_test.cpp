@@ -31,7 +31,8 @@ TEST_F(SlideTest, OrbitWithAKeyPendingStopsBeforeTheFirstMove) {
     EXPECT_EQ(at(f, 69 + 11, 64 + 6), state.inkLightGreen) << "ball at its start";
     EXPECT_EQ(at(f, 150, 50), state.inkCyan) << "planet";
     for (int y = 50; y <= 62; ++y)
-        for (int x = 300; x <= 322; ++x) ASSERT_EQ(at(f, x, y), state.inkWhite) << "construction area wiped";
+        for (int x = 300; x <= 322; ++x)
+            ASSERT_EQ(at(f, x, y), state.inkWhite) << "construction area wiped";
     EXPECT_EQ(platform::keyQueue().size(), 1u) << "the key is not read";
     EXPECT_TRUE(framesAtKey.empty());
 }

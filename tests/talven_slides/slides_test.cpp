@@ -33,26 +33,51 @@ std::vector<Entry> showEntries() {
         {"math is not hard", mathIsNotHardSlide, Rect{115, 3, 550, 88}, {}},
         {"why bother", whyBotherSlide, Rect{17, 19, 630, 90}, {}},
         {"take a look", takeALookSlide, Rect{199, 20, 350, 65}, {}},
-        {"orbit", [] { orbitDesign(); waitKey(); }, {}, orbitHalf},
+        {"orbit",
+         [] {
+             orbitDesign();
+             waitKey();
+         },
+         {},
+         orbitHalf},
         {"starfield", starfieldDesign, page, {}},
         {"intensive operations", intensiveOperationsSlide, Rect{82, 15, 600, 72}, {}},
         {"program normal", programNormalSlide, Rect{40, 9, 633, 69}, {}},
         {"well", wellSlide, Rect{40, 18, 633, 70}, {}},
-        {"programming", [] { drawComputer(); drawScreenArea(); programmingSlide(); },
+        {"programming",
+         [] {
+             drawComputer();
+             drawScreenArea();
+             programmingSlide();
+         },
          computerArea, computerArea},
         {"boring task", boringTaskSlide, computerArea, computerArea},
         {"instruction", instructionSlide, computerArea, {}},
-        {"what about money", [] { whatAboutMoney(); drawBanknote(); }, Rect{380, 3, 633, 99},
-         banknoteArea},
+        {"what about money",
+         [] {
+             whatAboutMoney();
+             drawBanknote();
+         },
+         Rect{380, 3, 633, 99}, banknoteArea},
         {"money numbers", moneyNumbersSlide, comparisonArea, banknoteArea},
         {"other card", otherCardSlide, comparisonArea, banknoteArea},
         {"total payments", totalPaymentsSlide, comparisonArea, banknoteArea},
         {"point", pointSlide, lowerPage, {}},
         {"ok", okSlide, lowerPage, {}},
-        {"process", [] { drawStaircase(); processSlide(); }, lowerPage, {}},
+        {"process",
+         [] {
+             drawStaircase();
+             processSlide();
+         },
+         lowerPage,
+         {}},
         {"one last thing", oneLastThingSlide, Rect{300, 60, 470, 90}, {}},
-        {"ask questions", [] { drawFace(); askQuestionsSlide(); }, Rect{300, 8, 633, 99},
-         faceArea},
+        {"ask questions",
+         [] {
+             drawFace();
+             askQuestionsSlide();
+         },
+         Rect{300, 8, 633, 99}, faceArea},
         {"bad question", badQuestionSlide, lowerPage, {}},
         {"can win", canWinSlide, lowerPage, {}},
     };
@@ -82,10 +107,10 @@ TEST_P(CleanPage, EverySlideStaysInsideWhatErasesIt) {
         Rect none{-1, -1, -1, -1};
         EXPECT_EQ(strayPixels(before, shown, wholeScreen, {page}), 0) << "drawn off the page";
         EXPECT_EQ(strayPixels(before, after, wholeScreen, {page}), 0) << "erased off the page";
-        EXPECT_EQ(strayPixels(before, shown, page,
-                              {e.erase.value_or(none), e.leftover.value_or(none),
-                               kept.value_or(none)}),
-                  0)
+        EXPECT_EQ(
+            strayPixels(before, shown, page,
+                        {e.erase.value_or(none), e.leftover.value_or(none), kept.value_or(none)}),
+            0)
             << "drawn outside the slide's erase rectangle";
         EXPECT_EQ(strayPixels(blankPage, after, page, {e.leftover.value_or(none)}), 0)
             << "left behind on the page";
@@ -162,7 +187,8 @@ TEST_F(SlideTest, ListingsRepaintTheScreenAreaWithTheBeamsFill) {
     const Frame& shown = framesAtKey.back();
     // The first listing's second line (y 18..25) is gone: the repaint covered it.
     for (int y = 18; y < 26; ++y)
-        for (int x = 352; x <= 631; ++x) ASSERT_EQ(at(shown, x, y), state.inkLightCyan) << x << "," << y;
+        for (int x = 352; x <= 631; ++x)
+            ASSERT_EQ(at(shown, x, y), state.inkLightCyan) << x << "," << y;
     int ink = 0;
     for (int y = 26; y < 34; ++y)
         for (int x = 382; x < 382 + 31 * 8; ++x) ink += at(shown, x, y) == state.inkBlack;

@@ -27,8 +27,8 @@ class Storyboard : public ::testing::TestWithParam<const char*> {};
 TEST_P(Storyboard, EveryWaitMatchesTheStoryboard) {
     const std::string adapter = GetParam();
     const fs::path out = fs::path(::testing::TempDir()) / ("storyboard-" + adapter);
-    const std::string cmd = std::string(LUMENTA_SOURCE_DIR "/scripts/storyboard ") +
-                            TALVEN_BINARY + " " + adapter + " " + out.string();
+    const std::string cmd = std::string(LUMENTA_SOURCE_DIR "/scripts/storyboard ") + TALVEN_BINARY +
+                            " " + adapter + " " + out.string();
     const int status = std::system(cmd.c_str());
     ASSERT_TRUE(WIFEXITED(status));
     ASSERT_EQ(WEXITSTATUS(status), 0) << slurp(out / "stderr.txt");

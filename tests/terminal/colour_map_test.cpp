@@ -36,7 +36,7 @@ TEST(ColourMap, AttributesOnTerminals) {
         {0x08, 8, {7, 0, true, false, false}},
         {0x19, 8, {7, 4, true, false, false}},
         {0x7F, 8, {0, 7, true, false, false}},
-        {0x77, 8, {7, 7, false, false, false}},    // grey on grey stays invisible, as meant
+        {0x77, 8, {7, 7, false, false, false}},  // grey on grey stays invisible, as meant
         // no colour at all
         {0x07, 0, {7, 0, false, false, false}},
         {0x70, 0, {7, 0, false, false, true}},

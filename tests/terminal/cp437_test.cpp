@@ -13,13 +13,35 @@ struct Glyph {
 
 TEST(Cp437, BoxAndShadeCharactersRoundTrip) {
     const Glyph glyphs[] = {
-        {0xB0, U'░'}, {0xB1, U'▒'}, {0xB2, U'▓'}, {0xDB, U'█'}, {0xB3, U'│'}, {0xC4, U'─'},
-        {0xDA, U'┌'}, {0xBF, U'┐'}, {0xC0, U'└'}, {0xD9, U'┘'}, {0xC3, U'├'}, {0xB4, U'┤'},
-        {0xC5, U'┼'}, {0xCD, U'═'}, {0xBA, U'║'}, {0xC9, U'╔'}, {0xBC, U'╝'},
-        {0x82, U'é'}, {0xE1, U'ß'}, {0xFE, U'■'}, {0xFF, U'\u00A0'},
+        {0xB0, U'░'},
+        {0xB1, U'▒'},
+        {0xB2, U'▓'},
+        {0xDB, U'█'},
+        {0xB3, U'│'},
+        {0xC4, U'─'},
+        {0xDA, U'┌'},
+        {0xBF, U'┐'},
+        {0xC0, U'└'},
+        {0xD9, U'┘'},
+        {0xC3, U'├'},
+        {0xB4, U'┤'},
+        {0xC5, U'┼'},
+        {0xCD, U'═'},
+        {0xBA, U'║'},
+        {0xC9, U'╔'},
+        {0xBC, U'╝'},
+        {0x82, U'é'},
+        {0xE1, U'ß'},
+        {0xFE, U'■'},
+        {0xFF, U'\u00A0'},
         // the PC shows pictures for control codes and 7Fh
-        {0x01, U'☺'}, {0x03, U'♥'}, {0x10, U'►'}, {0x1E, U'▲'}, {0x7F, U'⌂'},
-        {'A', U'A'}, {' ', U' '},
+        {0x01, U'☺'},
+        {0x03, U'♥'},
+        {0x10, U'►'},
+        {0x1E, U'▲'},
+        {0x7F, U'⌂'},
+        {'A', U'A'},
+        {' ', U' '},
     };
     for (const Glyph& g : glyphs) {
         EXPECT_EQ(cp437::toUnicode(g.byte), g.unicode) << int(g.byte);

@@ -47,7 +47,8 @@ void copyUntilSignalled(const fs::path& folder, int sig, bool terminal) {
     for (const char* name : {"C:\\OLD.DOC", "C:\\NEW.DOC"}) {
         dos::Handle h = 0;
         std::size_t written = 0;
-        if (dos::createFile(name, 0, h) != dos::ok || dos::writeFile(h, part, written) != dos::ok) return;
+        if (dos::createFile(name, 0, h) != dos::ok || dos::writeFile(h, part, written) != dos::ok)
+            return;
     }
     if (contents(folder).size() != 3) return;  // the old file and two hidden ones
     if (terminal) platform::terminal::arm(::open("/dev/null", O_RDWR | O_CLOEXEC));
@@ -56,22 +57,24 @@ void copyUntilSignalled(const fs::path& folder, int sig, bool terminal) {
 
 TEST(EndingSignals, TakeTheHiddenFilesOfHalfMadeCopiesWithThem) {
     for (const bool terminal : {true, false})
-    for (const int sig : {SIGINT, SIGTERM, SIGHUP, SIGQUIT}) {
-        SCOPED_TRACE(std::to_string(sig) + (terminal ? " with a terminal" : " headless"));
-        testsupport::TempFolder folder("lumenta-signal");
-        std::ofstream(folder.path() / "OLD.DOC") << "the old version";
-        const pid_t child = ::fork();
-        ASSERT_GE(child, 0);
-        if (child == 0) {
-            copyUntilSignalled(folder.path(), sig, terminal);
-            ::_exit(100);
+        for (const int sig : {SIGINT, SIGTERM, SIGHUP, SIGQUIT}) {
+            SCOPED_TRACE(std::to_string(sig) + (terminal ? " with a terminal" : " headless"));
+            testsupport::TempFolder folder("lumenta-signal");
+            std::ofstream(folder.path() / "OLD.DOC") << "the old version";
+            const pid_t child = ::fork();
+            ASSERT_GE(child, 0);
+            if (child == 0) {
+                copyUntilSignalled(folder.path(), sig, terminal);
+                ::_exit(100);
+            }
+            int status = 0;
+            ASSERT_EQ(::waitpid(child, &status, 0), child);
+            ASSERT_TRUE(WIFSIGNALED(status))
+                << "the child's copies did not start (exit " << WEXITSTATUS(status) << ")";
+            EXPECT_EQ(WTERMSIG(status), sig);
+            EXPECT_EQ(contents(folder.path()),
+                      (std::map<std::string, std::string>{{"OLD.DOC", "the old version"}}));
         }
-        int status = 0;
-        ASSERT_EQ(::waitpid(child, &status, 0), child);
-        ASSERT_TRUE(WIFSIGNALED(status)) << "the child's copies did not start (exit " << WEXITSTATUS(status) << ")";
-        EXPECT_EQ(WTERMSIG(status), sig);
-        EXPECT_EQ(contents(folder.path()), (std::map<std::string, std::string>{{"OLD.DOC", "the old version"}}));
-    }
 }
 
 // A run started with a signal ignored (nohup, a background job) keeps ignoring it.

@@ -9,8 +9,8 @@
 
 namespace {
 
-using platform::terminal::KeyDecoder;
 using platform::PcKey;
+using platform::terminal::KeyDecoder;
 namespace key = platform::key;
 
 PcKey ch(std::uint8_t c) { return {false, c}; }
@@ -55,36 +55,48 @@ const Case cases[] = {
     {"Esc alone after the timeout", "\x1b", {ch(key::esc)}},
     {"Alt-Q", "\x1bq", {ext(16)}},
     {"Alt-Q with shift", "\x1bQ", {ext(16)}},
-    {"Alt-A, Alt-Z", "\x1b" "a\x1bz", {ext(30), ext(44)}},
+    {"Alt-A, Alt-Z",
+     "\x1b"
+     "a\x1bz",
+     {ext(30), ext(44)}},
     {"Esc Esc", "\x1b\x1b", {ch(key::esc), ch(key::esc)}},
-    {"Esc then digit is two keys", "\x1b" "1", {ch(key::esc), ch('1')}},
+    {"Esc then digit is two keys",
+     "\x1b"
+     "1",
+     {ch(key::esc), ch('1')}},
     {"Esc then Enter", "\x1b\r", {ch(key::esc), ch(key::enter)}},
     {"Esc O alone is Alt-O", "\x1bO", {ext(24)}},
     {"Esc [ alone is Esc and [", "\x1b[", {ch(key::esc), ch('[')}},
     {"Esc before an arrow", "\x1b\x1b[A", {ch(key::esc), ext(key::up)}},
     // xterm, normal and application cursor keys
-    {"xterm arrows", "\x1b[A\x1b[B\x1b[C\x1b[D",
+    {"xterm arrows",
+     "\x1b[A\x1b[B\x1b[C\x1b[D",
      {ext(key::up), ext(key::down), ext(key::right), ext(key::left)}},
-    {"application arrows", "\x1bOA\x1bOB\x1bOC\x1bOD",
+    {"application arrows",
+     "\x1bOA\x1bOB\x1bOC\x1bOD",
      {ext(key::up), ext(key::down), ext(key::right), ext(key::left)}},
-    {"xterm home end", "\x1b[H\x1b[F\x1bOH\x1bOF",
+    {"xterm home end",
+     "\x1b[H\x1b[F\x1bOH\x1bOF",
      {ext(key::home), ext(key::end), ext(key::home), ext(key::end)}},
     {"modified arrow keeps the key", "\x1b[1;5A\x1b[1;3D", {ext(key::up), ext(key::left)}},
     // vt220 / Linux console / rxvt editing keys
-    {"vt220 editing keys", "\x1b[1~\x1b[2~\x1b[3~\x1b[4~\x1b[5~\x1b[6~",
-     {ext(key::home), ext(key::ins), ext(key::del), ext(key::end), ext(key::pgUp),
-      ext(key::pgDn)}},
+    {"vt220 editing keys",
+     "\x1b[1~\x1b[2~\x1b[3~\x1b[4~\x1b[5~\x1b[6~",
+     {ext(key::home), ext(key::ins), ext(key::del), ext(key::end), ext(key::pgUp), ext(key::pgDn)}},
     {"rxvt home end", "\x1b[7~\x1b[8~", {ext(key::home), ext(key::end)}},
     {"modified delete", "\x1b[3;5~", {ext(key::del)}},
     // function keys
     {"xterm F1-F4", "\x1bOP\x1bOQ\x1bOR\x1bOS", {ext(59), ext(60), ext(61), ext(62)}},
     {"xterm modified F1", "\x1b[1;2P", {ext(59)}},
-    {"vt220 F1-F5", "\x1b[11~\x1b[12~\x1b[13~\x1b[14~\x1b[15~",
+    {"vt220 F1-F5",
+     "\x1b[11~\x1b[12~\x1b[13~\x1b[14~\x1b[15~",
      {ext(59), ext(60), ext(61), ext(62), ext(63)}},
-    {"F6-F10", "\x1b[17~\x1b[18~\x1b[19~\x1b[20~\x1b[21~",
+    {"F6-F10",
+     "\x1b[17~\x1b[18~\x1b[19~\x1b[20~\x1b[21~",
      {ext(64), ext(65), ext(66), ext(67), ext(68)}},
     {"F11 F12", "\x1b[23~\x1b[24~", {ext(key::f11), ext(key::f12)}},
-    {"Linux console F1-F5", "\x1b[[A\x1b[[B\x1b[[C\x1b[[D\x1b[[E",
+    {"Linux console F1-F5",
+     "\x1b[[A\x1b[[B\x1b[[C\x1b[[D\x1b[[E",
      {ext(59), ext(60), ext(61), ext(62), ext(63)}},
     {"shift-tab", "\x1b[Z", {ext(15)}},
     // what is not a key
@@ -95,19 +107,34 @@ const Case cases[] = {
     // UTF-8 characters into code page 437
     {"e acute", "\xc3\xa9", {ch(0x82)}},
     {"box drawing", "\xe2\x94\x82\xe2\x96\x91", {ch(0xB3), ch(0xB0)}},
-    {"not in the code page", "\xe2\x82\xac" "a", {ch('a')}},
-    {"four-byte character", "\xf0\x9f\x98\x80" "b", {ch('b')}},
-    {"stray continuation byte", "\x80" "c", {ch('c')}},
+    {"not in the code page",
+     "\xe2\x82\xac"
+     "a",
+     {ch('a')}},
+    {"four-byte character",
+     "\xf0\x9f\x98\x80"
+     "b",
+     {ch('b')}},
+    {"stray continuation byte",
+     "\x80"
+     "c",
+     {ch('c')}},
     {"Alt then a UTF-8 letter", "\x1b\xc3\xa9", {ch(key::esc), ch(0x82)}},
     // a terminal in meta mode: Alt sets the high bit, a whole UTF-8 character is still one
     {"meta Alt-Q", "\xf1", {ext(16)}},
     {"meta Alt-Q, then q", "\xf1q", {ext(16), ch('q')}},
     {"meta Alt-A, Alt-Z, shifted Alt-Q", "\xe1\xfa\xd1", {ext(30), ext(44), ext(16)}},
     {"meta beside UTF-8", "\xf1\xc3\xa9\xf1", {ext(16), ch(0x82), ext(16)}},
-    {"a lead byte cut short is meta", "\xc3" "d", {ext(46), ch('d')}},
+    {"a lead byte cut short is meta",
+     "\xc3"
+     "d",
+     {ext(46), ch('d')}},
     {"an unfinished character is its lead as meta", "\xe2\x94", {ext(48)}},
     {"an overlong form is no character", "\xe0\x80\x80", {ch('`')}},
-    {"meta of a key without an Alt code", "\xdb" "x", {ch('['), ch('x')}},
+    {"meta of a key without an Alt code",
+     "\xdb"
+     "x",
+     {ch('['), ch('x')}},
 };
 
 INSTANTIATE_TEST_SUITE_P(Terminals, Sequences, ::testing::ValuesIn(cases));

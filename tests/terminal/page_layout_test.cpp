@@ -25,8 +25,7 @@ TEST(PageLayout, WhereThePageGoes) {
         {"too short", 120, 24, 80, 25, 0, {false, 0, 0, 0, 0}},
     };
     for (const Case& c : cases)
-        EXPECT_EQ(layoutPage(c.termCols, c.termRows, c.pageCols, c.pageRows, c.cursorRow),
-                  c.layout)
+        EXPECT_EQ(layoutPage(c.termCols, c.termRows, c.pageCols, c.pageRows, c.cursorRow), c.layout)
             << c.what;
 }
 

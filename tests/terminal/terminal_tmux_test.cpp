@@ -80,7 +80,9 @@ TEST_P(RealTerminal, ShowsTheBoxTakesKeysAndPutsTheTerminalBack) {
     std::ofstream(script) << "trap 'echo interrupted' INT\n"
                              "stty -a > before\n"
                              "echo MARK''-BEFORE\n"
-                             "LUMENTA_HOST=desktop TERM=" << r.term << " " << TERMINAL_PROBE << "\n"
+                             "LUMENTA_HOST=desktop TERM="
+                          << r.term << " " << TERMINAL_PROBE
+                          << "\n"
                              "echo probe-status=$?\n"
                              "stty -a > after\n"
                              "echo MARK''-AFTER\n";
@@ -107,20 +109,24 @@ TEST_P(RealTerminal, ShowsTheBoxTakesKeysAndPutsTheTerminalBack) {
         // shows is dropped; the page whole again after, as it was.
         const auto requestAlone = [&](int columns, int rows) {
             t.resize(columns, rows);
-            const std::string size = "It is " + std::to_string(columns) + " x " + std::to_string(rows) + " now.";
+            const std::string size =
+                "It is " + std::to_string(columns) + " x " + std::to_string(rows) + " now.";
             ASSERT_TRUE(t.waitForText(size)) << t.capture();
             std::string rest = t.capture();
-            for (const std::string& line : {std::string("Please make the terminal at least 80 x 25."), size})
+            for (const std::string& line :
+                 {std::string("Please make the terminal at least 80 x 25."), size})
                 rest.erase(rest.find(line), line.size());
             EXPECT_EQ(rest.find_first_not_of(" \n"), std::string::npos)
-                << "cells beside the request:\n" << t.capture();
+                << "cells beside the request:\n"
+                << t.capture();
         };
         requestAlone(70, 20);
         t.keys("z");
         requestAlone(79, 24);  // larger, still too small: the cells it uncovers are blank
         t.resize(100, 30);
         EXPECT_TRUE(t.waitFor([&](const std::string& s) { return s == screen; }))
-            << "not the page as it was:\n" << t.capture();
+            << "not the page as it was:\n"
+            << t.capture();
     }
 
     // Alt-Q, the Up arrow, then Escape alone.
@@ -131,10 +137,18 @@ TEST_P(RealTerminal, ShowsTheBoxTakesKeysAndPutsTheTerminalBack) {
     EXPECT_TRUE(t.waitForText("keys: 0,16 0,72 27")) << t.capture();
 
     switch (r.ending) {
-        case Ending::sigterm: ::kill(pid, SIGTERM); break;
-        case Ending::sighup: ::kill(pid, SIGHUP); break;
-        case Ending::sigint: t.keys("C-c"); break;
-        case Ending::key: t.keys("e"); break;
+        case Ending::sigterm:
+            ::kill(pid, SIGTERM);
+            break;
+        case Ending::sighup:
+            ::kill(pid, SIGHUP);
+            break;
+        case Ending::sigint:
+            t.keys("C-c");
+            break;
+        case Ending::key:
+            t.keys("e");
+            break;
     }
     ASSERT_TRUE(t.waitForText("MARK-AFTER")) << t.capture();
     const std::string back = t.capture();
@@ -145,7 +159,8 @@ TEST_P(RealTerminal, ShowsTheBoxTakesKeysAndPutsTheTerminalBack) {
     EXPECT_EQ(back.find("MARK-BEFORE") != std::string::npos, !r.plain)
         << (r.plain ? "the screen was not cleared" : "the shell's screen is not back");
     EXPECT_EQ(flags(t), "0 1\n") << "alternate screen left, cursor visible";
-    const std::string modesBefore = readFile(dir_ / "before"), modesAfter = readFile(dir_ / "after");
+    const std::string modesBefore = readFile(dir_ / "before"),
+                      modesAfter = readFile(dir_ / "after");
     EXPECT_NE(modesBefore.find(" echo "), std::string::npos) << modesBefore;
     EXPECT_EQ(modesAfter, modesBefore) << "terminal modes not restored";
 }
@@ -168,14 +183,15 @@ INSTANTIATE_TEST_SUITE_P(Endings, RealTerminal, ::testing::ValuesIn(runs),
 // with a message after the terminal is back.
 TEST(RealTerminalPipe, KeysFromAPipeThenItsEnd) {
     if (!haveTmux()) GTEST_SKIP() << "tmux is not installed";
-    const fs::path dir = fs::temp_directory_path() /
-                         ("lumenta-term-pipe-" + std::to_string(::getpid()));
+    const fs::path dir =
+        fs::temp_directory_path() / ("lumenta-term-pipe-" + std::to_string(::getpid()));
     fs::create_directories(dir);
     const Tmux t = shell(dir);
     ASSERT_TRUE(t.waitForText(prompt)) << "no shell prompt";
     std::ofstream(dir / "run.sh") << "stty -a > before\n"
                                      "printf 'a\\033qb\\033[A' | TERM=tmux-256color "
-                                  << TERMINAL_PROBE << " 2> err\n"
+                                  << TERMINAL_PROBE
+                                  << " 2> err\n"
                                      "echo probe-status=$?\n"
                                      "stty -a > after\n"
                                      "echo MARK''-AFTER\n";

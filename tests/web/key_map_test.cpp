@@ -16,11 +16,22 @@ struct KeyCase {
     std::optional<PcKey> expected;
 };
 
-KeyEvent typed(const char* key, char32_t character, const char* code) { return {key, character, code}; }
+KeyEvent typed(const char* key, char32_t character, const char* code) {
+    return {key, character, code};
+}
 KeyEvent named(const char* key, const char* code) { return {key, 0, code}; }
-KeyEvent withAlt(KeyEvent e) { e.alt = true; return e; }
-KeyEvent withCtrl(KeyEvent e) { e.ctrl = true; return e; }
-KeyEvent withMeta(KeyEvent e) { e.meta = true; return e; }
+KeyEvent withAlt(KeyEvent e) {
+    e.alt = true;
+    return e;
+}
+KeyEvent withCtrl(KeyEvent e) {
+    e.ctrl = true;
+    return e;
+}
+KeyEvent withMeta(KeyEvent e) {
+    e.meta = true;
+    return e;
+}
 
 const KeyCase keyCases[] = {
     {"up", named("ArrowUp", "ArrowUp"), ext(72)},

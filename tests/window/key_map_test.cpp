@@ -49,10 +49,8 @@ const KeyCase keyCases[] = {
     {"right alt on a plain layout", SDL_SCANCODE_X, SDLK_x, KMOD_RALT, ext(45)},
     {"altgr types its character", SDL_SCANCODE_Q, SDLK_q, KMOD_RALT | KMOD_MODE, none},
     {"alt-shift-q", SDL_SCANCODE_Q, SDLK_q, KMOD_LALT | KMOD_LSHIFT, ext(16)},
-    {"alt-enter toggles full screen", SDL_SCANCODE_RETURN, SDLK_RETURN, KMOD_LALT,
-     toggle},
-    {"alt-keypad enter too", SDL_SCANCODE_KP_ENTER, SDLK_KP_ENTER, KMOD_RALT,
-     toggle},
+    {"alt-enter toggles full screen", SDL_SCANCODE_RETURN, SDLK_RETURN, KMOD_LALT, toggle},
+    {"alt-keypad enter too", SDL_SCANCODE_KP_ENTER, SDLK_KP_ENTER, KMOD_RALT, toggle},
     {"alt-up is the arrow", SDL_SCANCODE_UP, SDLK_UP, KMOD_LALT, ext(72)},
     {"alt-digit types the digit", SDL_SCANCODE_1, SDLK_1, KMOD_LALT, none},
     // The keypad: editing keys with Num Lock off, digits (as text) with it on.
@@ -81,14 +79,18 @@ TEST(WindowKeyMap, TypedTextBecomesCodePage437) {
         {"y", {'y'}},
         {"Y", {'Y'}},
         {"ab", {'a', 'b'}},
-        {"\xC3\xA9", {0x82}},          // é
-        {"\xC3\x9C", {0x9A}},          // Ü
-        {"\xC2\xBF", {0xA8}},          // inverted question mark
-        {"\xE2\x96\x88", {0xDB}},      // full block
-        {"\xE2\x82\xAC", {'?'}},       // the euro sign is not in the code page
-        {"\xF0\x9F\x98\x80", {'?'}},   // nor is an emoji, four bytes long
-        {"\xFF" "a", {'?', 'a'}},      // a stray byte, then text goes on
-        {"\xC3" "a", {'?', 'a'}},      // a cut sequence
+        {"\xC3\xA9", {0x82}},         // é
+        {"\xC3\x9C", {0x9A}},         // Ü
+        {"\xC2\xBF", {0xA8}},         // inverted question mark
+        {"\xE2\x96\x88", {0xDB}},     // full block
+        {"\xE2\x82\xAC", {'?'}},      // the euro sign is not in the code page
+        {"\xF0\x9F\x98\x80", {'?'}},  // nor is an emoji, four bytes long
+        {"\xFF"
+         "a",
+         {'?', 'a'}},  // a stray byte, then text goes on
+        {"\xC3"
+         "a",
+         {'?', 'a'}},  // a cut sequence
         {"", {}},
     };
     for (const TextCase& c : cases) EXPECT_EQ(typedCharacters(c.utf8), c.expected) << c.utf8;
@@ -102,8 +104,8 @@ TEST(WindowFit, PictureKeepsFourByThreeCentred) {
     const FitCase cases[] = {
         {960, 720, {0, 0, 960, 720}},
         {1024, 768, {0, 0, 1024, 768}},
-        {1920, 1080, {240, 0, 1440, 1080}},   // wide: bars left and right
-        {800, 900, {0, 150, 800, 600}},       // tall: bars above and below
+        {1920, 1080, {240, 0, 1440, 1080}},  // wide: bars left and right
+        {800, 900, {0, 150, 800, 600}},      // tall: bars above and below
         {1, 1, {0, 0, 1, 0}},
         {0, 500, {0, 0, 0, 0}},
     };

@@ -150,10 +150,14 @@ struct VirtualTerminal {
     }
     void sgr(const std::vector<int>& ps) {
         for (int p : ps) {
-            if (p == 0) fg = 7, bg = 0;
-            else if (p >= 30 && p <= 37) fg = p - 30;
-            else if (p >= 90 && p <= 97) fg = p - 90 + 8;
-            else if (p >= 40 && p <= 47) bg = p - 40;
+            if (p == 0)
+                fg = 7, bg = 0;
+            else if (p >= 30 && p <= 37)
+                fg = p - 30;
+            else if (p >= 90 && p <= 97)
+                fg = p - 90 + 8;
+            else if (p >= 40 && p <= 47)
+                bg = p - 40;
         }
     }
     void play(const std::string& bytes) {
@@ -163,8 +167,10 @@ struct VirtualTerminal {
                 std::size_t j = i + 2;
                 std::vector<int> ps{0};
                 while (j < bytes.size() && !std::isalpha(static_cast<unsigned char>(bytes[j]))) {
-                    if (bytes[j] == ';') ps.push_back(0);
-                    else ps.back() = ps.back() * 10 + (bytes[j] - '0');
+                    if (bytes[j] == ';')
+                        ps.push_back(0);
+                    else
+                        ps.back() = ps.back() * 10 + (bytes[j] - '0');
                     ++j;
                 }
                 const char final = bytes[j];
@@ -181,13 +187,24 @@ struct VirtualTerminal {
                 i = j + 1;
                 continue;
             }
-            if (b == '\r') { x = 0; ++i; continue; }
-            if (b == '\n') { lineFeed(); ++i; continue; }
+            if (b == '\r') {
+                x = 0;
+                ++i;
+                continue;
+            }
+            if (b == '\n') {
+                lineFeed();
+                ++i;
+                continue;
+            }
             const std::size_t n = b < 0x80 ? 1 : b < 0xE0 ? 2 : b < 0xF0 ? 3 : 4;
             char32_t cp = n == 1 ? b : n == 2 ? b & 0x1F : n == 3 ? b & 0x0F : b & 0x07;
             for (std::size_t k = 1; k < n; ++k) cp = cp << 6 | (bytes[i + k] & 0x3F);
             i += n;
-            if (x >= columns) { x = 0; lineFeed(); }
+            if (x >= columns) {
+                x = 0;
+                lineFeed();
+            }
             at(x, y) = {cp, fg, bg};
             ++x;
         }
@@ -222,8 +239,10 @@ protected:
     }
     void TearDown() override {
         StreamPresenterTest::TearDown();
-        if (savedTerm_) ::setenv("TERM", savedTerm_->c_str(), 1);
-        else ::unsetenv("TERM");
+        if (savedTerm_)
+            ::setenv("TERM", savedTerm_->c_str(), 1);
+        else
+            ::unsetenv("TERM");
     }
 
     // Every page cell as the terminal shows it: the same character in the mapped colours.

@@ -44,11 +44,13 @@ platform::TextScreen pageOf(const fs::path& snapshot) {
     --page.cursorX, --page.cursorY;
     for (int y = 0; y < page.rows && std::getline(in, line); ++y) {
         const auto chars = platform::window::typedCharacters(line);
-        for (int x = 0; x < page.columns && x < int(chars.size()); ++x) page.charAt(x, y) = chars[std::size_t(x)];
+        for (int x = 0; x < page.columns && x < int(chars.size()); ++x)
+            page.charAt(x, y) = chars[std::size_t(x)];
     }
     for (int y = 0; y < page.rows && std::getline(in, line); ++y)
         for (int x = 0; x < page.columns && 2 * x + 1 < int(line.size()); ++x)
-            page.attrAt(x, y) = std::uint8_t(std::stoi(line.substr(std::size_t(2 * x), 2), nullptr, 16));
+            page.attrAt(x, y) =
+                std::uint8_t(std::stoi(line.substr(std::size_t(2 * x), 2), nullptr, 16));
     return page;
 }
 
@@ -90,9 +92,12 @@ protected:
     IndexedImage headlessEnding(const std::string& keys, const std::vector<std::string>& env = {}) {
         const fs::path out = dir->path() / "headless";
         fs::create_directories(out);
-        std::vector<std::string> all = {"LUMENTA_HOST=headless", "LUMENTA_KEYS=" + keys,
+        std::vector<std::string> all = {"LUMENTA_HOST=headless",
+                                        "LUMENTA_KEYS=" + keys,
                                         "LUMENTA_SNAPSHOTS=" + (out / "snapshots").string(),
-                                        "LUMENTA_ADAPTER", "LUMENTA_SOUND_FILE", "LUMENTA_TEXT_MODE"};
+                                        "LUMENTA_ADAPTER",
+                                        "LUMENTA_SOUND_FILE",
+                                        "LUMENTA_TEXT_MODE"};
         all.insert(all.end(), env.begin(), env.end());
         ChildProcess headless({TALVEN_BINARY}, all, out);
         const auto ending = headless.wait(screenLimit);
@@ -113,7 +118,8 @@ protected:
         EXPECT_TRUE(waitForScreen([&](const WindowPicture& p) {
             last = p.compare(page);
             return last.mismatches == 0 && last.lit > 0;
-        })) << last.mismatches << " pixels differ:" << last.firstFew << "; stderr: " << show->errors();
+        })) << last.mismatches
+            << " pixels differ:" << last.firstFew << "; stderr: " << show->errors();
     }
 
     // The program still waits: nothing has ended it yet.
@@ -129,14 +135,17 @@ protected:
 
     // Esc at the title, Y to leave, a key at the credits: the show ends on its notice.
     void leaveEarly() {
-        ASSERT_TRUE(waitForScreen(
-            [](const WindowPicture& p) { return p.share({100, 30, 400, 140}, palette[11]) > 0.01; }));
+        ASSERT_TRUE(waitForScreen([](const WindowPicture& p) {
+            return p.share({100, 30, 400, 140}, palette[11]) > 0.01;
+        }));
         typeInto(window, "Escape");
-        ASSERT_TRUE(waitForScreen(
-            [](const WindowPicture& p) { return p.share({146, 66, 493, 135}, palette[7]) > 0.7; }));
+        ASSERT_TRUE(waitForScreen([](const WindowPicture& p) {
+            return p.share({146, 66, 493, 135}, palette[7]) > 0.7;
+        }));
         typeInto(window, "y");
         ASSERT_TRUE(waitForScreen([](const WindowPicture& p) {
-            return p.share({62, 32, 578, 168}, palette[1]) > 0.9 && p.share({0, 30, 55, 170}, palette[7]) > 0.9;
+            return p.share({62, 32, 578, 168}, palette[1]) > 0.9 &&
+                   p.share({0, 30, 55, 170}, palette[7]) > 0.9;
         }));
         typeInto(window, "x");
     }

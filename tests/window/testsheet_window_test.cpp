@@ -55,9 +55,10 @@ TEST(TestSheetWindow, ShowsTheGoldenSheetUntilAKey) {
             lastLook);
         if (!shown) writePpm(lastLook, dir / "window.ppm");
         EXPECT_TRUE(shown) << last.mismatches << " pixels of the " << lastLook.width << "x"
-                           << lastLook.height << " window differ from the golden sheet:"
-                           << last.firstFew << "; " << last.lit
-                           << " lit pixels match; the last look is " << dir / "window.ppm";
+                           << lastLook.height
+                           << " window differ from the golden sheet:" << last.firstFew << "; "
+                           << last.lit << " lit pixels match; the last look is "
+                           << dir / "window.ppm";
     }
 
     typeInto(window, "x");

@@ -30,9 +30,10 @@ TEST(TextPicture, DrawsEachCellInItsAttributesColoursWithTheCursorUnderlined) {
             const bool b = font[std::size_t('B') * 16 + std::size_t(r)] & (0x80 >> c);
             lit += a;
             EXPECT_EQ(pixel(3 * 8 + c, 2 * 16 + r), a ? 14 : 1) << "A at " << c << "," << r;
-            EXPECT_EQ(pixel(4 * 8 + c, 2 * 16 + r), b || r >= 14 ? 14 : 1) << "B at " << c << "," << r;
+            EXPECT_EQ(pixel(4 * 8 + c, 2 * 16 + r), b || r >= 14 ? 14 : 1)
+                << "B at " << c << "," << r;
         }
-    EXPECT_GT(lit, 12);  // the build step took a real font, not blank glyphs
+    EXPECT_GT(lit, 12);         // the build step took a real font, not blank glyphs
     EXPECT_EQ(pixel(0, 0), 0);  // a blank page elsewhere: spaces in 07h, black
     EXPECT_EQ(pixel(639, 399), 0);
 

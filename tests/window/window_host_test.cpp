@@ -38,10 +38,10 @@ struct TestPicture {
     TestPicture() {
         for (int y = 0; y < 200; ++y)
             for (int x = 0; x < 640; ++x)
-                pixels[y * 640 + x] = static_cast<std::uint8_t>(
-                    x == 0 || y == 0 || x == 639 || y == 199 ? 15
-                    : y >= 100 && y < 110                    ? 12
-                                                             : 15 - x / 40);
+                pixels[y * 640 + x] =
+                    static_cast<std::uint8_t>(x == 0 || y == 0 || x == 639 || y == 199 ? 15
+                                              : y >= 100 && y < 110                    ? 12
+                                                                    : 15 - x / 40);
     }
 };
 
@@ -123,7 +123,8 @@ TEST_F(WindowHostTest, ShowsTheSurfaceAtFourByThreeInItsPalette) {
     ASSERT_GT(box.width(), 600);
     const double sx = box.width() / 640.0, sy = box.height() / 200.0;
     auto screenAt = [&](double x, double y) {
-        return shot->at(box.x0 + static_cast<int>((x + 0.5) * sx), box.y0 + static_cast<int>((y + 0.5) * sy));
+        return shot->at(box.x0 + static_cast<int>((x + 0.5) * sx),
+                        box.y0 + static_cast<int>((y + 0.5) * sy));
     };
     for (int stripe = 0; stripe < 16; ++stripe)
         for (const int y : {20, 60, 150, 190})
@@ -131,7 +132,8 @@ TEST_F(WindowHostTest, ShowsTheSurfaceAtFourByThreeInItsPalette) {
                 << "stripe " << stripe << " row " << y;
     // The band of ten rows is 36 screen rows high (give or take the rounding of a row).
     int bandRows = 0;
-    for (int y = box.y0; y <= box.y1; ++y) bandRows += shot->at(box.x0 + box.width() / 2, y) == 0xFF5555;
+    for (int y = box.y0; y <= box.y1; ++y)
+        bandRows += shot->at(box.x0 + box.width() / 2, y) == 0xFF5555;
     EXPECT_NEAR(bandRows, 10 * sy, 1.0);
 }
 
@@ -173,8 +175,8 @@ TEST_F(WindowHostTest, APresentSendsOnlyWhatChanged) {
         std::fill(picture.pixels.begin() + 640 * 50, picture.pixels.begin() + 640 * 60, 10);
         EXPECT_TRUE(display->present());
         EXPECT_FALSE(display->present());
-        EXPECT_EQ(shows(300, 55), 0x55FF55u);           // the changed rows
-        EXPECT_EQ(shows(300, 45), palette[15 - 7]);      // the rows round them, as they were
+        EXPECT_EQ(shows(300, 55), 0x55FF55u);        // the changed rows
+        EXPECT_EQ(shows(300, 45), palette[15 - 7]);  // the rows round them, as they were
         EXPECT_EQ(shows(300, 105), 0xFF5555u);
         colours[12] = 0x123456;
         EXPECT_TRUE(display->present());
@@ -201,7 +203,8 @@ TEST_F(WindowHostTest, TheServerScalesAsWeDo) {
     const Surface surface{640, 200, pixels, palette};
     auto shot = [&](Scaling scaling, int w, int h) -> std::optional<testsupport::Screenshot> {
         auto display = window::Display::open(surface, "pixels", scaling);
-        if (!display || display->scaledByServer() != (scaling == Scaling::byServer)) return std::nullopt;
+        if (!display || display->scaledByServer() != (scaling == Scaling::byServer))
+            return std::nullopt;
         SDL_Window* window = SDL_GetWindowFromID(display->windowId());
         if (w > 0) SDL_SetWindowSize(window, w, h);
         // Until SDL has heard of the new size from the server (or two seconds have passed).
@@ -224,8 +227,8 @@ TEST_F(WindowHostTest, TheServerScalesAsWeDo) {
         const double at = (i + 0.5) * from / to;
         return std::abs(at - std::round(at)) < 0.01;
     };
-    for (const auto& [w, h] : {std::pair{0, 0}, std::pair{920, 690}, std::pair{701, 523},
-                               std::pair{960, 720}}) {
+    for (const auto& [w, h] :
+         {std::pair{0, 0}, std::pair{920, 690}, std::pair{701, 523}, std::pair{960, 720}}) {
         SCOPED_TRACE(std::to_string(w) + "x" + std::to_string(h));
         const auto server = shot(Scaling::byServer, w, h);
         const auto ours = shot(Scaling::intoWindowSurface, w, h);
@@ -285,7 +288,9 @@ TEST_F(WindowHostTest, AltEnterTogglesFullScreen) {
         SCOPED_TRACE(full ? "full screen asked for" : "and taken back");
         ASSERT_TRUE(xdotool("key alt+Return"));
         // Until the key has come (or ten seconds have passed), then a present.
-        auto asked = [&] { return bool(SDL_GetWindowFlags(window) & SDL_WINDOW_FULLSCREEN_DESKTOP); };
+        auto asked = [&] {
+            return bool(SDL_GetWindowFlags(window) & SDL_WINDOW_FULLSCREEN_DESKTOP);
+        };
         for (int i = 0; i < 500 && asked() != full; ++i) run(20);
         ASSERT_EQ(asked(), full);
         run(100);
@@ -391,7 +396,8 @@ TEST_F(WindowHostTest, TonesPlayForExactlyTheirStampedLength) {
     // A device starved for a quarter of a second is set back on the real clock, as it must be
     // to keep the sound with the picture; the lengths to the sample hold only where it kept up.
     if (platform::window::audioCatchUps() != catchUpsBefore)
-        GTEST_SKIP() << "the audio device fell behind the real clock and caught up: the machine is too busy to time "
+        GTEST_SKIP() << "the audio device fell behind the real clock and caught up: the machine is "
+                        "too busy to time "
                         "tones to the sample";
     std::ifstream in(file, std::ios::binary);
     std::vector<char> bytes{std::istreambuf_iterator<char>(in), {}};
@@ -411,9 +417,10 @@ TEST_F(WindowHostTest, TonesPlayForExactlyTheirStampedLength) {
     ASSERT_EQ(tones.size(), 4u);
     ASSERT_EQ(runs.size(), 2u);
     for (int i = 0; i < 2; ++i) {
-        const std::int64_t stamped = platform::SoundStream::sampleAt(tones[2 * i + 1].at - tones[2 * i].at);
+        const std::int64_t stamped =
+            platform::SoundStream::sampleAt(tones[2 * i + 1].at - tones[2 * i].at);
         const auto length = static_cast<std::int64_t>(runs[i].second - runs[i].first + 1);
-        EXPECT_GE(length, stamped - 2) << "tone " << i;  // its first samples fade in
+        EXPECT_GE(length, stamped - 2) << "tone " << i;   // its first samples fade in
         EXPECT_LE(length, stamped + 48) << "tone " << i;  // and it fades out after its end
     }
     EXPECT_EQ(static_cast<std::int64_t>(runs[1].first - runs[0].first),

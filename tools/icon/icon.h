@@ -18,7 +18,9 @@ struct Picture {
     double pixelHeight = 1;          // a pixel's height in pixel widths, on a 4:3 screen
 
     bool at(int x, int y) const { return inside[static_cast<std::size_t>(y) * width + x]; }
-    std::uint32_t colour(int x, int y) const { return rgb[static_cast<std::size_t>(y) * width + x]; }
+    std::uint32_t colour(int x, int y) const {
+        return rgb[static_cast<std::size_t>(y) * width + x];
+    }
 };
 
 // Runs the show's own banknote routine on the kit and keeps what it drew.
@@ -45,6 +47,7 @@ void writePng(const std::filesystem::path& file, const Picture& picture, int siz
 void writeSvg(const std::filesystem::path& file, const Picture& picture);
 // The icon at each of `sizes` as C++ that defines talven::windowIcons() (talven/icons.h), for
 // the program to carry its icon built in.
-void writeSource(const std::filesystem::path& file, const Picture& picture, const std::vector<int>& sizes);
+void writeSource(const std::filesystem::path& file, const Picture& picture,
+                 const std::vector<int>& sizes);
 
 }  // namespace icon

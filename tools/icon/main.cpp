@@ -22,7 +22,8 @@ int main(int argc, char** argv) {
         std::vector<int> sizes;
         for (int i = first; i < argc; ++i) {
             const int size = std::stoi(argv[i]);
-            if (size < 16 || size > 1024) throw std::invalid_argument(std::string("size ") + argv[i]);
+            if (size < 16 || size > 1024)
+                throw std::invalid_argument(std::string("size ") + argv[i]);
             sizes.push_back(size);
         }
         const icon::Picture picture = icon::drawBanknote();
@@ -32,7 +33,8 @@ int main(int argc, char** argv) {
         }
         const std::filesystem::path dir = argv[1];
         std::filesystem::create_directories(dir);
-        for (const int size : sizes) icon::writePng(dir / (std::to_string(size) + ".png"), picture, size);
+        for (const int size : sizes)
+            icon::writePng(dir / (std::to_string(size) + ".png"), picture, size);
         icon::writeSvg(dir / "scalable.svg", picture);
     } catch (const std::exception& e) {
         std::fprintf(stderr, "icon: %s\n", e.what());

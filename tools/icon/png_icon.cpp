@@ -31,8 +31,10 @@ std::vector<std::uint8_t> iconPixels(const Picture& picture, int size) {
         for (int ox = 0; ox < size; ++ox) {
             const double x0 = (ox - left) / across, x1 = (ox + 1 - left) / across;
             double r = 0, g = 0, b = 0, covered = 0;
-            for (int y = std::max(0, int(std::floor(y0))); y < std::min(picture.height, int(std::ceil(y1))); ++y)
-                for (int x = std::max(0, int(std::floor(x0))); x < std::min(picture.width, int(std::ceil(x1))); ++x) {
+            for (int y = std::max(0, int(std::floor(y0)));
+                 y < std::min(picture.height, int(std::ceil(y1))); ++y)
+                for (int x = std::max(0, int(std::floor(x0)));
+                     x < std::min(picture.width, int(std::ceil(x1))); ++x) {
                     if (!picture.at(x, y)) continue;
                     const double w = overlap(x0, x1, x, x + 1) * overlap(y0, y1, y, y + 1);
                     const std::uint32_t c = picture.colour(x, y);

@@ -25,8 +25,9 @@ void writeSvg(const std::filesystem::path& file, const Picture& picture) {
             const std::uint32_t c = picture.colour(x, y);
             int end = x + 1;
             while (end < picture.width && picture.at(end, y) && picture.colour(end, y) == c) ++end;
-            std::snprintf(buf, sizeof buf, "<rect x=\"%g\" y=\"%.4g\" width=\"%d\" height=\"%.4g\"/>",
-                          left + x, top + y * picture.pixelHeight, end - x, picture.pixelHeight);
+            std::snprintf(buf, sizeof buf,
+                          "<rect x=\"%g\" y=\"%.4g\" width=\"%d\" height=\"%.4g\"/>", left + x,
+                          top + y * picture.pixelHeight, end - x, picture.pixelHeight);
             runsByColour[c] += buf;
             x = end;
         }

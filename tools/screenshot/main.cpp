@@ -26,7 +26,8 @@ void writeTitle(const std::string& file, int width) {
         const int from = (2 * y + 1) * mode.height / (2 * height);
         for (int x = 0; x < width; ++x)
             pixels[static_cast<std::size_t>(y) * width + x] =
-                mode.pixels[static_cast<std::size_t>(from) * mode.width + (2 * x + 1) * mode.width / (2 * width)];
+                mode.pixels[static_cast<std::size_t>(from) * mode.width +
+                            (2 * x + 1) * mode.width / (2 * width)];
     }
     platform::writeIndexedPng(file, {width, height, pixels, mode.palette});
     graph::closeGraph();

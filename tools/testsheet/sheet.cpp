@@ -46,8 +46,10 @@ void linesAndPolygons() {
     // Rectangles, nested, some given by their other corners.
     for (int i = 0; i < 5; ++i) {
         setColor(9 + i);
-        if (i % 2) rectangle(220 - 8 * i, top + 110 - 8 * i, 120 + 8 * i, top + 14 + 8 * i);
-        else rectangle(120 + 8 * i, top + 14 + 8 * i, 220 - 8 * i, top + 110 - 8 * i);
+        if (i % 2)
+            rectangle(220 - 8 * i, top + 110 - 8 * i, 120 + 8 * i, top + 14 + 8 * i);
+        else
+            rectangle(120 + 8 * i, top + 14 + 8 * i, 220 - 8 * i, top + 110 - 8 * i);
     }
     // A five-pointed star as one closed polyline.
     std::vector<Point> star;
@@ -59,9 +61,21 @@ void linesAndPolygons() {
     setColor(14);
     drawPoly(star);
     // The show's banknote and neck, filled and outlined.
-    const std::array<Point, 15> note{{{30, 10}, {80, 17}, {90, 20}, {98, 23}, {106, 20},
-                                      {116, 17}, {166, 10}, {166, 50}, {116, 43}, {106, 40},
-                                      {98, 37}, {90, 40}, {80, 43}, {30, 50}, {30, 10}}};
+    const std::array<Point, 15> note{{{30, 10},
+                                      {80, 17},
+                                      {90, 20},
+                                      {98, 23},
+                                      {106, 20},
+                                      {116, 17},
+                                      {166, 10},
+                                      {166, 50},
+                                      {116, 43},
+                                      {106, 40},
+                                      {98, 37},
+                                      {90, 40},
+                                      {80, 43},
+                                      {30, 50},
+                                      {30, 10}}};
     std::vector<Point> moved;
     for (auto p : note) moved.push_back({p.x + 320, p.y + top + 10});
     setFillStyle(solidFill, 10);
@@ -87,8 +101,8 @@ void ellipses() {
     struct Arc {
         int start, end;
     };
-    const std::array<Arc, 7> arcs{{{0, 360}, {90, 270}, {270, 450}, {0, 180}, {60, 300},
-                                   {240, 480}, {4, 166}}};
+    const std::array<Arc, 7> arcs{
+        {{0, 360}, {90, 270}, {270, 450}, {0, 180}, {60, 300}, {240, 480}, {4, 166}}};
     for (std::size_t i = 0; i < arcs.size(); ++i) {
         int x = 30 + int(i) * 56;
         setColor(int(9 + i));
@@ -153,8 +167,8 @@ void fonts() {
         int font;
         int rowHeight;
     };
-    const std::array<Face, 4> faces{{{defaultFont, 32}, {triplexFont, 28}, {smallFont, 18},
-                                     {sansSerifFont, 30}}};
+    const std::array<Face, 4> faces{
+        {{defaultFont, 32}, {triplexFont, 28}, {smallFont, 18}, {sansSerifFont, 30}}};
     int y = top + 10;
     for (const auto& face : faces) {
         int x = 4;

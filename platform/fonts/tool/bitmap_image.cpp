@@ -32,7 +32,8 @@ std::vector<std::uint8_t> codePageGlyphs(const ConsoleFont& font,
                 found = font.glyphOf.find(alt.instead);
         if (found == font.glyphOf.end()) continue;
         const auto rows = font.glyph(found->second);
-        std::copy(rows.begin(), rows.end(), out.begin() + std::ptrdiff_t(code * std::size_t(height)));
+        std::copy(rows.begin(), rows.end(),
+                  out.begin() + std::ptrdiff_t(code * std::size_t(height)));
     }
     return out;
 }

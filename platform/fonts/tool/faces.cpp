@@ -22,14 +22,18 @@ constexpr std::array triplexWidths{WidthEntry{'J', 14}};
 // its "j" stands two units higher, clear of the stem; its full stop is flat, so that a pixel
 // 2.4 times taller than wide (the picture at 4:3) does not stretch it into a comma.
 constexpr std::array triplexReplacements{
-    GlyphReplacement{'!', "    0 34MXRFQGQIRN RRFRQSQ RRFSFSQ RSFTGTISN "
-                          "RRXQYQZR[S[TZTYSXRX RRYRZSZSYRY"},
-    GlyphReplacement{'?', "    0 52I\\MKMJNJNLLLLJMHNGPFTFWGXHYJYLXNWOSQ RWHXIXMWN "
-                          "RTFVGWIWMVOUP RRQRRSRSQRQ RRXQYQZR[S[TZTYSXRX RRYRZSZSYRY"},
-    GlyphReplacement{'l', "    0 31LXQDQ[ RRERZ RNDSDS[ RN[V[ RODQE RPDQF RQZO[ RQYP[ RSYT[ "
-                          "RSZU["},
-    GlyphReplacement{'j', "    0 41KXRDRFTFTDRD RSDSF RRETE RRMR^QaPb RSNS]R` "
-                          "ROMTMT]S`RaPbMbLaL_N_NaMaM` RPMRN RQMRO"},
+    GlyphReplacement{'!',
+                     "    0 34MXRFQGQIRN RRFRQSQ RRFSFSQ RSFTGTISN "
+                     "RRXQYQZR[S[TZTYSXRX RRYRZSZSYRY"},
+    GlyphReplacement{'?',
+                     "    0 52I\\MKMJNJNLLLLJMHNGPFTFWGXHYJYLXNWOSQ RWHXIXMWN "
+                     "RTFVGWIWMVOUP RRQRRSRSQRQ RRXQYQZR[S[TZTYSXRX RRYRZSZSYRY"},
+    GlyphReplacement{'l',
+                     "    0 31LXQDQ[ RRERZ RNDSDS[ RN[V[ RODQE RPDQF RQZO[ RQYP[ RSYT[ "
+                     "RSZU["},
+    GlyphReplacement{'j',
+                     "    0 41KXRDRFTFTDRD RSDSF RRETE RRMR^QaPb RSNS]R` "
+                     "ROMTMT]S`RaPbMbLaL_N_NaMaM` RPMRN RQMRO"},
     GlyphReplacement{'.', "    0  6MXQZTZ RQ[T["},
 };
 
@@ -47,11 +51,29 @@ constexpr std::array sansSerifReplacements{
 // (futural) sets the punctuation above the baseline. The small font is our own design
 // (small_design.cpp): Hershey's curves do not survive its sizes.
 const std::array faces{
-    FaceSpec{"triplexFont", 1, "rowmant.jhf", nullptr, {9, 10}, {1, 1}, -20, 16, triplexWidths,
-             triplexReplacements, &triplexSmallDesign(), 8},
+    FaceSpec{"triplexFont",
+             1,
+             "rowmant.jhf",
+             nullptr,
+             {9, 10},
+             {1, 1},
+             -20,
+             16,
+             triplexWidths,
+             triplexReplacements,
+             &triplexSmallDesign(),
+             8},
     FaceSpec{"smallFont", 2, nullptr, &smallDesign(), {}, {}, 0, 0, {}},
-    FaceSpec{"sansSerifFont", 3, "rowmans.jhf", nullptr, {9, 10}, {5, 4}, -20, 16,
-             sansSerifWidths, sansSerifReplacements},
+    FaceSpec{"sansSerifFont",
+             3,
+             "rowmans.jhf",
+             nullptr,
+             {9, 10},
+             {5, 4},
+             -20,
+             16,
+             sansSerifWidths,
+             sansSerifReplacements},
 };
 
 }  // namespace

@@ -26,14 +26,14 @@ struct GlyphReplacement {
 struct GridDesign;
 
 struct FaceSpec {
-    const char* symbol;  // the accessor in graph::linked
-    int number;          // the kit's font number
-    const char* file;    // Hershey file in the font folder, glyphs from code 32 on
+    const char* symbol;      // the accessor in graph::linked
+    int number;              // the kit's font number
+    const char* file;        // Hershey file in the font folder, glyphs from code 32 on
     const GridDesign* grid;  // instead of a Hershey face: our own design (the rest unused)
-    Ratio scaleX;        // design-size pixels per font unit
+    Ratio scaleX;            // design-size pixels per font unit
     Ratio scaleY;
-    int top;             // font y of the cell's top edge (capitals start at -12)
-    int bottom;          // font y of the cell's bottom edge (descenders end at 16)
+    int top;                             // font y of the cell's top edge (capitals start at -12)
+    int bottom;                          // font y of the cell's bottom edge (descenders end at 16)
     std::span<const WidthEntry> widths;  // our advances where they differ from Hershey's
     std::span<const GlyphReplacement> replacements = {};
     const GridDesign* smallSizes = nullptr;  // our own design for the small sizes, if any

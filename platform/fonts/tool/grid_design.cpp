@@ -54,7 +54,10 @@ CellGlyph parseGlyph(const GridDesign& design, const GridGlyph& glyph) {
 CellFont gridCells(const GridDesign& design) {
     const GridLevel* baseline = findLevel(design, design.baseline);
     if (!baseline) throw std::runtime_error("grid design: the baseline is not a level");
-    CellFont font{design.scaleX, design.scaleY, design.cellHeight, baseline->y,
+    CellFont font{design.scaleX,
+                  design.scaleY,
+                  design.cellHeight,
+                  baseline->y,
                   design.smallestHeight,
                   std::vector<std::optional<CellGlyph>>(graph::fontformat::glyphCount)};
     for (const auto& glyph : design.glyphs) {

@@ -26,10 +26,10 @@ struct GridGlyph {
 };
 
 struct GridDesign {
-    Ratio scaleX;    // design-size pixels per column
-    Ratio scaleY;    // design-size pixels per font unit of a level
-    int cellHeight;  // design-size pixels
-    char baseline;   // the level the glyphs stand on
+    Ratio scaleX;        // design-size pixels per column
+    Ratio scaleY;        // design-size pixels per font unit of a level
+    int cellHeight;      // design-size pixels
+    char baseline;       // the level the glyphs stand on
     int smallestHeight;  // sixteenths of the design size: never drawn lower (font_format.h)
     std::span<const GridLevel> levels;
     std::span<const GridGlyph> glyphs;

@@ -31,21 +31,22 @@ int main(int argc, char** argv) {
         std::vector<fontbuild::LinkedImage> images;
         for (const auto& face : fontbuild::strokedFaces()) {
             auto data = fontbuild::strokedFontData(
-                face.grid ? fontbuild::gridCells(*face.grid)
-                          : fontbuild::hersheyCells(face, fontbuild::readHershey(hershey / face.file)));
+                face.grid
+                    ? fontbuild::gridCells(*face.grid)
+                    : fontbuild::hersheyCells(face, fontbuild::readHershey(hershey / face.file)));
             if (face.smallSizes)
                 data = fontbuild::pairedFontData(
-                    face.smallUpTo, fontbuild::strokedFontData(fontbuild::gridCells(*face.smallSizes)),
-                    data);
+                    face.smallUpTo,
+                    fontbuild::strokedFontData(fontbuild::gridCells(*face.smallSizes)), data);
             images.push_back({face.symbol, fontbuild::fontImage(face.number, data)});
         }
         const auto bitmap =
             fontbuild::buildBitmapFont(fontbuild::readPsf(console), fontbuild::codePage437());
         fontbuild::writeSource(output, images, bitmap);
         fontbuild::writeTextFontSource(
-            textOutput, fontbuild::codePageGlyphs(fontbuild::readPsf(textConsole),
-                                                  fontbuild::codePage437(),
-                                                  platform::textfont::glyphHeight));
+            textOutput,
+            fontbuild::codePageGlyphs(fontbuild::readPsf(textConsole), fontbuild::codePage437(),
+                                      platform::textfont::glyphHeight));
     } catch (const std::exception& e) {
         std::fprintf(stderr, "fontbuild: %s\n", e.what());
         return 1;

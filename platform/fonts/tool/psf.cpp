@@ -54,8 +54,10 @@ ConsoleFont parsePsf(std::span<const std::uint8_t> data) {
             const char16_t u = char16_t(data[pos] | data[pos + 1] << 8);
             pos += 2;
             if (u == tableSeparator) break;
-            if (u == sequenceStart) inSequence = true;
-            else if (!inSequence) font.glyphOf.emplace(u, int(g));
+            if (u == sequenceStart)
+                inSequence = true;
+            else if (!inSequence)
+                font.glyphOf.emplace(u, int(g));
         }
     }
     return font;

@@ -12,9 +12,9 @@
 namespace fontbuild {
 
 struct ConsoleFont {
-    int height = 0;                          // rows per glyph; the width is 8
-    std::vector<std::uint8_t> bitmaps;       // glyph after glyph, one byte per row
-    std::map<char32_t, int> glyphOf;         // Unicode character -> glyph index
+    int height = 0;                     // rows per glyph; the width is 8
+    std::vector<std::uint8_t> bitmaps;  // glyph after glyph, one byte per row
+    std::map<char32_t, int> glyphOf;    // Unicode character -> glyph index
 
     std::span<const std::uint8_t> glyph(int index) const {
         return std::span(bitmaps).subspan(std::size_t(index) * height, height);

@@ -13,8 +13,8 @@ namespace fmt = graph::fontformat;
 namespace {
 
 constexpr int firstCode = 32;
-constexpr int lastCode = 126;           // 127 is the house symbol, which the faces lack
-constexpr int invertedQuestion = 168;   // made from '?' turned half a turn
+constexpr int lastCode = 126;          // 127 is the house symbol, which the faces lack
+constexpr int invertedQuestion = 168;  // made from '?' turned half a turn
 constexpr int capitalTop = -12, baseline = 9;
 
 void put16(std::vector<std::uint8_t>& out, std::size_t at, int value) {
@@ -70,10 +70,13 @@ std::int8_t unit(int value, const char* what) {
 CellFont hersheyCells(const FaceSpec& face, const std::vector<HersheyGlyph>& glyphs) {
     if (glyphs.size() < std::size_t(lastCode - firstCode + 1))
         throw std::runtime_error(std::string("font build: too few glyphs in ") + face.file);
-    CellFont font{face.scaleX, face.scaleY,
-                  int(std::lround(double(face.bottom - face.top) * face.scaleY.num /
-                                  face.scaleY.den)),
-                  0, 0, std::vector<std::optional<CellGlyph>>(fmt::glyphCount)};
+    CellFont font{
+        face.scaleX,
+        face.scaleY,
+        int(std::lround(double(face.bottom - face.top) * face.scaleY.num / face.scaleY.den)),
+        0,
+        0,
+        std::vector<std::optional<CellGlyph>>(fmt::glyphCount)};
     std::vector<HersheyGlyph> parsed;
     parsed.reserve(face.replacements.size());
     for (int code = firstCode; code <= lastCode; ++code) {

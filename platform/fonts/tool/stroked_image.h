@@ -23,8 +23,8 @@ struct CellGlyph {
 };
 
 struct CellFont {
-    Ratio scaleX, scaleY;  // design-size pixels per font unit
-    int cellHeight = 0;    // design-size pixels
+    Ratio scaleX, scaleY;    // design-size pixels per font unit
+    int cellHeight = 0;      // design-size pixels
     int baseline = 0;        // font units from the cell's top
     int smallestHeight = 0;  // sixteenths of the design size, 0 for none (font_format.h)
     std::vector<std::optional<CellGlyph>> glyphs;  // by code, graph::fontformat::glyphCount

@@ -34,8 +34,8 @@ namespace {
 // at 1/2, the capitals eight and ten, and the question mark drawn at y = 4 starts on row 8,
 // the top of the rectangle that erases it, as the Hershey face's did.
 constexpr std::array levels{
-    GridLevel{'A', 32}, GridLevel{'B', 40}, GridLevel{'X', 59},  GridLevel{'D', 64},
-    GridLevel{'M', 72}, GridLevel{'F', 82}, GridLevel{'E', 91},  GridLevel{'G', 96},
+    GridLevel{'A', 32},  GridLevel{'B', 40},  GridLevel{'X', 59},  GridLevel{'D', 64},
+    GridLevel{'M', 72},  GridLevel{'F', 82},  GridLevel{'E', 91},  GridLevel{'G', 96},
     GridLevel{'H', 104}, GridLevel{'P', 114}, GridLevel{'J', 126},
 };
 

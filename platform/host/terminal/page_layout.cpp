@@ -4,8 +4,7 @@
 
 namespace platform::terminal {
 
-PageLayout layoutPage(int termColumns, int termRows, int pageColumns, int pageRows,
-                      int cursorRow) {
+PageLayout layoutPage(int termColumns, int termRows, int pageColumns, int pageRows, int cursorRow) {
     PageLayout l;
     l.fits = termColumns >= minColumns && termRows >= minRows;
     if (!l.fits) return l;

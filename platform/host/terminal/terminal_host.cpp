@@ -73,8 +73,7 @@ public:
 
     void waitUntil(Millis t) override {
         showPage();
-        for (Millis left = t - clock_.realNow(); left > finalStretchMs;
-             left = t - clock_.realNow())
+        for (Millis left = t - clock_.realNow(); left > finalStretchMs; left = t - clock_.realNow())
             takeInput(int(left - finalStretchMs / 2));
         clock_.waitUntil(t);
     }
@@ -95,8 +94,10 @@ public:
         if (!wasOpen || lastWritten_.empty()) return;
         std::string text;
         for (char c : lastWritten_) {
-            if (c == '\r' || c == '\n') text += c;          // line ends as they were written
-            else if (c != '\a') text += cp437::toUtf8(std::uint8_t(c));
+            if (c == '\r' || c == '\n')
+                text += c;  // line ends as they were written
+            else if (c != '\a')
+                text += cp437::toUtf8(std::uint8_t(c));
         }
         if (text.empty()) return;  // only bells: nothing to leave on the screen
         if (text.back() != '\n') text += "\r\n";
@@ -156,8 +157,8 @@ private:
     void showEnlargeRequest() {
         const int cols = curses_.columns(), rows = curses_.rows();
         const std::string lines[] = {
-            "Please make the terminal at least " + std::to_string(terminal::minColumns) +
-                " x " + std::to_string(terminal::minRows) + ".",
+            "Please make the terminal at least " + std::to_string(terminal::minColumns) + " x " +
+                std::to_string(terminal::minRows) + ".",
             "It is " + std::to_string(cols) + " x " + std::to_string(rows) + " now.",
         };
         curses_.erase();
@@ -189,8 +190,7 @@ private:
             const int left = int(std::max<Millis>(0, escDeadline_ - clock_.realNow()));
             timeoutMs = timeoutMs < 0 ? left : std::min(timeoutMs, left);
         }
-        pollfd fds[2] = {{inputOpen_ ? inputFd : -1, POLLIN, 0},
-                         {terminal::resizeFd(), POLLIN, 0}};
+        pollfd fds[2] = {{inputOpen_ ? inputFd : -1, POLLIN, 0}, {terminal::resizeFd(), POLLIN, 0}};
         const int rc = ::poll(fds, 2, timeoutMs);
         std::vector<PcKey> keys;
         if (rc > 0 && fds[1].revents) followResize();
@@ -235,8 +235,9 @@ std::unique_ptr<Host> makeTerminalHost(const TextScreen& page, std::string_view 
         const char* term = std::getenv("TERM");
         const std::string type = std::string("\"") + (term ? term : "") + "\"";
         throw std::runtime_error(programName() + " needs a full-screen terminal: " +
-                                 (f == Failure::noCursorAddressing ? type + " cannot place the cursor"
-                                                                   : "the type " + type + " is unknown here"));
+                                 (f == Failure::noCursorAddressing
+                                      ? type + " cannot place the cursor"
+                                      : "the type " + type + " is unknown here"));
     }
     return host;
 }

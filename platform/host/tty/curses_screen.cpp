@@ -84,7 +84,8 @@ CursesScreen::CursesScreen() {
     open_ = true;
     const std::string leave = capability("rmcup");
     if (leave.empty()) clearOnClose_ = capability("clear");
-    setLeaveSequence(capability("sgr0") + capability("cnorm") + (leave.empty() ? clearOnClose_ : leave));
+    setLeaveSequence(capability("sgr0") + capability("cnorm") +
+                     (leave.empty() ? clearOnClose_ : leave));
     cbreak();
     noecho();
     nonl();

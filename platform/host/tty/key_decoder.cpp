@@ -15,19 +15,25 @@ constexpr std::size_t maxSequence = 32;  // longer is junk, dropped whole
 
 // Final byte of "ESC [ ... X" or "ESC O X" (modifier parameters are ignored).
 constexpr std::array<std::pair<char, std::uint8_t>, 11> finalKeys = {{
-    {'A', key::up}, {'B', key::down}, {'C', key::right}, {'D', key::left},
-    {'H', key::home}, {'F', key::end},
-    {'P', key::f1}, {'Q', key::f1 + 1}, {'R', key::f1 + 2}, {'S', key::f1 + 3},
+    {'A', key::up},
+    {'B', key::down},
+    {'C', key::right},
+    {'D', key::left},
+    {'H', key::home},
+    {'F', key::end},
+    {'P', key::f1},
+    {'Q', key::f1 + 1},
+    {'R', key::f1 + 2},
+    {'S', key::f1 + 3},
     {'Z', shiftTabScan},
 }};
 
 // "ESC [ n ~" (vt220, rxvt, Linux console).
 constexpr std::array<std::pair<int, std::uint8_t>, 20> tildeKeys = {{
-    {1, key::home}, {2, key::ins}, {3, key::del}, {4, key::end}, {5, key::pgUp},
-    {6, key::pgDn}, {7, key::home}, {8, key::end},
-    {11, key::f1}, {12, key::f1 + 1}, {13, key::f1 + 2}, {14, key::f1 + 3}, {15, key::f1 + 4},
-    {17, key::f1 + 5}, {18, key::f1 + 6}, {19, key::f1 + 7}, {20, key::f1 + 8},
-    {21, key::f1 + 9}, {23, key::f11}, {24, key::f12},
+    {1, key::home},    {2, key::ins},     {3, key::del},     {4, key::end},     {5, key::pgUp},
+    {6, key::pgDn},    {7, key::home},    {8, key::end},     {11, key::f1},     {12, key::f1 + 1},
+    {13, key::f1 + 2}, {14, key::f1 + 3}, {15, key::f1 + 4}, {17, key::f1 + 5}, {18, key::f1 + 6},
+    {19, key::f1 + 7}, {20, key::f1 + 8}, {21, key::f1 + 9}, {23, key::f11},    {24, key::f12},
 }};
 
 // "ESC [ [ X", the Linux console's F1 to F5.
@@ -119,11 +125,18 @@ void KeyDecoder::plain(std::uint8_t byte, std::vector<PcKey>& out) {
     }
     afterCr_ = byte == '\r';
     switch (byte) {
-        case 0: return;  // a lone 0 would read as the start of an extended key
-        case 0x7F: out.push_back({false, key::backspace}); return;
+        case 0:
+            return;  // a lone 0 would read as the start of an extended key
+        case 0x7F:
+            out.push_back({false, key::backspace});
+            return;
         case '\r':
-        case '\n': out.push_back({false, key::enter}); return;
-        default: out.push_back({false, byte}); return;
+        case '\n':
+            out.push_back({false, key::enter});
+            return;
+        default:
+            out.push_back({false, byte});
+            return;
     }
 }
 
@@ -151,8 +164,10 @@ void KeyDecoder::escape(std::uint8_t byte, std::vector<PcKey>& out) {
     }
     if (isParameter(byte) || linuxPrefix) {
         // An overlong run is junk: it is kept short and dropped at its final byte.
-        if (held_.size() < maxSequence) held_ += char(byte);
-        else held_.back() = '\x7f';
+        if (held_.size() < maxSequence)
+            held_ += char(byte);
+        else
+            held_.back() = '\x7f';
         return;
     }
     // A control byte breaks the sequence off: drop it, keep the byte.
@@ -172,7 +187,8 @@ void KeyDecoder::utf8(std::uint8_t byte, std::vector<PcKey>& out) {
     const auto lead = std::uint8_t(held_[0]);
     char32_t cp = length == 2 ? lead & 0x1F : length == 3 ? lead & 0x0F : lead & 0x07;
     for (std::size_t i = 1; i < length; ++i) cp = cp << 6 | (std::uint8_t(held_[i]) & 0x3F);
-    const bool valid = length == 2 || (length == 3 && cp >= 0x800 && (cp < 0xD800 || cp > 0xDFFF)) ||
+    const bool valid = length == 2 ||
+                       (length == 3 && cp >= 0x800 && (cp < 0xD800 || cp > 0xDFFF)) ||
                        (length == 4 && cp >= 0x10000 && cp <= 0x10FFFF);
     if (!valid) {
         notUtf8(out);

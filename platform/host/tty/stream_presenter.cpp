@@ -69,14 +69,17 @@ void StreamPresenter::screenChanged() {
 void StreamPresenter::finish() {
     switch (phase_) {
         case Phase::stream:
-        case Phase::done: break;
+        case Phase::done:
+            break;
         case Phase::paintInPlace: {
             paintChanges();
             const TextScreen& s = page_;
             send("\x1b[0m" + cursorTo(s.cursorY, s.cursorX));
             break;
         }
-        case Phase::paintAtFinish: paintRows(!tty_); break;
+        case Phase::paintAtFinish:
+            paintRows(!tty_);
+            break;
     }
     phase_ = Phase::done;
 }
@@ -93,8 +96,8 @@ void StreamPresenter::remember() {
 void StreamPresenter::startPage() {
     const TextScreen& s = page_;
     winsize ws{};
-    const bool room = tty_ && ioctl(fd_, TIOCGWINSZ, &ws) == 0 && ws.ws_col >= s.columns &&
-                      ws.ws_row >= s.rows;
+    const bool room =
+        tty_ && ioctl(fd_, TIOCGWINSZ, &ws) == 0 && ws.ws_col >= s.columns && ws.ws_row >= s.rows;
     if (!room) {
         phase_ = Phase::paintAtFinish;
         return;

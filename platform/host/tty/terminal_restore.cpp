@@ -132,7 +132,8 @@ void armEndingHook() {
         struct sigaction now {};
         // A signal ignored from the start (nohup, a background job) stays ignored; one that
         // has a handler (the terminal's) keeps it.
-        if (::sigaction(s, nullptr, &now) == 0 && (now.sa_flags & SA_SIGINFO) == 0 && now.sa_handler == SIG_DFL)
+        if (::sigaction(s, nullptr, &now) == 0 && (now.sa_flags & SA_SIGINFO) == 0 &&
+            now.sa_handler == SIG_DFL)
             ::sigaction(s, &sa, nullptr);
     }
 }

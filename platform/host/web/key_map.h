@@ -10,9 +10,9 @@
 namespace platform::web {
 
 struct KeyEvent {
-    std::string_view key;   // the layout's meaning: "a", "é", "ArrowUp", "Enter"
-    char32_t character = 0; // `key` when it is one character, else 0
-    std::string_view code;  // the physical key: "KeyA", "ArrowUp", "Numpad8"
+    std::string_view key;    // the layout's meaning: "a", "é", "ArrowUp", "Enter"
+    char32_t character = 0;  // `key` when it is one character, else 0
+    std::string_view code;   // the physical key: "KeyA", "ArrowUp", "Numpad8"
     bool alt = false, ctrl = false, meta = false;
 };
 

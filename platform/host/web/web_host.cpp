@@ -56,8 +56,10 @@ public:
     }
 
     void waitUntil(Millis t) override {
-        if (testing_ || t - lead_.realNow() > web::LeadClock::lead) service();
-        else service(aheadBlockMs);
+        if (testing_ || t - lead_.realNow() > web::LeadClock::lead)
+            service();
+        else
+            service(aheadBlockMs);
         if (testing_) {
             step_.waitUntil(t);
         } else {
@@ -65,11 +67,13 @@ public:
             // with the samples up to t (what the timeline is known to) handed over first.
             using web::LeadClock;
             // A wait with no sound in it sleeps through to the lead at once.
-            for (Millis real = lead_.realNow(); t - real > LeadClock::lead; real = lead_.realNow()) {
+            for (Millis real = lead_.realNow(); t - real > LeadClock::lead;
+                 real = lead_.realNow()) {
                 const Millis upTo = std::min(t, real + LeadClock::wakeEvery + LeadClock::lead);
                 audio_.service(upTo, real);
                 const bool sounds = audio_.streaming() || audio_.soundBefore(t);
-                lead_.waitUntil(sounds ? std::min(t, real + LeadClock::wakeEvery) : t - LeadClock::lead);
+                lead_.waitUntil(sounds ? std::min(t, real + LeadClock::wakeEvery)
+                                       : t - LeadClock::lead);
             }
         }
         takeKeys();
@@ -120,8 +124,10 @@ private:
             handPicture(false);
         }
         handText();
-        if (testing_) audio_.service(step_.now(), step_.now());
-        else audio_.service(lead_.now(), lead_.realNow(), atLeast);
+        if (testing_)
+            audio_.service(step_.now(), step_.now());
+        else
+            audio_.service(lead_.now(), lead_.realNow(), atLeast);
     }
 
     // Hands the page the picture when it changed; the page draws it at the next refresh. A
@@ -130,9 +136,10 @@ private:
     void handPicture(bool now) {
         if (!surface_) return;
         const auto pixels = surface_->pixels;
-        const bool changed = !pictureHanded_ || !std::equal(pixels.begin(), pixels.end(), shown_.begin()) ||
-                             !std::equal(palette_.begin(), palette_.end(), surface_->palette.begin(),
-                                         surface_->palette.end());
+        const bool changed = !pictureHanded_ ||
+                             !std::equal(pixels.begin(), pixels.end(), shown_.begin()) ||
+                             !std::equal(palette_.begin(), palette_.end(),
+                                         surface_->palette.begin(), surface_->palette.end());
         if (changed && !testing_) {
             const Millis due = lead_.now();
             if (due > lead_.realNow()) {
@@ -164,8 +171,8 @@ private:
             const int flags = lumenta_page_next_key(key.data(), int(key.size()), code.data(),
                                                     int(code.size()), &character);
             if (flags < 0) return;
-            const web::KeyEvent e{key.data(), char32_t(character), code.data(), (flags & 1) != 0,
-                                  (flags & 2) != 0, (flags & 4) != 0};
+            const web::KeyEvent e{key.data(),       char32_t(character), code.data(),
+                                  (flags & 1) != 0, (flags & 2) != 0,    (flags & 4) != 0};
             if (const auto k = web::mapKey(e)) keyQueue().push(*k);
         }
     }

@@ -122,14 +122,16 @@ void AudioOut::fill(float* out, std::size_t count) {
             start = *next;
         stream_.seek(std::max<std::int64_t>(start, 0));
         resync_ = false;
-    } else if (const std::int64_t at = stream_.position(); at > due + maxAhead || at < due - maxBehind) {
+    } else if (const std::int64_t at = stream_.position();
+               at > due + maxAhead || at < due - maxBehind) {
         stream_.seek(std::max<std::int64_t>(due, 0));
         ++catchUps;
     }
     stream_.render(std::span(out, count));
     if (!drained_ && stream_.drained()) {
         drained_ = true;
-        if (drainedEvent_ == static_cast<Uint32>(-1)) return;  // no event to spare: woken by timeout
+        if (drainedEvent_ == static_cast<Uint32>(-1))
+            return;  // no event to spare: woken by timeout
         SDL_Event wake{};
         wake.type = drainedEvent_;
         SDL_PushEvent(&wake);

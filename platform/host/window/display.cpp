@@ -61,7 +61,8 @@ std::unique_ptr<Display> Display::open(const Surface& surface, const std::string
     SDL_SetHint(SDL_HINT_FRAMEBUFFER_ACCELERATION, "0");
     auto display = std::make_unique<Display>(Private{}, surface, title);
     if (!display->window_) return nullptr;
-    if (scaling == Scaling::byServer) display->server_ = ServerPicture::open(display->window_.get());
+    if (scaling == Scaling::byServer)
+        display->server_ = ServerPicture::open(display->window_.get());
     if (!display->server_ && !SDL_GetWindowSurface(display->window_.get())) return nullptr;
     if (std::string_view(SDL_GetCurrentVideoDriver()) == "x11") endAtOnceWhenTheDisplayIsLost();
     // Before the window is shown, so that the desktop has it from the start.
@@ -72,8 +73,7 @@ std::unique_ptr<Display> Display::open(const Surface& surface, const std::string
     return display;
 }
 
-Display::Display(Private, const Surface& surface, const std::string& title)
-    : surface_(&surface) {
+Display::Display(Private, const Surface& surface, const std::string& title) : surface_(&surface) {
     if (!video_.up || surface.width <= 0 || surface.height <= 0) return;
     const SDL_Rect size = firstSize();
     window_.reset(SDL_CreateWindow(title.c_str(), size.x, size.y, size.w, size.h,
@@ -134,8 +134,8 @@ void Display::mapColours(const SDL_PixelFormat& format) {
     const auto palette = surface_->palette;
     colours_.fill(SDL_MapRGB(&format, 0, 0, 0));
     for (std::size_t i = 0; i < palette.size() && i < colours_.size(); ++i)
-        colours_[i] = SDL_MapRGB(&format, Uint8(palette[i] >> 16), Uint8(palette[i] >> 8),
-                                 Uint8(palette[i]));
+        colours_[i] =
+            SDL_MapRGB(&format, Uint8(palette[i] >> 16), Uint8(palette[i] >> 8), Uint8(palette[i]));
 }
 
 void Display::drawRows(SDL_Surface& out, int first, int last) {
@@ -178,8 +178,8 @@ bool Display::presentByServer(int w, int h, int height) {
     for (const auto& [first, last] : changed_) {
         for (auto y = std::size_t(first); y < std::size_t(last); ++y) {
             const std::uint8_t* in = surface_->pixels.data() + y * width;
-            auto* out = reinterpret_cast<std::uint32_t*>(static_cast<std::uint8_t*>(pixels->pixels) +
-                                                         std::ptrdiff_t(y) * pixels->pitch);
+            auto* out = reinterpret_cast<std::uint32_t*>(
+                static_cast<std::uint8_t*>(pixels->pixels) + std::ptrdiff_t(y) * pixels->pitch);
             for (std::size_t x = 0; x < width; ++x) out[x] = colours_[in[x]];
         }
         server_->handOver(first, last);

@@ -110,7 +110,7 @@ private:
     const Surface* surface_;
     Video video_;  // first up, last down
     std::unique_ptr<SDL_Window, Destroy> window_;
-    std::unique_ptr<ServerPicture> server_;  // null: we scale, into SDL's window surface
+    std::unique_ptr<ServerPicture> server_;     // null: we scale, into SDL's window surface
     const SDL_Surface* pixelsDrawn_ = nullptr;  // the pixels the last present drew into
     std::vector<std::pair<int, int>> changed_;  // runs of picture rows that differ from the window
     bool stale_ = true;

@@ -19,29 +19,34 @@ constexpr KeyPress code(std::uint8_t c) { return {PcKey{false, c}}; }
 
 // Keys that mean the same whatever the modifiers and the layout.
 constexpr std::array<Mapping, 27> fixedKeys = {{
-    {SDL_SCANCODE_UP, ext(key::up)},       {SDL_SCANCODE_DOWN, ext(key::down)},
-    {SDL_SCANCODE_LEFT, ext(key::left)},   {SDL_SCANCODE_RIGHT, ext(key::right)},
-    {SDL_SCANCODE_HOME, ext(key::home)},   {SDL_SCANCODE_END, ext(key::end)},
-    {SDL_SCANCODE_PAGEUP, ext(key::pgUp)}, {SDL_SCANCODE_PAGEDOWN, ext(key::pgDn)},
-    {SDL_SCANCODE_INSERT, ext(key::ins)},  {SDL_SCANCODE_DELETE, ext(key::del)},
-    {SDL_SCANCODE_F1, ext(key::f1)},       {SDL_SCANCODE_F2, ext(key::f1 + 1)},
-    {SDL_SCANCODE_F3, ext(key::f1 + 2)},   {SDL_SCANCODE_F4, ext(key::f1 + 3)},
-    {SDL_SCANCODE_F5, ext(key::f1 + 4)},   {SDL_SCANCODE_F6, ext(key::f1 + 5)},
-    {SDL_SCANCODE_F7, ext(key::f1 + 6)},   {SDL_SCANCODE_F8, ext(key::f1 + 7)},
-    {SDL_SCANCODE_F9, ext(key::f1 + 8)},   {SDL_SCANCODE_F10, ext(key::f1 + 9)},
-    {SDL_SCANCODE_F11, ext(key::f11)},     {SDL_SCANCODE_F12, ext(key::f12)},
-    {SDL_SCANCODE_ESCAPE, code(key::esc)}, {SDL_SCANCODE_RETURN, code(key::enter)},
+    {SDL_SCANCODE_UP, ext(key::up)},           {SDL_SCANCODE_DOWN, ext(key::down)},
+    {SDL_SCANCODE_LEFT, ext(key::left)},       {SDL_SCANCODE_RIGHT, ext(key::right)},
+    {SDL_SCANCODE_HOME, ext(key::home)},       {SDL_SCANCODE_END, ext(key::end)},
+    {SDL_SCANCODE_PAGEUP, ext(key::pgUp)},     {SDL_SCANCODE_PAGEDOWN, ext(key::pgDn)},
+    {SDL_SCANCODE_INSERT, ext(key::ins)},      {SDL_SCANCODE_DELETE, ext(key::del)},
+    {SDL_SCANCODE_F1, ext(key::f1)},           {SDL_SCANCODE_F2, ext(key::f1 + 1)},
+    {SDL_SCANCODE_F3, ext(key::f1 + 2)},       {SDL_SCANCODE_F4, ext(key::f1 + 3)},
+    {SDL_SCANCODE_F5, ext(key::f1 + 4)},       {SDL_SCANCODE_F6, ext(key::f1 + 5)},
+    {SDL_SCANCODE_F7, ext(key::f1 + 6)},       {SDL_SCANCODE_F8, ext(key::f1 + 7)},
+    {SDL_SCANCODE_F9, ext(key::f1 + 8)},       {SDL_SCANCODE_F10, ext(key::f1 + 9)},
+    {SDL_SCANCODE_F11, ext(key::f11)},         {SDL_SCANCODE_F12, ext(key::f12)},
+    {SDL_SCANCODE_ESCAPE, code(key::esc)},     {SDL_SCANCODE_RETURN, code(key::enter)},
     {SDL_SCANCODE_KP_ENTER, code(key::enter)}, {SDL_SCANCODE_BACKSPACE, code(key::backspace)},
     {SDL_SCANCODE_TAB, code(key::tab)},
 }};
 
 // The keypad's editing keys while Num Lock is off; with it on they type digits.
 constexpr std::array<Mapping, 10> keypadKeys = {{
-    {SDL_SCANCODE_KP_8, ext(key::up)},    {SDL_SCANCODE_KP_2, ext(key::down)},
-    {SDL_SCANCODE_KP_4, ext(key::left)},  {SDL_SCANCODE_KP_6, ext(key::right)},
-    {SDL_SCANCODE_KP_7, ext(key::home)},  {SDL_SCANCODE_KP_1, ext(key::end)},
-    {SDL_SCANCODE_KP_9, ext(key::pgUp)},  {SDL_SCANCODE_KP_3, ext(key::pgDn)},
-    {SDL_SCANCODE_KP_0, ext(key::ins)},   {SDL_SCANCODE_KP_PERIOD, ext(key::del)},
+    {SDL_SCANCODE_KP_8, ext(key::up)},
+    {SDL_SCANCODE_KP_2, ext(key::down)},
+    {SDL_SCANCODE_KP_4, ext(key::left)},
+    {SDL_SCANCODE_KP_6, ext(key::right)},
+    {SDL_SCANCODE_KP_7, ext(key::home)},
+    {SDL_SCANCODE_KP_1, ext(key::end)},
+    {SDL_SCANCODE_KP_9, ext(key::pgUp)},
+    {SDL_SCANCODE_KP_3, ext(key::pgDn)},
+    {SDL_SCANCODE_KP_0, ext(key::ins)},
+    {SDL_SCANCODE_KP_PERIOD, ext(key::del)},
 }};
 
 template <std::size_t N>
@@ -60,8 +65,11 @@ bool altHeld(Uint16 m) { return (m & KMOD_LALT) || ((m & KMOD_RALT) && !(m & KMO
 // One code point from the front of `text`; malformed bytes count as one unknown character.
 char32_t nextCodePoint(std::string_view& text) {
     const auto lead = static_cast<unsigned char>(text[0]);
-    const int length = lead < 0x80 ? 1 : (lead >> 5) == 0x6 ? 2 : (lead >> 4) == 0xE ? 3
-                     : (lead >> 3) == 0x1E ? 4 : 0;
+    const int length = lead < 0x80           ? 1
+                       : (lead >> 5) == 0x6  ? 2
+                       : (lead >> 4) == 0xE  ? 3
+                       : (lead >> 3) == 0x1E ? 4
+                                             : 0;
     if (length == 0 || static_cast<int>(text.size()) < length) {
         text.remove_prefix(1);
         return U'\uFFFD';

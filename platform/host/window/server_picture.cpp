@@ -31,8 +31,8 @@ struct ServerPicture::Server {
     ::Window window = 0;
     Visual* visual = nullptr;  // a 24-bit one, for the pixels we hand over
     Picture windowPicture = 0;
-    int completion = 0;  // the type of the event that says a hand-over is done
-    int pending = 0;     // hand-overs the server has not said are done
+    int completion = 0;      // the type of the event that says a hand-over is done
+    int pending = 0;         // hand-overs the server has not said are done
     bool unsettled = false;  // asked something since the server last answered
 
     // The picture at the mode's size: our pixels, shared, and the server's copy of them.
@@ -96,9 +96,8 @@ struct ServerPicture::Server {
                                                      SDL_PIXELFORMAT_RGB888);
         pixmap = XCreatePixmap(display, window, unsigned(w), unsigned(h), 24);
         gc = XCreateGC(display, pixmap, 0, nullptr);
-        picture = XRenderCreatePicture(display, pixmap,
-                                       XRenderFindStandardFormat(display, PictStandardRGB24), 0,
-                                       nullptr);
+        picture = XRenderCreatePicture(
+            display, pixmap, XRenderFindStandardFormat(display, PictStandardRGB24), 0, nullptr);
         XRenderSetPictureFilter(display, picture, FilterNearest, nullptr, 0);
         width = w;
         height = h;
@@ -208,9 +207,8 @@ void ServerPicture::show(const SDL_Rect& target, std::span<const SDL_Rect> bands
     for (const SDL_Rect& band : bands) {
         SDL_Rect r;
         if (SDL_IntersectRect(&band, &target, &r))
-            XRenderComposite(x.display, PictOpSrc, x.picture, None, x.windowPicture,
-                             r.x - target.x, r.y - target.y, 0, 0, r.x, r.y, unsigned(r.w),
-                             unsigned(r.h));
+            XRenderComposite(x.display, PictOpSrc, x.picture, None, x.windowPicture, r.x - target.x,
+                             r.y - target.y, 0, 0, r.x, r.y, unsigned(r.w), unsigned(r.h));
     }
     XFlush(x.display);
     x.unsettled = true;

@@ -27,7 +27,8 @@ const Surface& TextPicture::draw() {
             for (int r = 0; r < glyphHeight; ++r) {
                 std::uint8_t bits = glyph[std::size_t(r)];
                 if (cursor && r >= cursorFirstRow && r <= cursorLastRow) bits = 0xFF;
-                std::uint8_t* out = pixels_.data() + std::size_t(y * glyphHeight + r) * std::size_t(width) +
+                std::uint8_t* out = pixels_.data() +
+                                    std::size_t(y * glyphHeight + r) * std::size_t(width) +
                                     std::size_t(x * glyphWidth);
                 for (int c = 0; c < glyphWidth; ++c) out[c] = bits & (0x80 >> c) ? fg : bg;
             }

@@ -64,7 +64,8 @@ public:
                 const std::optional<Millis> look = present();
                 if (!audio_.running()) audio_.release();
                 int timeout = look ? static_cast<int>(*look - clock_.realNow()) : -1;
-                if (audio_.running()) timeout = timeout < 0 ? drainLookMs : std::min(timeout, drainLookMs);
+                if (audio_.running())
+                    timeout = timeout < 0 ? drainLookMs : std::min(timeout, drainLookMs);
                 waitEvent(timeout);
             } else if (!keys_.wait(audio_.running() ? drainLookMs : -1) && keyQueue().empty()) {
                 std::fprintf(stderr, "%s: standard input ended while waiting for a key\n",
@@ -197,53 +198,55 @@ private:
 
     void handle(const SDL_Event& event) {
         switch (event.type) {
-        case SDL_QUIT:
-            closed_ = true;
-            throw ProgramExit{0};  // the window was closed: the show ends there
-        case SDL_WINDOWEVENT:
-            handleWindow(event.window);
-            break;
-        case SDL_KEYDOWN:
-            handleKey(event.key);
-            break;
-        case SDL_KEYUP:
-            textTaken_ = false;  // a key's text comes before its release
-            break;
-        case SDL_TEXTINPUT:
-            if (!textTaken_)
-                for (const std::uint8_t c : window::typedCharacters(event.text.text))
-                    keyQueue().pushChar(c);
-            textTaken_ = false;
-            break;
-        default:
-            break;
+            case SDL_QUIT:
+                closed_ = true;
+                throw ProgramExit{0};  // the window was closed: the show ends there
+            case SDL_WINDOWEVENT:
+                handleWindow(event.window);
+                break;
+            case SDL_KEYDOWN:
+                handleKey(event.key);
+                break;
+            case SDL_KEYUP:
+                textTaken_ = false;  // a key's text comes before its release
+                break;
+            case SDL_TEXTINPUT:
+                if (!textTaken_)
+                    for (const std::uint8_t c : window::typedCharacters(event.text.text))
+                        keyQueue().pushChar(c);
+                textTaken_ = false;
+                break;
+            default:
+                break;
         }
     }
 
     void handleWindow(const SDL_WindowEvent& e) {
         switch (e.event) {
-        case SDL_WINDOWEVENT_CLOSE:
-            if (display_ && e.windowID == display_->windowId()) {
-                closed_ = true;
-                throw ProgramExit{0};
-            }
-            break;
-        case SDL_WINDOWEVENT_FOCUS_GAINED:
-            // Alt-Tab leaves with Alt down and comes back without its release: start clean.
-            SDL_SetModState(static_cast<SDL_Keymod>(SDL_GetModState() & (KMOD_NUM | KMOD_CAPS)));
-            break;
-        case SDL_WINDOWEVENT_EXPOSED:
-        case SDL_WINDOWEVENT_SIZE_CHANGED:
-        case SDL_WINDOWEVENT_RESTORED:
-            if (display_) display_->invalidate();
-            break;
-        default:
-            break;
+            case SDL_WINDOWEVENT_CLOSE:
+                if (display_ && e.windowID == display_->windowId()) {
+                    closed_ = true;
+                    throw ProgramExit{0};
+                }
+                break;
+            case SDL_WINDOWEVENT_FOCUS_GAINED:
+                // Alt-Tab leaves with Alt down and comes back without its release: start clean.
+                SDL_SetModState(
+                    static_cast<SDL_Keymod>(SDL_GetModState() & (KMOD_NUM | KMOD_CAPS)));
+                break;
+            case SDL_WINDOWEVENT_EXPOSED:
+            case SDL_WINDOWEVENT_SIZE_CHANGED:
+            case SDL_WINDOWEVENT_RESTORED:
+                if (display_) display_->invalidate();
+                break;
+            default:
+                break;
         }
     }
 
     void handleKey(const SDL_KeyboardEvent& e) {
-        const window::KeyPress press = window::mapKeyDown(e.keysym.scancode, e.keysym.sym, e.keysym.mod);
+        const window::KeyPress press =
+            window::mapKeyDown(e.keysym.scancode, e.keysym.sym, e.keysym.mod);
         // The text that a key taken here may also type is not the program's.
         textTaken_ = press.key || press.toggleFullScreen;
         if (press.key) keyQueue().push(*press.key);
@@ -269,7 +272,8 @@ private:
 
 }  // namespace
 
-std::unique_ptr<Host> makeWindowHost(WindowSetup setup, const TextScreen& page, SoundStream& sound) {
+std::unique_ptr<Host> makeWindowHost(WindowSetup setup, const TextScreen& page,
+                                     SoundStream& sound) {
     return std::make_unique<WindowHost>(std::move(setup), page, sound);
 }
 

@@ -10,9 +10,9 @@ namespace platform {
 
 // What the desktop knows the window by, and where the text phases go.
 struct WindowSetup {
-    std::string title;             // the window's title
-    std::string appId{};           // its class on X11 and its application id on Wayland
-    std::span<const Icon> icons{}; // its icon
+    std::string title;              // the window's title
+    std::string appId{};            // its class on X11 and its application id on Wayland
+    std::span<const Icon> icons{};  // its icon
     // The text phases in the window, for a program that has no terminal (started from the
     // desktop's menu); else on the terminal it was started from.
     bool textInWindow = false;
