@@ -7,7 +7,7 @@ DEB_BUILD  ?= build-deb
 FUZZ_SECONDS ?= 60
 JOBS       ?= $(shell nproc)
 
-.PHONY: all deps configure build run test test-normal test-asan test-fuzz test-web test-deb deb \
+.PHONY: all deps configure build run test test-format format test-normal test-asan test-fuzz test-web test-deb deb \
   disk bench bench-web web serve-web clean
 
 all: build
@@ -28,7 +28,15 @@ run: build
 	@if [ -x $(BUILD)/talven/talven ]; then cd $(BUILD)/talven && ./talven; \
 	else echo "talven is not built yet"; fi
 
-test: test-normal test-asan test-fuzz test-web test-deb
+test: test-format test-normal test-asan test-fuzz test-web test-deb
+
+# Every tracked C++ source as .clang-format has it; `make format` puts them so.
+CXX_SOURCES = $(shell git ls-files '*.cpp' '*.h')
+test-format: deps
+	@clang-format --dry-run -Werror $(CXX_SOURCES) && echo "every C++ source is formatted"
+
+format: deps
+	@clang-format -i $(CXX_SOURCES)
 
 test-normal: build
 	cd $(BUILD) && ctest --output-on-failure -j $(JOBS)
