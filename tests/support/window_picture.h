@@ -12,6 +12,11 @@
 
 namespace testsupport {
 
+// How long a program in a window may take to start, and to show a screen: generous, because
+// under the sanitizers, on busy cores, it starts and draws slowly.
+constexpr std::chrono::seconds startLimit{30};
+constexpr std::chrono::seconds screenLimit{30};
+
 // A rectangle of the 640x200 picture, corners included.
 struct PictureRect {
     int left, top, right, bottom;

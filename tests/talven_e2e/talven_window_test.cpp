@@ -25,12 +25,7 @@
 namespace {
 
 namespace fs = std::filesystem;
-using namespace std::chrono_literals;
 using namespace testsupport;
-
-// Generous: under the sanitizers, on two busy cores, the program starts and draws slowly.
-constexpr auto startLimit = 30s;
-constexpr auto screenLimit = 30s;
 
 // The storyboard of a whole headless show: the one kept under tests/golden when it is there,
 // else one made now from the same program.

@@ -28,10 +28,6 @@ namespace fs = std::filesystem;
 using namespace std::chrono_literals;
 using namespace testsupport;
 
-// Generous: under the sanitizers, on two busy cores, the program starts and draws slowly.
-constexpr auto startLimit = 30s;
-constexpr auto screenLimit = 30s;
-
 // The page of a text snapshot: its first line "mode M cursor X Y ...", the rows of characters
 // in UTF-8, then the rows of attributes in hexadecimal.
 platform::TextScreen pageOf(const fs::path& snapshot) {
