@@ -2,7 +2,7 @@
 
 #include <span>
 
-#include "platform/host/host.h"
+#include "platform/runner/runner.h"
 
 namespace talven {
 

@@ -13,6 +13,7 @@
 #include <string_view>
 
 #include "platform/clock/clock.h"
+#include "platform/host/icon.h"
 
 namespace platform {
 
@@ -29,13 +30,6 @@ struct Surface {
 constexpr std::array<std::uint32_t, 16> standardColours{
     0x000000, 0x0000AA, 0x00AA00, 0x00AAAA, 0xAA0000, 0xAA00AA, 0xAA5500, 0xAAAAAA,
     0x555555, 0x5555FF, 0x55FF55, 0x55FFFF, 0xFF5555, 0xFF55FF, 0xFFFF55, 0xFFFFFF,
-};
-
-// A square picture of the program for the desktop to show it by: size x size pixels,
-// 0xAARRGGBB, row after row.
-struct Icon {
-    int size = 0;
-    std::span<const std::uint32_t> pixels;
 };
 
 // Text modes: the BIOS mode number; a mode of more than 25 rows carries the tall marker.

@@ -4,6 +4,8 @@
 #include <span>
 #include <string>
 
+#include "platform/host/icon.h"
+
 // What a program sees of the runner: how it is run and how it ends. The host behind it stays
 // the runner's.
 namespace platform {
