@@ -2,7 +2,7 @@
 
 #include <span>
 
-#include "platform/runner/runner.h"
+#include "platform/host/icon.h"
 
 namespace talven {
 

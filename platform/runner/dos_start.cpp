@@ -1,5 +1,6 @@
 // The DOS services set up from the machine settings.
 #include <algorithm>
+#include <csignal>
 #include <cstdlib>
 #include <filesystem>
 #include <system_error>
@@ -27,8 +28,13 @@ void startDos(const Settings& settings) {
     }
     setup.version = {versionByte(settings.dosMajor), versionByte(settings.dosMinor)};
     dos::startWith(setup);
-    // A signal that ends the program takes the half-made copies' hidden files with it.
+    // A signal that ends the program takes the half-made copies' hidden files with it, with
+    // or without a terminal to put back.
     terminal::setEndingHook(&dos::removeHiddenFiles);
+    terminal::armEndingHook();
+    // A write past the file-size limit (ulimit -f) fails as on a full disk, and the copy says
+    // so, instead of the signal ending the program half-way.
+    std::signal(SIGXFSZ, SIG_IGN);
 }
 
 }  // namespace platform

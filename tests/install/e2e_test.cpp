@@ -143,6 +143,21 @@ TEST_F(Installed, WholeInstallationFromTheDisk) {
               0);
 }
 
+// Under a file-size limit (ulimit -f) below the lesson's size, a reinstall reports the full
+// disk as on any other and carries on to its summary: the lesson installed before stays whole.
+TEST_F(Installed, AFileSizeLimitIsAFullDisk) {
+    const fs::path installed = home / "LUMENTA";
+    fs::create_directories(installed);
+    writeBytes(installed / "TALVEN.EXE", "the old edition");
+    EXPECT_EQ(install(disk / "INSTALL", "x x enter c y h y x x", {}, {"sh", "-c", "ulimit -f 2048 && exec \"$0\""}),
+              0);
+    EXPECT_EQ(readBytes(installed / "TALVEN.EXE"), "the old edition");
+    const Snapshot lines = snapshot("0008");
+    EXPECT_EQ(lines.text(12, 15, 47), " Copying A:\\TALVEN.EXE to C:\\LUMENTA\\TALVEN.EXE");
+    EXPECT_EQ(lines.text(13, 15, 12), " Disk Full! ");
+    EXPECT_TRUE(fs::exists(snapshots / "final.txt"));
+}
+
 // The source proposed is the folder the installer was started from, as a DOS path; before
 // DOS 3 there is none.
 TEST_F(Installed, SourceProposalIsTheProgramsOwnFolder) {

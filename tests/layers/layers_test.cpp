@@ -24,7 +24,6 @@ constexpr Layer tree[] = {
     {"platform/clock", "clock.h", ""},
     // Files on the host's disk opened without waiting or following a link, and the descriptor that owns them.
     {"platform/files", "files.h", ""},
-    // icon.h: the picture a program hands the runner for the desktop, shown through runner.h.
     {"platform/host", "host.h icon.h", "platform/clock"},
     {"platform/png", "png_writer.h", "platform/host platform/files"},
     {"platform/speaker", "speaker.h", "platform/host platform/clock platform/files"},
@@ -53,7 +52,7 @@ constexpr Layer tree[] = {
     {"talven/shell", "shell.h", "platform/graph platform/console platform/speaker platform/runner"},
     {"talven/slides", "slides.h", "talven/shell platform/graph platform/console platform/speaker"},
     {"talven/show", "show.h", "talven/shell talven/slides"},
-    {"talven", "icons.h", "platform/runner talven/show"},
+    {"talven", "icons.h", "platform/runner talven/show platform/host"},
     {"install", "installer.h", "platform/console platform/dos platform/runner"},
     {"tools/offscreen", "offscreen_host.h", "platform/host"},
     {"tools/testsheet", "sheet.h",

@@ -48,13 +48,8 @@ void putBack() {
     if (state.haveModes) ::tcsetattr(state.ttyFd, TCSADRAIN, &state.modes);
 }
 
-void onEndingSignal(int sig) {
-    const int savedErrno = errno;
-    if (state.armed) {
-        state.armed = 0;
-        if (state.hook) state.hook();
-        putBack();
-    }
+// Ends the program by `sig` as if nothing had caught it (the shell sees 128 + signal).
+void endBy(int sig) {
     struct sigaction dfl {};
     dfl.sa_handler = SIG_DFL;
     sigemptyset(&dfl.sa_mask);
@@ -64,7 +59,34 @@ void onEndingSignal(int sig) {
     sigaddset(&unblock, sig);
     ::sigprocmask(SIG_UNBLOCK, &unblock, nullptr);
     ::raise(sig);
+}
+
+void onEndingSignal(int sig) {
+    const int savedErrno = errno;
+    if (state.armed) {
+        state.armed = 0;
+        if (state.hook) state.hook();
+        putBack();
+    }
+    endBy(sig);
     errno = savedErrno;
+}
+
+// With no terminal to put back: the hook only.
+void onEndingSignalWithoutTerminal(int sig) {
+    const int savedErrno = errno;
+    if (state.hook) state.hook();
+    endBy(sig);
+    errno = savedErrno;
+}
+
+// `handler` for an ending signal, the others held back while it runs.
+struct sigaction endingAction(void (*handler)(int)) {
+    struct sigaction sa {};
+    sa.sa_handler = handler;
+    sigemptyset(&sa.sa_mask);
+    for (int s : endingSignals) sigaddset(&sa.sa_mask, s);
+    return sa;
 }
 
 void onResize(int) {
@@ -85,10 +107,7 @@ void arm(int ttyFd) {
         int fds[2];
         if (::pipe2(fds, O_NONBLOCK | O_CLOEXEC) == 0) state.wakePipe = {fds[0], fds[1]};
     }
-    struct sigaction sa {};
-    sa.sa_handler = onEndingSignal;
-    sigemptyset(&sa.sa_mask);
-    for (int s : endingSignals) sigaddset(&sa.sa_mask, s);
+    const struct sigaction sa = endingAction(onEndingSignal);
     for (std::size_t i = 0; i < endingSignals.size(); ++i)
         ::sigaction(endingSignals[i], &sa, &state.previous[i]);
     struct sigaction winch {};
@@ -106,6 +125,17 @@ void setLeaveSequence(std::string_view bytes) {
 }
 
 void setEndingHook(EndingHook hook) { state.hook = hook; }
+
+void armEndingHook() {
+    const struct sigaction sa = endingAction(onEndingSignalWithoutTerminal);
+    for (int s : endingSignals) {
+        struct sigaction now {};
+        // A signal ignored from the start (nohup, a background job) stays ignored; one that
+        // has a handler (the terminal's) keeps it.
+        if (::sigaction(s, nullptr, &now) == 0 && (now.sa_flags & SA_SIGINFO) == 0 && now.sa_handler == SIG_DFL)
+            ::sigaction(s, &sa, nullptr);
+    }
+}
 
 void disarm() {
     if (!state.armed) return;

@@ -18,6 +18,9 @@ void setLeaveSequence(std::string_view bytes);
 // nothing). It must be async-signal-safe.
 using EndingHook = void (*)() noexcept;
 void setEndingHook(EndingHook hook);
+// Without a terminal (a headless run): the ending signals that nothing handles run the hook,
+// then end the program as they would have. A terminal armed later takes them over, hook and all.
+void armEndingHook();
 // Normal ending: modes back as saved, previous signal handlers back. Idempotent.
 void disarm();
 bool armed();
