@@ -1,6 +1,5 @@
 // The DOS services set up from the machine settings.
 #include <algorithm>
-#include <csignal>
 #include <cstdlib>
 #include <filesystem>
 #include <system_error>
@@ -32,9 +31,6 @@ void startDos(const Settings& settings) {
     // or without a terminal to put back.
     terminal::setEndingHook(&dos::removeHiddenFiles);
     terminal::armEndingHook();
-    // A write past the file-size limit (ulimit -f) fails as on a full disk, and the copy says
-    // so, instead of the signal ending the program half-way.
-    std::signal(SIGXFSZ, SIG_IGN);
 }
 
 }  // namespace platform

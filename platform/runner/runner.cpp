@@ -1,5 +1,6 @@
 #include "platform/runner/runner.h"
 
+#include <csignal>
 #include <cstdlib>
 #include <exception>
 #include <iostream>
@@ -60,6 +61,10 @@ int runOnHost(const ProgramNeeds& needs, const std::function<void()>& body) {
         std::cerr << e.what() << '\n';
         return 1;
     }
+    // A write past the file-size limit (ulimit -f) fails with its error, which the DOS services
+    // report as a full disk and the sound file as a failed write, instead of the signal ending
+    // the program half-way.
+    std::signal(SIGXFSZ, SIG_IGN);
     int code = 0;
     try {
         console::start(settings.textMode);

@@ -1,6 +1,7 @@
 // The program runner: settings first, then the host, the console, the body and the ending.
 #include <gtest/gtest.h>
 
+#include <sys/resource.h>
 #include <sys/stat.h>
 
 #include <cstdlib>
@@ -177,6 +178,28 @@ TEST_F(Program, AnOutputThatFailsLaterEndsNonZero) {
         EXPECT_NE(r.code, 0);
         EXPECT_NE(r.err.find(c.err), std::string::npos) << r.err;
     }
+}
+
+// A file-size limit (ulimit -f) below what the sound file needs fails the write, with its
+// message and a non-zero code, instead of the signal killing the run half-way.
+TEST_F(Program, AFileSizeLimitFailsTheSoundFileInsteadOfEndingTheRun) {
+    fs::create_directories(dir);
+    const fs::path sound = dir / "sound.wav";
+    rlimit before{};
+    ASSERT_EQ(::getrlimit(RLIMIT_FSIZE, &before), 0);
+    const Outcome r = run({{"LUMENTA_HOST", "headless"}, {"LUMENTA_KEYS", "a"}, {"LUMENTA_SOUND_FILE", sound.string()}},
+                          [&] {
+                              rlimit small = before;
+                              small.rlim_cur = 4096;  // the message fits, a second of sound does not
+                              ASSERT_EQ(::setrlimit(RLIMIT_FSIZE, &small), 0);
+                              console::sound(440);
+                              console::delay(1000);
+                              console::noSound();
+                          });
+    ASSERT_EQ(::setrlimit(RLIMIT_FSIZE, &before), 0);
+    EXPECT_TRUE(r.bodyRan);
+    EXPECT_EQ(r.code, 1);
+    EXPECT_NE(r.err.find("LUMENTA_SOUND_FILE: cannot write"), std::string::npos) << r.err;
 }
 
 }  // namespace
