@@ -59,6 +59,7 @@ constexpr Layer tree[] = {
     {"tools/testsheet", "sheet.h",
      "platform/graph platform/console platform/png platform/runner tools/offscreen"},
     {"tools/icon", "icon.h", "platform/graph talven/shell talven/slides tools/offscreen"},
+    {"tools/screenshot", "", "platform/graph platform/png talven/shell tools/offscreen"},
 
     // Tests and benchmarks reach any module, but a backend only where they test that backend.
     {"tests/", "", "*", true},

@@ -1,6 +1,5 @@
 // The banknote drawn by the show's own routine, on a host that keeps the page once it is drawn.
 #include <deque>
-#include <memory>
 #include <stdexcept>
 #include <utility>
 
@@ -12,15 +11,6 @@
 
 namespace icon {
 namespace {
-
-struct PictureDrawn {};
-
-// Stops the routine at its key wait: by then the picture is complete, and nothing has erased
-// it yet.
-class PictureHost final : public tools::OffscreenHost<> {
-public:
-    void waitInput() override { throw PictureDrawn{}; }
-};
 
 // The background that can be reached from the page's edge without crossing a drawn pixel.
 std::vector<bool> outside(const platform::Surface& s) {
@@ -46,15 +36,9 @@ std::vector<bool> outside(const platform::Surface& s) {
 }  // namespace
 
 Picture drawBanknote() {
-    platform::setHost(std::make_unique<PictureHost>());
-    talven::registerGraphics();
-    talven::startGraphics();
-    talven::setColourRoles();
-    try {
-        talven::drawBanknote();
+    if (!tools::drawUntilKeyWait({talven::registerGraphics, talven::startGraphics,
+                                  talven::setColourRoles, talven::drawBanknote}))
         throw std::runtime_error("the banknote routine did not wait for a key");
-    } catch (const PictureDrawn&) {
-    }
     const platform::Surface& s = *graph::screenSurface();
     const std::vector<bool> background = outside(s);
 

@@ -2,6 +2,9 @@
 
 // For the build's tools, which draw with the kit and take the picture instead of showing it.
 
+#include <initializer_list>
+#include <memory>
+
 #include "platform/host/host.h"
 
 namespace tools {
@@ -21,5 +24,25 @@ public:
 private:
     TimeSource clock_;
 };
+
+// Stops a drawing routine at its first key wait, by throwing PictureDrawn: by then its
+// picture is complete, and nothing has erased it yet.
+struct PictureDrawn {};
+class PictureHost final : public OffscreenHost<> {
+public:
+    void waitInput() override { throw PictureDrawn{}; }
+};
+
+// Runs the steps, a program's start-up and a drawing routine, on a PictureHost until one of
+// them waits for a key; false if none did. The kit's surface then holds the picture.
+inline bool drawUntilKeyWait(std::initializer_list<void (*)()> steps) {
+    platform::setHost(std::make_unique<PictureHost>());
+    try {
+        for (const auto step : steps) step();
+    } catch (const PictureDrawn&) {
+        return true;
+    }
+    return false;
+}
 
 }  // namespace tools
