@@ -2,7 +2,7 @@
 
 #include <span>
 
-#include "platform/host/icon.h"
+#include "platform/runner/runner.h"
 
 namespace talven {
 

@@ -50,11 +50,12 @@ constexpr Layer tree[] = {
      "platform/host/window "
      "platform/host/web"},
 
-    // Programs reach the runner only to be run and to end: runner.h shows nothing of the host.
+    // No program row names the host interface: programs reach the runner to be run and to end,
+    // and runner.h brings of the host only the icon's picture (icon.h).
     {"talven/shell", "shell.h", "platform/graph platform/console platform/speaker platform/runner"},
     {"talven/slides", "slides.h", "talven/shell platform/graph platform/console platform/speaker"},
     {"talven/show", "show.h", "talven/shell talven/slides"},
-    {"talven", "icons.h", "platform/runner talven/show platform/host"},
+    {"talven", "icons.h", "platform/runner talven/show"},
     {"install", "installer.h", "platform/console platform/dos platform/runner"},
     {"tools/offscreen", "offscreen_host.h", "platform/host platform/runner"},
     {"tools/testsheet", "sheet.h",
