@@ -1,37 +1,20 @@
 #include "platform/dos/host_names.h"
 
-#include <dirent.h>
-#include <fcntl.h>
-#include <unistd.h>
-
 #include <algorithm>
 #include <cerrno>
-#include <memory>
 #include <map>
 #include <set>
+
+#include "platform/files/files.h"
 
 namespace dos {
 namespace {
 
-struct DirCloser {
-    void operator()(DIR* d) const { ::closedir(d); }
-};
-
 std::optional<std::vector<std::string>> hostNames(int dirFd) {
-    // A descriptor of its own: the listing moves its position and closes it.
-    const int own = ::openat(dirFd, ".", O_RDONLY | O_DIRECTORY | O_CLOEXEC);
-    if (own < 0) return std::nullopt;
-    std::unique_ptr<DIR, DirCloser> dir(::fdopendir(own));
-    if (!dir) {
-        const int error = errno;
-        ::close(own);
-        errno = error;
-        return std::nullopt;
-    }
-    std::vector<std::string> all;
-    while (const dirent* e = ::readdir(dir.get()))
-        if (!names::isHiddenHostName(e->d_name)) all.emplace_back(e->d_name);
-    std::sort(all.begin(), all.end());
+    auto all = files::tryNamesIn(dirFd);
+    if (!all) return std::nullopt;
+    std::erase_if(*all, [](const std::string& n) { return names::isHiddenHostName(n); });
+    std::sort(all->begin(), all->end());
     return all;
 }
 

@@ -41,15 +41,16 @@ Fd openFolder(const std::filesystem::path& folder) {
     return fd;
 }
 
-std::vector<std::string> namesIn(int folder) {
+std::optional<std::vector<std::string>> tryNamesIn(int folder) {
     // The listing reads a descriptor of its own, so the folder's stays where it is.
     const int own = ::openat(folder, ".", O_RDONLY | O_DIRECTORY | O_CLOEXEC);
-    if (own < 0) fail(errno);
+    if (own < 0) return std::nullopt;
     DIR* dir = ::fdopendir(own);
     if (!dir) {
         const int error = errno;
         ::close(own);
-        fail(error);
+        errno = error;
+        return std::nullopt;
     }
     std::vector<std::string> names;
     while (const dirent* e = ::readdir(dir)) {
@@ -58,6 +59,12 @@ std::vector<std::string> namesIn(int folder) {
     }
     ::closedir(dir);
     return names;
+}
+
+std::vector<std::string> namesIn(int folder) {
+    auto names = tryNamesIn(folder);
+    if (!names) fail(errno);
+    return std::move(*names);
 }
 
 std::vector<std::uint8_t> readFile(int folder, const std::string& name, std::size_t maxBytes) {

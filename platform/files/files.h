@@ -3,6 +3,7 @@
 #include <cstddef>
 #include <cstdint>
 #include <filesystem>
+#include <optional>
 #include <span>
 #include <stdexcept>
 #include <string>
@@ -55,6 +56,8 @@ Fd openFolder(const std::filesystem::path& folder);
 
 // The names a folder holds, "." and ".." left out.
 std::vector<std::string> namesIn(int folder);
+// The same, or nothing with errno telling why, for callers that map the host's errors.
+std::optional<std::vector<std::string>> tryNamesIn(int folder);
 
 // The regular file `name` of `folder`, whole; more than maxBytes is refused ("too large").
 std::vector<std::uint8_t> readFile(int folder, const std::string& name, std::size_t maxBytes);
