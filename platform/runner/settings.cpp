@@ -63,7 +63,6 @@ constexpr std::string_view keysTakes =
     "f1 to f12, alt-a to alt-z, \"text\" and +MS (a whole number of milliseconds), separated "
     "by blanks";
 
-// The value as it can stand in a one-line message.
 // The length of the UTF-8 character at the start of `s`, 0 when it is none; `cp` its code.
 std::size_t utf8At(std::string_view s, char32_t& cp) {
     const auto lead = std::uint8_t(s[0]);
