@@ -36,8 +36,9 @@ constexpr std::array<Message, 16> messages{{
 
 std::string graphErrorMsg(int code) {
     // Not the adapter but the machine's screen: say what would give it one.
-    if (code == grNotDetected && detail::kit().noDisplay && !detail::kit().noDisplayAdvice.empty())
-        return "No graphics display was found: " + detail::kit().noDisplayAdvice;
+    const auto& advice = detail::kit().noDisplayAdvice;
+    if (code == grNotDetected && detail::kit().noDisplay && advice && !advice->empty())
+        return "No graphics display was found: " + *advice;
     for (const auto& m : messages)
         if (m.code == code) return m.text;
     return "Graphics error number " + std::to_string(code);

@@ -15,6 +15,10 @@
 #include "platform/graph/modes.h"
 #include "platform/host/host.h"
 
+namespace graph {
+class EraseObserver;  // graph_testing.h
+}
+
 namespace graph::detail {
 
 constexpr int strokedFonts = 3;  // triplex, small, sans serif: 1..3
@@ -31,8 +35,10 @@ struct Kit {
     // Drivers known to initGraph, by driver number (1..10): their mode tables.
     std::array<std::optional<DriverModes>, maxDriver + 1> registered{};
     int result = grOk;
-    bool noDisplay = false;       // the last initGraph found no display to open
-    std::string noDisplayAdvice;  // how this machine runs without one
+    bool noDisplay = false;  // the last initGraph found no display to open
+    // How this machine runs without one. Optional, so that the kit's state is constant-initialised
+    // with every standard library: an empty std::string is not, with clang and libstdc++.
+    std::optional<std::string> noDisplayAdvice;
 
     bool open = false;
     int driver = 0;
@@ -59,6 +65,9 @@ struct Kit {
     TextSettings textSettings{};
     CharScale userSize{};
     ScaledFonts scaled{};
+
+    // The observer a test set, null otherwise: an erasing operation costs one test of it.
+    EraseObserver* eraseObserver = nullptr;
 };
 
 // The one state. A plain global (constant-initialised, so usable before main and without a
@@ -72,5 +81,11 @@ struct Kit {
 #endif
 extern LUMENTA_KIT_CONSTINIT Kit kitState;
 inline Kit& kit() { return kitState; }
+
+void tellErased(int x1, int y1, int x2, int y2);
+inline void noteErased(int x1, int y1, int x2, int y2) {
+    if (kit().eraseObserver) [[unlikely]]
+        tellErased(x1, y1, x2, y2);
+}
 
 }  // namespace graph::detail
