@@ -151,7 +151,10 @@ void clearWorkArea();
 // Destination drive: the letter as typed.
 char chooseDestinationDrive(std::uint8_t driveCount);
 
-// Directory. The menu returns the item chosen, 1 to 4.
+// Directory. The menu returns the item chosen, one of these (they number its rows).
+namespace dirItem {
+constexpr std::uint16_t ownDirectory = 1, defaultDirectory = 2, noDirectory = 3, quit = 4;
+}
 std::uint16_t showDirectoryMenu();
 // The confirmed destination, or none when the user backs out for another directory pass.
 std::optional<LongPath> prepareDestination(std::uint16_t dirChoice, char destDrive);

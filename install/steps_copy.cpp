@@ -39,19 +39,19 @@ struct IoErrorLine {
     std::string_view after;
 };
 constexpr std::array<IoErrorLine, 13> ioErrorLines = {{
-    {2, " File ", true, " not found!"},
-    {3, " Path ", true, " not found!"},
-    {4, " Too many open files!", false, ""},
-    {5, " Access to file ", true, " denied!"},
-    {6, " File handle ", true, " invalid!"},
-    {12, " File access code ", true, " invalid!"},
-    {100, " Passed End of File marker ", true, "!"},
-    {101, " Disk Full!", false, ""},
-    {102, " Unassigned file name ", true, "!"},
-    {103, " Unopen File ", true, "!"},
-    {104, " File ", true, " not open for input!"},
-    {105, " File ", true, " not open for output!"},
-    {150, " Disk is write-protected!", false, ""},
+    {dos::fileNotFound, " File ", true, " not found!"},
+    {dos::pathNotFound, " Path ", true, " not found!"},
+    {dos::tooManyOpenFiles, " Too many open files!", false, ""},
+    {dos::accessDenied, " Access to file ", true, " denied!"},
+    {dos::invalidHandle, " File handle ", true, " invalid!"},
+    {dos::invalidAccessCode, " File access code ", true, " invalid!"},
+    {dos::endOfFile, " Passed End of File marker ", true, "!"},
+    {dos::diskFull, " Disk Full!", false, ""},
+    {dos::unassignedName, " Unassigned file name ", true, "!"},
+    {dos::fileNotOpen, " Unopen File ", true, "!"},
+    {dos::notOpenForInput, " File ", true, " not open for input!"},
+    {dos::notOpenForOutput, " File ", true, " not open for output!"},
+    {dos::writeProtected, " Disk is write-protected!", false, ""},
 }};
 }  // namespace
 

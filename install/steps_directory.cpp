@@ -15,7 +15,7 @@ struct MenuItem {
     char letter;
     std::string_view rest;
 };
-constexpr std::array<MenuItem, 4> menuItems = {{
+constexpr std::array<MenuItem, dirItem::quit> menuItems = {{
     {'C', "reate your own directory"},
     {'H', "ave INSTALL create directory \"LUMENTA\""},
     {'U', "se NO directory"},
@@ -38,15 +38,16 @@ void drawItem(int item, bool marked) {
     writeItem(item, marked ? colours::markedItem : colours::unmarkedItem);
 }
 
-void moveMark(std::uint16_t& dirChoice, int item) {
-    drawItem(dirChoice, false);
-    dirChoice = static_cast<std::uint16_t>(item);
-    drawItem(dirChoice, true);
+// Unmarks the item marked, marks `item`, which is the choice from now on.
+std::uint16_t moveMark(std::uint16_t marked, int item) {
+    drawItem(marked, false);
+    drawItem(item, true);
+    return static_cast<std::uint16_t>(item);
 }
 
 // The menu item a letter key stands for, or 0.
 int itemOfLetter(std::uint8_t key) {
-    for (int item = 1; item <= 4; ++item)
+    for (int item = dirItem::ownDirectory; item <= dirItem::quit; ++item)
         if (upperCase(static_cast<char>(key)) == menuItems[item - 1].letter) return item;
     return 0;
 }
@@ -82,30 +83,30 @@ std::uint16_t showDirectoryMenu() {
 
     console::textBackground(colours::markedBar);
     console::clrEol();
-    writeItem(1, colours::markedItem);
+    writeItem(dirItem::ownDirectory, colours::markedItem);
     console::writeLn();
-    std::uint16_t dirChoice = 1;
+    std::uint16_t dirChoice = dirItem::ownDirectory;
     console::textBackground(colours::unmarkedBar);
-    for (int item = 2; item <= 4; ++item) {
+    for (int item = dirItem::defaultDirectory; item <= dirItem::quit; ++item) {
         writeItem(item, colours::unmarkedItem);
-        if (item < 4) console::writeLn();  // the last row stays unended: the window must not scroll
+        // the last row stays unended: the window must not scroll
+        if (item < dirItem::quit) console::writeLn();
     }
 
     for (;;) {
         std::uint8_t key = console::readKey();
         if (key == 0) {
             std::uint8_t scan = console::readKey();
-            if (scan == platform::key::up && dirChoice != 1)
-                moveMark(dirChoice, dirChoice - 1);
-            else if (scan == platform::key::down && dirChoice != 4)
-                moveMark(dirChoice, dirChoice + 1);
+            if (scan == platform::key::up && dirChoice != dirItem::ownDirectory)
+                dirChoice = moveMark(dirChoice, dirChoice - 1);
+            else if (scan == platform::key::down && dirChoice != dirItem::quit)
+                dirChoice = moveMark(dirChoice, dirChoice + 1);
             else if (scan == altQ)
                 confirmCancel();
         } else if (key == platform::key::enter) {
             return dirChoice;
         } else if (int item = itemOfLetter(key)) {
-            moveMark(dirChoice, item);
-            return dirChoice;
+            return moveMark(dirChoice, item);
         }
     }
 }
@@ -121,7 +122,7 @@ std::optional<LongPath> prepareDestination(std::uint16_t dirChoice, char destDri
     for (;;) {
         LongPath destPath;
         switch (dirChoice) {
-            case 1: {
+            case dirItem::ownDirectory: {
                 console::write("Enter Path to use:  \\");
                 console::textColor(colours::highlight);
                 const std::optional<ShortPath> entry = enterPath();
@@ -133,14 +134,14 @@ std::optional<LongPath> prepareDestination(std::uint16_t dirChoice, char destDri
                 console::writeLn(destPath);
                 break;
             }
-            case 2:
+            case dirItem::defaultDirectory:
                 console::write("INSTALL will make the directory ");
                 console::write(defaultDirectory);
                 console::writeLn(".");
                 destPath = drive + "\\";
                 destPath += defaultDirectory;
                 break;
-            case 3:
+            case dirItem::noDirectory:
                 console::write("Files will be copied directly to ");
                 console::write(drive);
                 console::writeLn("\\");
@@ -228,9 +229,9 @@ Confirmation confirmDirectory(const LongPath& destPath, std::uint16_t dirChoice)
 
         console::writeChar(key);
         console::writeLn();
-        if (dirChoice == 3) return Confirmation::done;
+        if (dirChoice == dirItem::noDirectory) return Confirmation::done;
         dos::FindData found;
-        if (dos::findFirst(destPath, 0x3F, found) == dos::ok) {
+        if (dos::findFirst(destPath, dos::attrAny, found) == dos::ok) {
             console::writeLn("Directory already exists...");
             return Confirmation::done;
         }

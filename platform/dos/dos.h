@@ -27,7 +27,13 @@ enum : std::uint16_t {
     invalidAccessCode = 12,
     invalidDrive = 15,
     noMoreFiles = 18,
+    // The language runtime's I/O results, which the installer reports beside DOS's own.
+    endOfFile = 100,
     diskFull = 101,
+    unassignedName = 102,
+    fileNotOpen = 103,
+    notOpenForInput = 104,
+    notOpenForOutput = 105,
     writeProtected = 150,
     driveNotReady = 152,
 };
@@ -40,6 +46,7 @@ enum : std::uint8_t {
     attrVolume = 0x08,
     attrDirectory = 0x10,
     attrArchive = 0x20,
+    attrAny = 0x3F,  // a search mask that finds every kind of entry
 };
 
 // Carry flag and AX, for the services that report that way.
