@@ -1,7 +1,6 @@
 #include "talven/shell/shell.h"
 
-#include <chrono>
-#include <ctime>
+#include "platform/dos/dos.h"
 
 namespace talven {
 
@@ -27,15 +26,11 @@ int randomBelow(int n) {
 }
 
 void randomize() {
-    using namespace std::chrono;
-    const auto now = system_clock::now();
-    const std::time_t t = system_clock::to_time_t(now);
-    std::tm local{};
-    localtime_r(&t, &local);
-    const auto ms = duration_cast<milliseconds>(now.time_since_epoch()).count() % 1000;
-    // Milliseconds since local midnight: every moment of the day gives its own sequence.
+    // The time of day as DOS tells it, in milliseconds since local midnight: every moment of
+    // the day gives its own sequence.
+    const dos::Time t = dos::getTime();
     state.randomSeed = static_cast<std::uint32_t>(
-        ((local.tm_hour * 60 + local.tm_min) * 60 + local.tm_sec) * 1000 + ms);
+        ((t.hour * 60 + t.minute) * 60 + t.second) * 1000 + t.hundredths * 10);
 }
 
 }  // namespace talven

@@ -52,7 +52,8 @@ constexpr Layer tree[] = {
 
     // No program row names the host interface: programs reach the runner to be run and to end,
     // and runner.h brings of the host only the icon's picture (icon.h).
-    {"talven/shell", "shell.h", "platform/graph platform/console platform/speaker platform/runner"},
+    {"talven/shell", "shell.h",
+     "platform/graph platform/console platform/speaker platform/dos platform/runner"},
     {"talven/slides", "slides.h", "talven/shell platform/graph platform/console platform/speaker"},
     {"talven/show", "show.h", "talven/shell talven/slides"},
     {"talven", "icons.h", "platform/runner talven/show"},
