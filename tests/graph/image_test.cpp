@@ -75,7 +75,7 @@ TEST_F(KitScreen, PutImageOperations) {
 TEST_F(KitScreen, AnXorSpriteRemovesItselfWhenPutTwice) {
     setFillStyle(solidFill, 15);
     bar(0, 0, 639, 199);
-    setFillStyle(solidFill, 10 ^ 15);
+    setFillStyle(solidFill, 0b0101);  // 10 XOR 15: the sprite XORed onto white gives 10
     fillEllipse(311, 56, 10, 4);
     auto sprite = capture(300, 50, 322, 62);
     bar(300, 50, 322, 62);

@@ -155,12 +155,20 @@ TEST_F(Installed, WholeInstallationFromTheDisk) {
 
 // Under a file-size limit (ulimit -f) below the lesson's size, a reinstall reports the full
 // disk as on any other and carries on to its summary: the lesson installed before stays whole.
+// The limit is half the lesson's real size (its build type sets it), and above every document.
 TEST_F(Installed, AFileSizeLimitIsAFullDisk) {
     const fs::path installed = home / "LUMENTA";
     fs::create_directories(installed);
     writeBytes(installed / "TALVEN.EXE", "the old edition");
+    const std::uintmax_t lesson = fs::file_size(disk / "TALVEN.EXE");
+    for (const auto& entry : fs::directory_iterator(disk)) {
+        if (entry.path().filename() != "TALVEN.EXE" && entry.path().filename() != "INSTALL") {
+            ASSERT_LT(entry.file_size(), lesson / 2) << entry.path().filename();
+        }
+    }
+    const std::string blocks = std::to_string(lesson / 2 / 512);  // ulimit -f counts 512 bytes
     EXPECT_EQ(install(disk / "INSTALL", "x x enter c y h y x x", {},
-                      {"sh", "-c", "ulimit -f 2048 && exec \"$0\""}),
+                      {"sh", "-c", "ulimit -f " + blocks + " && exec \"$0\""}),
               0);
     EXPECT_EQ(readBytes(installed / "TALVEN.EXE"), "the old edition");
     const Snapshot lines = snapshot("0008");
