@@ -51,15 +51,16 @@ protected:
 };
 
 TEST_F(Terminal, WelcomeAndCancelPutTheTerminalBack) {
-    ASSERT_TRUE(shows("WELCOME TO INSTALL")) << pane();
+    ASSERT_TRUE(shows("All Rights Reserved.")) << pane();  // the welcome's last line
     const std::string coloured = pane(true);
     EXPECT_NE(coloured.find("\x1b[30m\x1b[42mWELCOME TO INSTALL"), std::string::npos) << coloured;
     EXPECT_NE(coloured.find("\x1b[94mLUMENTA (series)"), std::string::npos);
     EXPECT_NE(pane().find("░░░░░░░░░░                   INSTALL VERSION 1.0"), std::string::npos);
 
     send("M-q");
-    ASSERT_TRUE(shows("LUMENTA (series) is not properly installed.")) << pane();
+    ASSERT_TRUE(shows("Do you wish to continue(Y/N):")) << pane();  // the dialog's last row
     const std::string dialog = pane();
+    EXPECT_NE(dialog.find("LUMENTA (series) is not properly installed."), std::string::npos);
     EXPECT_NE(dialog.find("┌────"), std::string::npos);
     EXPECT_NE(dialog.find("────┘"), std::string::npos);
     EXPECT_NE(dialog.find("│     Do you wish to continue(Y/N):          │"), std::string::npos);
@@ -115,49 +116,60 @@ TEST_F(Terminal, WholeInstallation) {
     EXPECT_EQ(readBytes(home / "LUMENTA" / "TERMS.DOC"), readBytes(disk / "TERMS.DOC"));
 }
 
+// The series disk with a large TALVEN.EXE, the pane that installs from it, and the installer
+// caught as the copy of TALVEN.EXE gets under way.
+class LargeCopy : public ::testing::Test {
+protected:
+    testsupport::TempFolder temp{"lumenta-install"};
+    fs::path home = temp.path() / "home", floppy = temp.path() / "floppy";
+    std::optional<testsupport::Tmux> tmux;
+    pid_t installer = 0;
+    int watch = -1;
+
+    void SetUp() override {
+        if (!testsupport::haveTmux()) GTEST_SKIP() << "no tmux";
+        fs::create_directories(home);
+        fs::create_directories(floppy);
+        for (const auto& e : fs::directory_iterator(disk))
+            if (e.path().filename() != "TALVEN.EXE")
+                fs::copy_file(e.path(), floppy / e.path().filename());
+        // Large enough that the copy takes a while on any machine; a sparse file costs no room.
+        std::ofstream(floppy / "TALVEN.EXE") << "MZ";
+        fs::resize_file(floppy / "TALVEN.EXE", 256u << 20);
+        // The first read of TALVEN.EXE is the sign that its copy is under way.
+        watch = ::inotify_init1(IN_CLOEXEC);
+        ASSERT_GE(watch, 0);
+        ASSERT_GE(::inotify_add_watch(watch, (floppy / "TALVEN.EXE").c_str(), IN_ACCESS), 0);
+
+        const std::string run =
+            "env -u LUMENTA_DRIVES -u LUMENTA_HOST HOME=" + shellQuote(home.string()) + " " +
+            shellQuote((floppy / "INSTALL").string()) + "; echo exit=$?; sleep 60";
+        tmux.emplace(80, 25, run);
+        ASSERT_TRUE(tmux->started());
+        answer(*tmux, toTheCopy);
+        ASSERT_TRUE(tmux->waitForText(theCopy.waitFor)) << tmux->capture();
+        // The pane's shell runs the installer as its one child.
+        const std::string shell = tmux->display("#{pane_pid}");
+        std::ifstream children("/proc/" + std::to_string(std::stoi(shell)) + "/task/" +
+                               std::to_string(std::stoi(shell)) + "/children");
+        ASSERT_TRUE(children >> installer);
+        tmux->keys(theCopy.keys);
+        pollfd ready{watch, POLLIN, 0};
+        ASSERT_EQ(::poll(&ready, 1, 60'000), 1) << "the copy of TALVEN.EXE did not start\n"
+                                                << tmux->capture();
+    }
+    void TearDown() override {
+        if (watch >= 0) ::close(watch);
+    }
+};
+
 // SIGTERM while the installer copies a large TALVEN.EXE: no part of it is left under the
 // series' name, what was copied before is whole, and the terminal is put back.
-TEST(TerminalInterrupted, ACopyStoppedBySigtermLeavesNoPartOfAFile) {
-    if (!testsupport::haveTmux()) GTEST_SKIP() << "no tmux";
-    testsupport::TempFolder temp{"lumenta-install"};
-    const fs::path home = temp.path() / "home", floppy = temp.path() / "floppy";
-    fs::create_directories(home);
-    fs::create_directories(floppy);
-    for (const auto& e : fs::directory_iterator(disk))
-        if (e.path().filename() != "TALVEN.EXE")
-            fs::copy_file(e.path(), floppy / e.path().filename());
-    // Large enough that the copy takes a while on any machine; a sparse file costs no room.
-    std::ofstream(floppy / "TALVEN.EXE") << "MZ";
-    fs::resize_file(floppy / "TALVEN.EXE", 256u << 20);
-
-    // The first read of TALVEN.EXE is the sign that its copy is under way.
-    const int watch = ::inotify_init1(IN_CLOEXEC);
-    ASSERT_GE(watch, 0);
-    ASSERT_GE(::inotify_add_watch(watch, (floppy / "TALVEN.EXE").c_str(), IN_ACCESS), 0);
-
-    const std::string run =
-        "env -u LUMENTA_DRIVES -u LUMENTA_HOST HOME=" + shellQuote(home.string()) + " " +
-        shellQuote((floppy / "INSTALL").string()) + "; echo exit=$?; sleep 60";
-    testsupport::Tmux tmux(80, 25, run);
-    ASSERT_TRUE(tmux.started());
-    answer(tmux, toTheCopy);
-    ASSERT_TRUE(tmux.waitForText(theCopy.waitFor)) << tmux.capture();
-    // The pane's shell runs the installer as its one child.
-    const std::string shell = tmux.display("#{pane_pid}");
-    std::ifstream children("/proc/" + std::to_string(std::stoi(shell)) + "/task/" +
-                           std::to_string(std::stoi(shell)) + "/children");
-    pid_t installer = 0;
-    ASSERT_TRUE(children >> installer);
-    tmux.keys(theCopy.keys);
-    pollfd ready{watch, POLLIN, 0};
-    ASSERT_EQ(::poll(&ready, 1, 60'000), 1) << "the copy of TALVEN.EXE did not start\n"
-                                            << tmux.capture();
+TEST_F(LargeCopy, ACopyStoppedBySigtermLeavesNoPartOfAFile) {
     ASSERT_EQ(::kill(installer, SIGTERM), 0);
-    ::close(watch);
-
-    ASSERT_TRUE(tmux.waitForText("exit=143")) << tmux.capture();
-    EXPECT_EQ(tmux.display("#{alternate_on}"), "0\n");
-    EXPECT_EQ(tmux.capture().find("░"), std::string::npos) << tmux.capture();
+    ASSERT_TRUE(tmux->waitForText("exit=143")) << tmux->capture();
+    EXPECT_EQ(tmux->display("#{alternate_on}"), "0\n");
+    EXPECT_EQ(tmux->capture().find("░"), std::string::npos) << tmux->capture();
     const fs::path installed = home / "LUMENTA";
     ASSERT_TRUE(fs::is_directory(installed));
     EXPECT_FALSE(fs::exists(installed / "TALVEN.EXE")) << fs::file_size(installed / "TALVEN.EXE");
@@ -169,6 +181,31 @@ TEST(TerminalInterrupted, ACopyStoppedBySigtermLeavesNoPartOfAFile) {
         ++copied;
     }
     EXPECT_GT(copied, 0);  // the documents before it
+}
+
+// The screen follows the copy: held still in the middle of TALVEN.EXE, the installer has
+// shown every file's line up to TALVEN.EXE's own.
+TEST_F(LargeCopy, EachFileIsShownAsItsCopyStarts) {
+    ASSERT_EQ(::kill(installer, SIGSTOP), 0);
+    // Still reading it: the copy has not ended.
+    bool reading = false;
+    for (const auto& fd : fs::directory_iterator("/proc/" + std::to_string(installer) + "/fd")) {
+        std::error_code ec;
+        reading = reading || fs::read_symlink(fd.path(), ec) == floppy / "TALVEN.EXE";
+    }
+    const std::string talven = " Copying A:\\TALVEN.EXE to C:\\LUMENTA\\TALVEN.EXE";
+    const bool shown = tmux->waitForText(talven);
+    ::kill(installer, SIGCONT);
+    ASSERT_TRUE(reading) << "TALVEN.EXE is not open: the copy is over";
+    ASSERT_TRUE(shown) << tmux->capture();
+    const std::string pane = tmux->capture();
+    // The box has scrolled: the lines of the last documents before it.
+    EXPECT_NE(pane.find(" Copying A:\\TERMS.DOC to C:\\LUMENTA\\TERMS.DOC"), std::string::npos)
+        << pane;
+    EXPECT_NE(pane.find(" File A:\\PELSKA.EXE not found!"), std::string::npos) << pane;
+    answer(*tmux, afterTheCopy);
+    ASSERT_TRUE(tmux->waitForText("exit=0")) << tmux->capture();
+    EXPECT_EQ(fs::file_size(home / "LUMENTA" / "TALVEN.EXE"), 256u << 20);
 }
 
 // Terminals of other kinds: one without an alternate screen (the Linux console's own type) is

@@ -4,6 +4,7 @@
 
 namespace {
 
+using platform::terminal::enlargeRequest;
 using platform::terminal::layoutPage;
 using platform::terminal::PageLayout;
 
@@ -27,6 +28,27 @@ TEST(PageLayout, WhereThePageGoes) {
     for (const Case& c : cases)
         EXPECT_EQ(layoutPage(c.termCols, c.termRows, c.pageCols, c.pageRows, c.cursorRow), c.layout)
             << c.what;
+}
+
+// The request wraps at spaces within the terminal's width and never splits a size; a word
+// wider than the terminal is cut.
+TEST(PageLayout, TheRequestWrapsWithinTheWidth) {
+    using Lines = std::vector<std::string>;
+    struct Case {
+        int cols, rows;
+        Lines lines;
+    };
+    const Case cases[] = {
+        {79, 24, {"Please make the terminal at least 80 x 25.", "It is 79 x 24 now."}},
+        {40, 10, {"Please make the terminal at least", "80 x 25.", "It is 40 x 10 now."}},
+        {20, 10, {"Please make the", "terminal at least", "80 x 25.", "It is 20 x 10 now."}},
+        {14, 3, {"Please make", "the terminal", "at least", "80 x 25.", "It is 14 x 3", "now."}},
+        {6,
+         3,
+         {"Please", "make", "the", "termin", "al at", "least", "80 x 2", "5.", "It is", "6 x 3",
+          "now."}},
+    };
+    for (const Case& c : cases) EXPECT_EQ(enlargeRequest(c.cols, c.rows), c.lines) << c.cols;
 }
 
 }  // namespace

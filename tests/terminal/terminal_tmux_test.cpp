@@ -89,7 +89,7 @@ TEST_P(RealTerminal, ShowsTheBoxTakesKeysAndPutsTheTerminalBack) {
     t.typeLine("cd " + testsupport::shellQuote(dir_.string()) + " && sh run.sh");
 
     // The box, in code page 437 and in colour, on the alternate screen.
-    ASSERT_TRUE(t.waitForText("pid ")) << t.capture();
+    ASSERT_TRUE(t.waitForText("keys:")) << t.capture();  // the last thing drawn
     const std::string screen = t.capture();
     for (const char* glyph : {"┌", "─", "┐", "│", "░"})
         EXPECT_NE(screen.find(glyph), std::string::npos) << glyph << " missing:\n" << screen;
@@ -107,22 +107,33 @@ TEST_P(RealTerminal, ShowsTheBoxTakesKeysAndPutsTheTerminalBack) {
     if (r.resize) {
         // The request alone on a cleared screen, however the size comes; a key typed while it
         // shows is dropped; the page whole again after, as it was.
+        // Lines of the request as the pane shows them: each centred, within the width, the
+        // sizes whole; together the request word for word, nothing else on the screen.
         const auto requestAlone = [&](int columns, int rows) {
             t.resize(columns, rows);
-            const std::string size =
-                "It is " + std::to_string(columns) + " x " + std::to_string(rows) + " now.";
-            ASSERT_TRUE(t.waitForText(size)) << t.capture();
-            std::string rest = t.capture();
-            for (const std::string& line :
-                 {std::string("Please make the terminal at least 80 x 25."), size})
-                rest.erase(rest.find(line), line.size());
-            EXPECT_EQ(rest.find_first_not_of(" \n"), std::string::npos)
-                << "cells beside the request:\n"
-                << t.capture();
+            const std::string size = std::to_string(columns) + " x " + std::to_string(rows);
+            const std::string request =
+                "Please make the terminal at least 80 x 25. It is " + size + " now.";
+            std::string words;
+            const auto whole = [&](const std::string& pane) {
+                words.clear();
+                std::istringstream lines(pane);
+                for (std::string line; std::getline(lines, line);) {
+                    const std::size_t first = line.find_first_not_of(' ');
+                    if (first == std::string::npos) continue;
+                    const std::size_t text = line.size() - first;
+                    if (first != (std::size_t(columns) - text) / 2) return false;
+                    words += (words.empty() ? "" : " ") + line.substr(first);
+                }
+                return words == request;
+            };
+            EXPECT_TRUE(t.waitFor(whole)) << "not the request alone, centred:\n" << t.capture();
         };
         requestAlone(70, 20);
         t.keys("z");
         requestAlone(79, 24);  // larger, still too small: the cells it uncovers are blank
+        requestAlone(40, 10);  // narrower than the request: it wraps
+        requestAlone(20, 10);
         t.resize(100, 30);
         EXPECT_TRUE(t.waitFor([&](const std::string& s) { return s == screen; }))
             << "not the page as it was:\n"

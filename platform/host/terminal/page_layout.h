@@ -1,5 +1,8 @@
 #pragma once
 
+#include <string>
+#include <vector>
+
 namespace platform::terminal {
 
 // The smallest terminal the installer's 80x25 screens need.
@@ -18,5 +21,9 @@ struct PageLayout {
 };
 
 PageLayout layoutPage(int termColumns, int termRows, int pageColumns, int pageRows, int cursorRow);
+
+// The request to enlarge a terminal of `termColumns` x `termRows`, in lines of at most
+// `termColumns`: each sentence wrapped at its spaces, a size ("80 x 25") never split.
+std::vector<std::string> enlargeRequest(int termColumns, int termRows);
 
 }  // namespace platform::terminal

@@ -25,7 +25,8 @@ using terminal::PageLayout;
 
 constexpr int inputFd = 0;
 constexpr int outputFd = 1;
-constexpr Millis finalStretchMs = 2;  // the last part of a wait sleeps in the clock
+constexpr Millis finalStretchMs = 2;   // the last part of a wait sleeps in the clock
+constexpr Millis presentEveryMs = 50;  // while the program runs without waiting
 
 std::string programName() { return program_invocation_short_name; }
 
@@ -83,8 +84,14 @@ public:
 
     // The text the program wrote last, since anything else changed the page: the lines it
     // leaves on the screen at its end if it does not put the user's screen back.
-    void consoleOutput(std::string_view cp437) override { lastWritten_ += cp437; }
-    void screenChanged() override { lastWritten_.clear(); }
+    void consoleOutput(std::string_view cp437) override {
+        lastWritten_ += cp437;
+        presentAsWritten(cp437.find('\n') != std::string_view::npos);
+    }
+    void screenChanged() override {
+        lastWritten_.clear();
+        presentAsWritten(false);
+    }
 
     // Nothing is presented here: leaving the alternate screen takes it away at once. What
     // the program wrote last is written again on the normal screen, where it stays.
@@ -115,6 +122,16 @@ private:
         }
     }
 
+    // The program may run a long while without waiting (a copy of large files): what it
+    // writes reaches the terminal at every line end, and at least every presentEveryMs
+    // between. It is not held back while the terminal is too small: only waits are.
+    void presentAsWritten(bool lineEnd) {
+        if (!curses_.open()) return;
+        if (!lineEnd && clock_.realNow() - lastPresent_ < presentEveryMs) return;
+        takeNewSize();
+        present();
+    }
+
     // Presents the page; while the terminal is too small, asks for more room and holds the
     // program there (keys typed meanwhile are dropped: the user cannot see what they do).
     void showPage() {
@@ -122,6 +139,7 @@ private:
     }
 
     bool present() {
+        lastPresent_ = clock_.realNow();
         const TextScreen& s = page_;
         const PageLayout l =
             terminal::layoutPage(curses_.columns(), curses_.rows(), s.columns, s.rows, s.cursorY);
@@ -156,29 +174,26 @@ private:
 
     void showEnlargeRequest() {
         const int cols = curses_.columns(), rows = curses_.rows();
-        const std::string lines[] = {
-            "Please make the terminal at least " + std::to_string(terminal::minColumns) + " x " +
-                std::to_string(terminal::minRows) + ".",
-            "It is " + std::to_string(cols) + " x " + std::to_string(rows) + " now.",
-        };
+        const std::vector<std::string> lines = terminal::enlargeRequest(cols, rows);
         curses_.erase();
-        const int top = std::max(0, (rows - 2) / 2);
-        for (int i = 0; i < 2; ++i)
-            curses_.text(top + i, std::max(0, (cols - int(lines[i].size())) / 2), lines[i]);
+        const int top = std::max(0, (rows - int(lines.size())) / 2);
+        for (std::size_t i = 0; i < lines.size(); ++i)
+            curses_.text(top + int(i), std::max(0, (cols - int(lines[i].size())) / 2), lines[i]);
         curses_.cursor(0, 0, false);
         curses_.refresh();
         requestShown_ = true;
         shadow_.valid = false;
     }
 
-    void followResize() {
-        if (!terminal::takeResize()) return;
+    // Takes the terminal's new size if it was resized; the next present draws it all.
+    bool takeNewSize() {
+        if (!terminal::takeResize()) return false;
         winsize ws{};
         if (ioctl(outputFd, TIOCGWINSZ, &ws) == 0 && ws.ws_row > 0 && ws.ws_col > 0)
             curses_.resize(ws.ws_row, ws.ws_col);
         shadow_.valid = false;
         requestShown_ = false;
-        present();
+        return true;
     }
 
     // One wait in poll(2) for input or a resize, up to timeoutMs (-1: no limit); a pending
@@ -193,7 +208,7 @@ private:
         pollfd fds[2] = {{inputOpen_ ? inputFd : -1, POLLIN, 0}, {terminal::resizeFd(), POLLIN, 0}};
         const int rc = ::poll(fds, 2, timeoutMs);
         std::vector<PcKey> keys;
-        if (rc > 0 && fds[1].revents) followResize();
+        if (rc > 0 && fds[1].revents && takeNewSize()) present();
         if (rc > 0 && (fds[0].revents & (POLLIN | POLLHUP | POLLERR))) {
             std::uint8_t buf[256];
             const ssize_t n = ::read(inputFd, buf, sizeof buf);
@@ -214,6 +229,7 @@ private:
     terminal::CursesScreen curses_;
     terminal::KeyDecoder decoder_;
     Millis escDeadline_ = 0;
+    Millis lastPresent_ = 0;
     bool inputOpen_ = true;
     bool requestShown_ = false;
     Shadow shadow_;
