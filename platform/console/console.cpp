@@ -3,6 +3,8 @@
 #include <algorithm>
 #include <string>
 
+#include "platform/host/host.h"
+
 namespace console {
 
 namespace {
@@ -22,7 +24,7 @@ namespace textmode = platform::textmode;
 
 constexpr std::uint8_t blank = ' ';
 // What the hardware holds in a text page before anything is written.
-constexpr std::uint8_t startAttr = 0x07;
+constexpr std::uint8_t startAttr = platform::colour::lightGray;  // on black
 // The installer saves and restores this many bytes of the page in every mode.
 constexpr std::size_t savedPageBytes = 4000;
 

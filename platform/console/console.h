@@ -4,7 +4,7 @@
 #include <span>
 #include <string_view>
 
-#include "platform/host/host.h"
+#include "platform/pc/pc.h"
 
 // The PC text console. Columns and rows are 1-based; positions are relative to the window.
 namespace console {

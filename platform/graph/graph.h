@@ -5,7 +5,7 @@
 #include <string>
 #include <string_view>
 
-#include "platform/host/host.h"
+#include "platform/pc/pc.h"
 
 // The graphics kit. Coordinates are device pixels; every primitive clips to the screen.
 namespace graph {

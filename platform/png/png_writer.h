@@ -4,7 +4,7 @@
 #include <filesystem>
 #include <vector>
 
-#include "platform/host/host.h"
+#include "platform/pc/pc.h"
 
 namespace platform {
 

@@ -4,7 +4,11 @@
 #include <optional>
 #include <string>
 
-#include "platform/host/host.h"
+#include "platform/clock/clock.h"
+
+namespace platform {
+class SoundStream;  // host.h: the machine's, not the programs'
+}
 
 // The PC speaker: a timeline of tones stamped in program time.
 namespace speaker {

@@ -64,6 +64,20 @@ std::vector<Include> includesOf(const fs::path& root, const fs::path& file) {
     return out;
 }
 
+// The chain of includes by which `file` reaches `header` ("a.h -> b.h -> header"), or none.
+// `seen` holds the files already followed from the same start.
+std::optional<std::string> chainTo(const fs::path& root, const fs::path& file,
+                                   const std::string& header, std::vector<std::string>& seen) {
+    for (const Include& inc : includesOf(root, file)) {
+        if (inc.path == header) return inc.path;
+        if (std::find(seen.begin(), seen.end(), inc.path) != seen.end()) continue;
+        seen.push_back(inc.path);
+        if (!fs::exists(root / inc.path)) continue;
+        if (auto rest = chainTo(root, inc.path, header, seen)) return inc.path + " -> " + *rest;
+    }
+    return std::nullopt;
+}
+
 }  // namespace
 
 std::vector<std::string> violations(const fs::path& root, std::span<const std::string_view> folders,
@@ -84,6 +98,12 @@ std::vector<std::string> violations(const fs::path& root, std::span<const std::s
         if (!from) {
             out.push_back(file.string() + ":1: the module " + module + " has no row in the table");
             continue;
+        }
+        for (std::string_view header : words(from->neverReaches)) {
+            std::vector<std::string> seen;
+            if (auto chain = chainTo(root, file, std::string(header), seen))
+                out.push_back(file.string() + ":1: reaches " + std::string(header) + " (" + *chain +
+                              ")");
         }
         for (const Include& inc : includesOf(root, file)) {
             const std::string where = file.string() + ":" + std::to_string(inc.line) + ": ";

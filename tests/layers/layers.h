@@ -16,6 +16,9 @@ struct Layer {
     std::string_view publicHeaders;  // what other modules may include of it, blank-separated
     std::string_view mayInclude;     // the modules it may include; "*": any but a backend
     bool test = false;               // a test or benchmark: may include *_testing.h headers
+    // Headers (from the root, blank-separated) that the module's files may not reach through
+    // any chain of includes: what its includes bring in, and what theirs bring in.
+    std::string_view neverReaches = "";
 };
 
 // Every include in the .cpp and .h files under `root`'s `folders` that the table does not

@@ -18,20 +18,24 @@ constexpr std::array<std::string_view, 5> backends = {"platform/host/headless",
                                                       "platform/host/terminal", "platform/host/tty",
                                                       "platform/host/window", "platform/host/web"};
 
+constexpr std::string_view hostInterface = "platform/host/host.h";
+
 // Downwards: programs, the platform's modules, the host interface and the clock at the bottom.
 // Only the runner includes the backends, which include nothing above the host interface.
 constexpr Layer tree[] = {
     {"platform/clock", "clock.h", ""},
     // Files on the host's disk opened without waiting or following a link, and the descriptor that owns them.
     {"platform/files", "files.h", ""},
-    {"platform/host", "host.h icon.h", "platform/clock"},
-    {"platform/png", "png_writer.h", "platform/host platform/files"},
+    // The PC's own types, which programs and modules share.
+    {"platform/pc", "pc.h", ""},
+    {"platform/host", "host.h icon.h", "platform/clock platform/pc"},
+    {"platform/png", "png_writer.h", "platform/pc platform/host platform/files"},
     {"platform/speaker", "speaker.h", "platform/host platform/clock platform/files"},
-    {"platform/console", "console.h", "platform/host platform/speaker"},
+    {"platform/console", "console.h", "platform/pc platform/host platform/speaker"},
     {"platform/dos", "dos.h", "platform/files"},
     // The formats of the linked images are shared with the font build step that writes them.
     {"platform/graph", "graph.h image_format.h font_format.h",
-     "platform/host platform/console platform/files"},
+     "platform/pc platform/host platform/console platform/files"},
     {"platform/fonts", "text_font.h", ""},
     {"platform/fonts/tool", "", "platform/graph platform/host platform/fonts"},
 
@@ -50,14 +54,18 @@ constexpr Layer tree[] = {
      "platform/host/window "
      "platform/host/web"},
 
-    // No program row names the host interface: programs reach the runner to be run and to end,
-    // and runner.h brings of the host only the icon's picture (icon.h).
+    // Programs see a PC, never the host: no program row names the host interface, and none
+    // reaches it through the modules' headers (they bring the PC's types, pc.h); runner.h
+    // brings of the host only the icon's picture (icon.h).
     {"talven/shell", "shell.h",
-     "platform/graph platform/console platform/speaker platform/dos platform/runner"},
-    {"talven/slides", "slides.h", "talven/shell platform/graph platform/console platform/speaker"},
-    {"talven/show", "show.h", "talven/shell talven/slides"},
-    {"talven", "icons.h", "platform/runner talven/show"},
-    {"install", "installer.h", "platform/console platform/dos platform/runner"},
+     "platform/graph platform/console platform/speaker platform/dos platform/runner", false,
+     hostInterface},
+    {"talven/slides", "slides.h", "talven/shell platform/graph platform/console platform/speaker",
+     false, hostInterface},
+    {"talven/show", "show.h", "talven/shell talven/slides", false, hostInterface},
+    {"talven", "icons.h", "platform/runner talven/show", false, hostInterface},
+    {"install", "installer.h", "platform/console platform/dos platform/runner", false,
+     hostInterface},
     {"tools/offscreen", "offscreen_host.h", "platform/host platform/runner"},
     {"tools/testsheet", "sheet.h",
      "platform/graph platform/console platform/png platform/runner tools/offscreen"},
@@ -96,18 +104,21 @@ TEST(Layers, TheCheckNamesTheFileTheLineAndWhy) {
         {"high", "high.h", "low back"},
         {"back", "back.h", "low"},
         {"t/", "", "*", true},
+        {"top", "", "high", false, "low/hidden.h"},
     };
     constexpr std::array<std::string_view, 1> back = {"back"};
-    constexpr std::array<std::string_view, 4> folders = {"low", "high", "back", "t"};
+    constexpr std::array<std::string_view, 5> folders = {"low", "high", "back", "t", "top"};
     const auto write = [&](const std::string& file, const std::string& text) {
         fs::create_directories((root / file).parent_path());
         std::ofstream(root / file) << text;
     };
-    write("low/low.h", "");
+    write("low/low.h", "#include \"low/hidden.h\"\n");
+    write("low/hidden.h", "");
     write("low/inside.h", "");
     write("low/low_testing.h", "");
     write("back/back.h", "");
-    write("high/high.h", "");
+    write("high/high.h", "#include \"low/low.h\"\n");
+    write("top/.keep", "");
     write("t/a/fixture.h", "");
     struct Case {
         const char* file;
@@ -130,6 +141,8 @@ TEST(Layers, TheCheckNamesTheFileTheLineAndWhy) {
         {"t/b/backend_test.cpp", "#include \"back/back.h\"\n",
          "t/b/backend_test.cpp:1: t/b may not include back (back/back.h)"},
         {"other/x.cpp", "", "other/x.cpp:1: the module other has no row in the table"},
+        {"top/far.cpp", "#include \"high/high.h\"\n",
+         "top/far.cpp:1: reaches low/hidden.h (high/high.h -> low/low.h -> low/hidden.h)"},
     };
     for (const Case& c : cases) {
         SCOPED_TRACE(c.file);

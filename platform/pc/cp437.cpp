@@ -1,4 +1,4 @@
-#include "platform/host/host.h"
+#include "platform/pc/pc.h"
 
 #include <algorithm>
 #include <array>
