@@ -34,25 +34,9 @@ constexpr int requiredFreeKilobytes = 810;
 // The series' files in the order of the copy, as install/series_files.txt lists them.
 extern const std::span<const std::string_view> installFiles;
 
-// The sixteen colours of a text attribute, and the attribute of a foreground on a background.
-enum Colour : std::uint8_t {
-    black,
-    blue,
-    green,
-    cyan,
-    red,
-    magenta,
-    brown,
-    lightGray,
-    darkGray,
-    lightBlue,
-    lightGreen,
-    lightCyan,
-    lightRed,
-    lightMagenta,
-    yellow,
-    white,
-};
+// The PC's sixteen colours by name, and the attribute of a foreground on a background.
+using platform::Colour;
+using namespace platform::colour;
 constexpr std::uint8_t attribute(Colour fore, Colour back) {
     return static_cast<std::uint8_t>(back << 4 | fore);
 }

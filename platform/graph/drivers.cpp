@@ -137,11 +137,12 @@ constexpr auto standardColours = platform::standardColours;
 
 // The four-colour palettes: background black, then three fixed colours (indices into the
 // standard colours).
+using namespace platform::colour;
 constexpr std::array<std::array<std::uint8_t, 3>, 4> cgaPalettes{{
-    {2, 4, 6},
-    {3, 5, 7},
-    {10, 12, 14},
-    {11, 13, 15},
+    {green, red, brown},
+    {cyan, magenta, lightGray},
+    {lightGreen, lightRed, yellow},
+    {lightCyan, lightMagenta, white},
 }};
 
 unsigned get16(std::span<const std::uint8_t> d, std::size_t at) {
@@ -192,7 +193,7 @@ std::vector<std::uint32_t> paletteOf(const ModeInfo& info) {
     };
     switch (info.palette) {
         case PaletteKind::mono:
-            set(1, 0xFFFFFF);
+            set(1, standardColours[white]);
             break;
         case PaletteKind::cga0:
         case PaletteKind::cga1:

@@ -7,6 +7,8 @@ namespace talven {
 
 namespace {
 
+using namespace platform::colour;
+
 struct ColourRole {
     std::uint8_t* role;
     std::uint8_t colourClass;
@@ -14,11 +16,19 @@ struct ColourRole {
 };
 
 const ColourRole colourRoles[] = {
-    {&state.inkRed, 4, 0},         {&state.inkWhite, 15, 15},    {&state.inkLightGray, 7, 0},
-    {&state.inkLightGreen, 10, 0}, {&state.inkGreen, 2, 0},      {&state.inkMagenta, 5, 0},
-    {&state.inkCyan, 3, 0},        {&state.inkLightCyan, 11, 0}, {&state.inkBlack, 0, 0},
-    {&state.inkBlue, 1, 0},        {&state.inkLightBlue, 9, 0},  {&state.inkDarkGray, 8, 0},
-    {&state.inkYellow, 14, 0},
+    {&state.inkRed, red, black},
+    {&state.inkWhite, white, white},
+    {&state.inkLightGray, lightGray, black},
+    {&state.inkLightGreen, lightGreen, black},
+    {&state.inkGreen, green, black},
+    {&state.inkMagenta, magenta, black},
+    {&state.inkCyan, cyan, black},
+    {&state.inkLightCyan, lightCyan, black},
+    {&state.inkBlack, black, black},
+    {&state.inkBlue, blue, black},
+    {&state.inkLightBlue, lightBlue, black},
+    {&state.inkDarkGray, darkGray, black},
+    {&state.inkYellow, yellow, black},
 };
 
 bool colourAdapter(int driver) {
@@ -36,11 +46,11 @@ void setColourRoles() {
 // inkBlack is 0 on both classes, so the class is read from a role that differs.
 bool monochromeClass() { return state.inkCyan == 0; }
 
-std::uint8_t litInk(std::uint8_t role) { return monochromeClass() ? 15 : role; }
+std::uint8_t litInk(std::uint8_t role) { return monochromeClass() ? std::uint8_t{white} : role; }
 
 void setLitFill(std::uint8_t role, int monoPattern) {
     if (monochromeClass())
-        graph::setFillStyle(monoPattern, 15);
+        graph::setFillStyle(monoPattern, white);
     else
         graph::setFillStyle(graph::solidFill, role);
 }

@@ -61,10 +61,10 @@ void eraseArea(int x1, int y1, int x2, int y2);
 // The monochrome class: every role but inkWhite and inkBlack is 0 there.
 bool monochromeClass();
 // A line or text colour that must stay visible on the black background: the role on the
-// colour class, 15 on the monochrome class.
+// colour class, white on the monochrome class.
 std::uint8_t litInk(std::uint8_t role);
 // An area fill that must stay visible on the black background: solid in the role on the
-// colour class, `monoPattern` in 15 on the monochrome class.
+// colour class, `monoPattern` in white on the monochrome class.
 void setLitFill(std::uint8_t role, int monoPattern);
 
 // The show's uniform pseudo-random numbers: an integer from 0 to n - 1 (0 when n < 1).

@@ -14,7 +14,9 @@ constexpr graph::Point screenFace[] = {{146, 17}, {175, 25}, {175, 37}, {146, 42
 constexpr graph::Point beam[] = {{177, 31}, {350, 25}, {350, 37}, {177, 31}};
 
 // Black on the light cyan screen area; on the monochrome class the area is black, so lit.
-int listingColour() { return state.inkCyan != 0 ? state.inkBlack : 15; }
+int listingColour() {
+    return state.inkCyan != 0 ? int{state.inkBlack} : int{platform::colour::white};
+}
 
 // Repaints the inside of the screen area with the fill the beam routine left current.
 void repaintScreenArea() {
