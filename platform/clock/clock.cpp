@@ -1,5 +1,7 @@
 #include "platform/clock/clock.h"
 
+#include "platform/clock/clock_testing.h"
+
 #include <cerrno>
 #include <ctime>
 
@@ -19,7 +21,28 @@ std::int64_t monotonicNs() {
     return std::int64_t(ts.tv_sec) * 1'000'000'000 + ts.tv_nsec;
 }
 
+timespec (*wallSource)() = nullptr;  // a test's, or none: the real time
+
 }  // namespace
+
+void setWallTime(timespec (*source)()) { wallSource = source; }
+
+timespec wallTime() {
+    if (wallSource) return wallSource();
+    timespec ts{};
+    clock_gettime(CLOCK_REALTIME, &ts);
+    return ts;
+}
+
+Millis timeOfDay() {
+    const timespec now = wallTime();
+    std::tm local{};
+    const time_t seconds = now.tv_sec;
+    localtime_r(&seconds, &local);
+    const int second = local.tm_sec < 59 ? local.tm_sec : 59;
+    return ((Millis(local.tm_hour) * 60 + local.tm_min) * 60 + second) * 1000 +
+           now.tv_nsec / nsPerMs;
+}
 
 RealClock::RealClock() : startNs_(monotonicNs()) {}
 

@@ -1,10 +1,17 @@
 #pragma once
 
 #include <cstdint>
+#include <ctime>
 
 namespace platform {
 
 using Millis = std::int64_t;
+
+// The machine's wall clock: the host's real time, or what a test set (clock_testing.h).
+timespec wallTime();
+// Milliseconds since local midnight on the wall clock, 0 to 86'399'999 (a leap second reads as
+// the second before it).
+Millis timeOfDay();
 
 // Program time in milliseconds since the program started.
 class Clock {

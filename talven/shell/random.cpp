@@ -1,6 +1,6 @@
 #include "talven/shell/shell.h"
 
-#include "platform/dos/dos.h"
+#include "platform/clock/clock.h"
 
 namespace talven {
 
@@ -26,11 +26,8 @@ int randomBelow(int n) {
 }
 
 void randomize() {
-    // The time of day as DOS tells it, in milliseconds since local midnight: every moment of
-    // the day gives its own sequence.
-    const dos::Time t = dos::getTime();
-    state.randomSeed = static_cast<std::uint32_t>(
-        ((t.hour * 60 + t.minute) * 60 + t.second) * 1000 + t.hundredths * 10);
+    // Milliseconds since local midnight: every moment of the day gives its own sequence.
+    state.randomSeed = static_cast<std::uint32_t>(platform::timeOfDay());
 }
 
 }  // namespace talven

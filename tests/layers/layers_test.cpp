@@ -58,7 +58,7 @@ constexpr Layer tree[] = {
     // reaches it through the modules' headers (they bring the PC's types, pc.h); runner.h
     // brings of the host only the icon's picture (icon.h).
     {"talven/shell", "shell.h",
-     "platform/graph platform/console platform/speaker platform/dos platform/runner", false,
+     "platform/graph platform/console platform/speaker platform/clock platform/runner", false,
      hostInterface},
     {"talven/slides", "slides.h", "talven/shell platform/graph platform/console platform/speaker",
      false, hostInterface},

@@ -4,6 +4,10 @@
 #include <array>
 #include <cstdlib>
 #include <cstring>
+#include <ctime>
+#include <string>
+
+#include "platform/clock/clock_testing.h"
 
 #include "tests/talven_shell/shell_fixture.h"
 
@@ -219,13 +223,35 @@ TEST(RandomTest, TheSameSeedGivesTheSameSequence) {
     EXPECT_NE(draw(talven::initialRandomSeed), draw(talven::initialRandomSeed + 1));
 }
 
-// Run under faketime with the time of day frozen (see the CMakeLists).
+// The seed is the local time of day in milliseconds, read from the machine's wall clock.
 TEST(RandomTest, RandomizeSeedsFromTheTimeOfDay) {
-    const char* frozen = std::getenv("TALVEN_FROZEN_TIME_OF_DAY_MS");
-    if (!frozen) GTEST_SKIP() << "needs a frozen clock";
-    talven::state.randomSeed = talven::initialRandomSeed;
-    talven::randomize();
-    EXPECT_EQ(talven::state.randomSeed, std::uint32_t(std::strtoul(frozen, nullptr, 10)));
+    const std::string zoneBefore = std::getenv("TZ") ? std::getenv("TZ") : "";
+    const bool hadZone = std::getenv("TZ") != nullptr;
+    ::setenv("TZ", "UTC-2", 1);  // two hours east of UTC
+    ::tzset();
+    struct Case {
+        timespec wall;
+        std::uint32_t seed;
+    };
+    static timespec wall{};
+    for (const Case& c : {
+             // 2024-05-01 08:15:30.250 UTC is 10:15:30.250 two hours east.
+             Case{{1714551330, 250'000'000}, 36'930'250},
+             Case{{1714514400, 0}, 0},                     // local midnight
+             Case{{1714600799, 999'999'999}, 86'399'999},  // the last millisecond of the day
+         }) {
+        wall = c.wall;
+        platform::setWallTime([] { return wall; });
+        talven::state.randomSeed = talven::initialRandomSeed;
+        talven::randomize();
+        EXPECT_EQ(talven::state.randomSeed, c.seed) << c.wall.tv_sec;
+    }
+    platform::setWallTime(nullptr);
+    if (hadZone)
+        ::setenv("TZ", zoneBefore.c_str(), 1);
+    else
+        ::unsetenv("TZ");
+    ::tzset();
 }
 
 }  // namespace
