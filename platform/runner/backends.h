@@ -12,7 +12,7 @@
 #include "platform/files/files.h"
 #include "platform/host/host.h"
 #include "platform/runner/runner.h"
-#include "platform/runner/runner_testing.h"
+#include "platform/runner/inside.h"
 
 namespace platform {
 

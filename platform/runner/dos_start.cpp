@@ -6,7 +6,7 @@
 
 #include "platform/dos/dos.h"
 #include "platform/host/tty/terminal_restore.h"
-#include "platform/runner/runner_testing.h"
+#include "platform/runner/inside.h"
 
 namespace platform {
 namespace {

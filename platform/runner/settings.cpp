@@ -1,4 +1,4 @@
-#include "platform/runner/runner_testing.h"
+#include "platform/runner/inside.h"
 
 #include "platform/runner/backends.h"
 
@@ -22,11 +22,19 @@ struct Choice {
     int value;
 };
 
-// The driver number that detection reports for each adapter; none is "not detected".
+// The driver that detection reports for each adapter; none is "not detected".
 constexpr std::array adapterChoices = {
-    Choice{"cga", 1},     Choice{"mcga", 2},    Choice{"ega", 3},   Choice{"ega64", 4},
-    Choice{"egamono", 5}, Choice{"ibm8514", 6}, Choice{"herc", 7},  Choice{"att400", 8},
-    Choice{"vga", 9},     Choice{"pc3270", 10}, Choice{"none", -2},
+    Choice{"cga", graph::cga},
+    Choice{"mcga", graph::mcga},
+    Choice{"ega", graph::ega},
+    Choice{"ega64", graph::ega64},
+    Choice{"egamono", graph::egaMono},
+    Choice{"ibm8514", graph::ibm8514},
+    Choice{"herc", graph::hercMono},
+    Choice{"att400", graph::att400},
+    Choice{"vga", graph::vga},
+    Choice{"pc3270", graph::pc3270},
+    Choice{"none", graph::grNotDetected},
 };
 
 constexpr std::array textModeChoices = {
@@ -58,10 +66,27 @@ constexpr std::array namedKeys = {
     NamedKey{"f12", {true, key::f12}},
 };
 
-constexpr std::string_view keysTakes =
-    "single characters, space enter esc bs tab up down left right home end pgup pgdn ins del "
-    "f1 to f12, alt-a to alt-z, \"text\" and +MS (a whole number of milliseconds), separated "
-    "by blanks";
+bool isFunctionKey(PcKey k) {
+    return k.extended && ((k.code >= key::f1 && k.code < key::f1 + 10) || k.code == key::f11 ||
+                          k.code == key::f12);
+}
+
+// What a key script takes, with the names of the key-name table (its function keys as a range).
+std::string keysTakes() {
+    std::string names;
+    for (std::size_t i = 0; i < namedKeys.size(); ++i) {
+        if (!names.empty()) names += ' ';
+        names += namedKeys[i].name;
+        if (!isFunctionKey(namedKeys[i].key)) continue;
+        std::size_t last = i;
+        while (last + 1 < namedKeys.size() && isFunctionKey(namedKeys[last + 1].key)) ++last;
+        if (last > i) names += " to " + std::string(namedKeys[last].name);
+        i = last;
+    }
+    return "single characters, " + names +
+           ", alt-a to alt-z, \"text\" and +MS (a whole number of milliseconds), separated by "
+           "blanks";
+}
 
 // The length of the UTF-8 character at the start of `s`, 0 when it is none; `cp` its code.
 std::size_t utf8At(std::string_view s, char32_t& cp) {
@@ -141,10 +166,15 @@ bool wholeNumber(std::string_view s, T max, T& out) {
 
 constexpr Millis maxWait = 999'999'999;
 
+constexpr std::string_view drivesTakes =
+    "a drive table such as A=/path;C=/other/path (letters A to Z, each once, each with a folder)";
+constexpr std::string_view dosVersionTakes =
+    "a version major.minor such as 5.0 or 3.30 (major 0 to 255, minor 0 to 99)";
+constexpr std::string_view snapshotsTakes = "a folder that can be written";
+constexpr std::string_view soundFileTakes = "the path of a regular file that can be written";
+
 std::vector<dos::DriveSetup> parseDrives(std::string_view value) {
-    static constexpr std::string_view takes =
-        "a drive table such as A=/path;C=/other/path (letters A to Z, each once, each with a "
-        "folder)";
+    static constexpr std::string_view takes = drivesTakes;
     std::vector<dos::DriveSetup> drives;
     std::size_t pos = 0;
     while (pos <= value.size()) {
@@ -169,8 +199,7 @@ void parseDosVersion(std::string_view value, Settings& s) {
     int major = 0, minor = 0;
     if (dot == std::string_view::npos || !wholeNumber(value.substr(0, dot), 255, major) ||
         !wholeNumber(value.substr(dot + 1), 99, minor))
-        bad("LUMENTA_DOS_VERSION", "value", value,
-            "a version major.minor such as 5.0 or 3.30 (major 0 to 255, minor 0 to 99)");
+        bad("LUMENTA_DOS_VERSION", "value", value, dosVersionTakes);
     s.dosMajor = major;
     s.dosMinor = minor;
 }
@@ -198,10 +227,10 @@ std::vector<ScriptKey> parseKeyScript(std::string_view script) {
             const std::size_t close = script.find('"', i + 1);
             if (close == std::string_view::npos || close == i + 1 ||
                 (close + 1 < script.size() && !isBlank(script[close + 1])))
-                bad("LUMENTA_KEYS", "token", script.substr(i, end - i), keysTakes);
+                bad("LUMENTA_KEYS", "token", script.substr(i, end - i), keysTakes());
             for (char c : script.substr(i + 1, close - i - 1)) {
                 if (!isPrintable(c))
-                    bad("LUMENTA_KEYS", "token", script.substr(i, close + 1 - i), keysTakes);
+                    bad("LUMENTA_KEYS", "token", script.substr(i, close + 1 - i), keysTakes());
                 add({false, std::uint8_t(c)});
             }
             i = close + 1;
@@ -231,7 +260,7 @@ std::vector<ScriptKey> parseKeyScript(std::string_view script) {
             add({true, key::altScan(token[4])});
             continue;
         }
-        bad("LUMENTA_KEYS", "token", token, keysTakes);
+        bad("LUMENTA_KEYS", "token", token, keysTakes());
     }
     return keys;
 }
@@ -243,40 +272,77 @@ std::string textModeToken(int mode) {
     return (mode & textmode::tall) ? base + "x50" : base;
 }
 
+namespace {
+
+// One machine setting: its variable, what its error line says it takes, whether it names a
+// file or a folder (a host without files refuses it), and how a value is read into the
+// settings. Its default is the one of its Settings member.
+struct Setting {
+    std::string_view variable;
+    std::string (*takes)();
+    bool namesFile;
+    void (*read)(std::string_view value, Settings& s);
+};
+
+std::string hostsTake() {
+    return listOf(backends(), [](const Backend& b) { return b.name; });
+}
+
+// In the order they are read: the host first, since it decides which others it refuses.
+constexpr Setting settingTable[] = {
+    {"LUMENTA_HOST", hostsTake, false,
+     [](std::string_view v, Settings& s) {
+         const std::span<const Backend> hosts = backends();
+         const auto it = std::find_if(hosts.begin(), hosts.end(),
+                                      [&](const Backend& b) { return b.name == v; });
+         if (it == hosts.end()) bad("LUMENTA_HOST", "value", v, hostsTake());
+         s.host = it->name;
+     }},
+    {"LUMENTA_ADAPTER",
+     [] { return listOf(adapterChoices, [](const Choice& c) { return c.token; }); }, false,
+     [](std::string_view v, Settings& s) {
+         s.adapter = choose("LUMENTA_ADAPTER", v, adapterChoices);
+     }},
+    {"LUMENTA_KEYS", keysTakes, true,
+     [](std::string_view v, Settings& s) { s.keys = parseKeyScript(v); }},
+    {"LUMENTA_SNAPSHOTS", [] { return std::string(snapshotsTakes); }, true,
+     [](std::string_view v, Settings& s) { s.snapshots = std::filesystem::path(std::string(v)); }},
+    {"LUMENTA_SOUND_FILE", [] { return std::string(soundFileTakes); }, true,
+     [](std::string_view v, Settings& s) { s.soundFile = std::filesystem::path(std::string(v)); }},
+    {"LUMENTA_DRIVES", [] { return std::string(drivesTakes); }, true,
+     [](std::string_view v, Settings& s) { s.drives = parseDrives(v); }},
+    {"LUMENTA_DOS_VERSION", [] { return std::string(dosVersionTakes); }, false, parseDosVersion},
+    {"LUMENTA_TEXT_MODE",
+     [] { return listOf(textModeChoices, [](const Choice& c) { return c.token; }); }, false,
+     [](std::string_view v, Settings& s) {
+         s.textMode = choose("LUMENTA_TEXT_MODE", v, textModeChoices);
+     }},
+};
+
+}  // namespace
+
 Settings readSettings(const char* (*lookup)(const char*)) {
     Settings s;
+    s.host = backends().front().name;
     // An empty value counts as no value: the default holds.
-    auto get = [&](const char* variable) -> std::optional<std::string_view> {
-        const char* v = lookup(variable);
+    auto get = [&](const Setting& setting) -> std::optional<std::string_view> {
+        const char* v = lookup(std::string(setting.variable).c_str());
         if (!v || !*v) return std::nullopt;
         return std::string_view(v);
     };
-    const std::span<const Backend> hosts = backends();
-    s.host = hosts.front().name;
-    if (auto v = get("LUMENTA_HOST")) {
-        const auto it = std::find_if(hosts.begin(), hosts.end(),
-                                     [&](const Backend& b) { return b.name == *v; });
-        if (it == hosts.end())
-            bad("LUMENTA_HOST", "value", *v,
-                listOf(hosts, [](const Backend& b) { return b.name; }));
-        s.host = it->name;
+    bool hostRead = false;
+    for (const Setting& setting : settingTable) {
+        // A host that runs where there are no files has no key script, no folders for
+        // snapshots or a sound file and no disks.
+        if (hostRead && setting.namesFile)
+            if (const std::string_view where = backendNamed(s.host).traits.noFilesIn;
+                !where.empty())
+                if (auto v = get(setting))
+                    throw SettingsError(std::string(setting.variable) + ": \"" + printable(*v) +
+                                        "\" has no meaning in " + std::string(where));
+        if (auto v = get(setting)) setting.read(*v, s);
+        hostRead = true;
     }
-    // A host that runs where there are no files has no key script, no folders for snapshots
-    // or a sound file and no disks.
-    if (const std::string_view where = backendNamed(s.host).traits.noFilesIn; !where.empty())
-        for (const char* variable :
-             {"LUMENTA_KEYS", "LUMENTA_SNAPSHOTS", "LUMENTA_SOUND_FILE", "LUMENTA_DRIVES"})
-            if (auto v = get(variable))
-                throw SettingsError(std::string(variable) + ": \"" + printable(*v) +
-                                    "\" has no meaning in " + std::string(where));
-    if (auto v = get("LUMENTA_ADAPTER")) s.adapter = choose("LUMENTA_ADAPTER", *v, adapterChoices);
-    if (auto v = get("LUMENTA_KEYS")) s.keys = parseKeyScript(*v);
-    if (auto v = get("LUMENTA_SNAPSHOTS")) s.snapshots = std::filesystem::path(std::string(*v));
-    if (auto v = get("LUMENTA_SOUND_FILE")) s.soundFile = std::filesystem::path(std::string(*v));
-    if (auto v = get("LUMENTA_DRIVES")) s.drives = parseDrives(*v);
-    if (auto v = get("LUMENTA_DOS_VERSION")) parseDosVersion(*v, s);
-    if (auto v = get("LUMENTA_TEXT_MODE"))
-        s.textMode = choose("LUMENTA_TEXT_MODE", *v, textModeChoices);
     return s;
 }
 
@@ -292,7 +358,7 @@ namespace {
 // the one the snapshots are made beneath.
 files::Fd checkSnapshotFolder(const std::filesystem::path& folder) {
     static constexpr std::string_view variable = "LUMENTA_SNAPSHOTS";
-    static constexpr std::string_view takes = "a folder that can be written";
+    static constexpr std::string_view takes = snapshotsTakes;
     std::error_code ec;
     std::filesystem::create_directories(folder, ec);
     if (ec) unusable(variable, folder, ec.message(), takes);
@@ -314,7 +380,7 @@ files::Fd checkSnapshotFolder(const std::filesystem::path& folder) {
 // before it plays leaves nothing behind.
 void checkSoundFile(const std::filesystem::path& file) {
     static constexpr std::string_view variable = "LUMENTA_SOUND_FILE";
-    static constexpr std::string_view takes = "the path of a regular file that can be written";
+    static constexpr std::string_view takes = soundFileTakes;
     files::Place place;
     try {
         place = files::placeOf(file);

@@ -1,4 +1,4 @@
-#include "platform/runner/runner_testing.h"
+#include "platform/runner/inside.h"
 
 #include <cstdio>
 #include <span>

@@ -184,7 +184,10 @@ TEST(Settings, ABadValueIsOneLineNamingTheVariableAndWhatItTakes) {
         {"LUMENTA_ADAPTER", "svga",
          "cga, mcga, ega, ega64, egamono, ibm8514, herc, att400, "
          "vga, pc3270 or none"},
-        {"LUMENTA_KEYS", "enter foo", "f1 to f12"},
+        {"LUMENTA_KEYS", "enter foo",
+         "it takes single characters, space enter esc bs tab up down left right home end pgup "
+         "pgdn ins del f1 to f12, alt-a to alt-z, \"text\" and +MS (a whole number of "
+         "milliseconds), separated by blanks"},
         {"LUMENTA_DRIVES", "C:/tmp", "A=/path;C=/other/path"},
         {"LUMENTA_DRIVES", "A=/x;a=/y", "each once"},
         {"LUMENTA_DRIVES", "A=", "A=/path"},
