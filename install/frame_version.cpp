@@ -30,7 +30,7 @@ void checkDosVersion() {
             console::readKey();  // Alt-Q is not offered before the installer has started
         } else if (key == 'N' || key == 'n') {
             // The user's console is deliberately not restored here.
-            platform::endProgram(0);
+            platform::endProgram(platform::exitcode::ended);
         } else if (key == 'Y' || key == 'y') {
             console::writeLn();
             console::writeLn();

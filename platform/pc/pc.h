@@ -35,6 +35,14 @@ enum Colour : std::uint8_t {
 }  // namespace colour
 using colour::Colour;
 
+// How a run of the machine ends: the exit codes of the runner and of every host.
+namespace exitcode {
+constexpr int ended = 0;       // the program came to its end
+constexpr int failed = 1;      // it failed, or what it wrote could not be written
+constexpr int badSetting = 2;  // a machine setting had a bad value: nothing ran
+constexpr int keysUsedUp = 3;  // a key script was used up while the program waited for a key
+}  // namespace exitcode
+
 // What the graphics kit shows: one byte per pixel, values indexing `palette` (0xRRGGBB).
 struct Surface {
     int width = 0;

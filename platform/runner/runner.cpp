@@ -10,7 +10,7 @@
 #include "platform/host/host.h"
 #include "platform/runner/backends.h"
 #include "platform/runner/machine.h"
-#include "platform/runner/runner_testing.h"
+#include "platform/runner/inside.h"
 #include "platform/speaker/speaker.h"
 
 namespace platform {
@@ -53,20 +53,20 @@ int runOnHost(const ProgramNeeds& needs, const std::function<void()>& body,
         outputs = checkOutputs(settings);
     } catch (const SettingsError& e) {
         std::cerr << e.what() << '\n';
-        return 2;
+        return exitcode::badSetting;
     }
     std::unique_ptr<Host> made;
     try {
         made = makeHost(*backend, needs, settings, outputs);
     } catch (const std::exception& e) {
         std::cerr << e.what() << '\n';
-        return 1;
+        return exitcode::failed;
     }
     // A write past the file-size limit (ulimit -f) fails with its error, which the DOS services
     // report as a full disk and the sound file as a failed write, instead of the signal ending
     // the program half-way.
     std::signal(SIGXFSZ, SIG_IGN);
-    int code = 0;
+    int code = exitcode::ended;
     try {
         startMachine(std::move(made), settings);
         graph::setNoDisplayAdvice(
@@ -78,7 +78,7 @@ int runOnHost(const ProgramNeeds& needs, const std::function<void()>& body,
         code = e.code;
     } catch (const std::exception& e) {
         std::cerr << e.what() << '\n';
-        code = 1;
+        code = exitcode::failed;
     }
     // An output that could not be written fails a run that would have ended well.
     bool written = closing([] {
@@ -92,7 +92,7 @@ int runOnHost(const ProgramNeeds& needs, const std::function<void()>& body,
                   return true;
               }) &&
               written;
-    if (!written && code == 0) code = 1;
+    if (!written && code == exitcode::ended) code = exitcode::failed;
     // Closing the host here, not at process exit: the window and the terminal are put back
     // before main returns.
     setHost(nullptr);

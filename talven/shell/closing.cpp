@@ -154,7 +154,7 @@ void showCredits() {
     if (console::readKey() == 0) console::readKey();  // nothing reaches the prompt
     graph::closeGraph();
     showNotice();
-    platform::endProgram(0);
+    platform::endProgram(platform::exitcode::ended);
 }
 
 void showNotice() {

@@ -53,7 +53,7 @@ const ModeChoice& chooseMode(int driver) {
 
 [[noreturn]] void abortProgram() {
     console::writeLn("Aborting program...");
-    platform::endProgram(1);
+    platform::endProgram(platform::exitcode::failed);
 }
 
 void warnDisplay(const char* display) {
@@ -78,7 +78,7 @@ void fatalGraphError(std::string_view name) {
     line += ": ";
     line += graph::graphErrorMsg(graph::graphResult());
     console::writeLn(line);
-    platform::endProgram(1);
+    platform::endProgram(platform::exitcode::failed);
 }
 
 void registerImages(std::span<const LinkedImage> images) {
@@ -110,7 +110,7 @@ void startGraphics() {
     if (result != graph::grOk) {
         console::write("Graphics Initialization Error:  ");
         console::writeLn(graph::graphErrorMsg(result));
-        platform::endProgram(1);
+        platform::endProgram(platform::exitcode::failed);
     }
 }
 

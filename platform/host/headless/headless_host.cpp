@@ -90,7 +90,7 @@ private:
     [[noreturn]] void scriptUsedUp() {
         std::cerr << "headless run: the program waits for a key and " << scriptName_
                   << " is used up\n";
-        throw ProgramExit{3};
+        throw ProgramExit{exitcode::keysUsedUp};
     }
 
     VirtualClock clock_;

@@ -66,7 +66,7 @@ public:
         while (keyQueue().empty()) {
             if (!inputOpen_ && !decoder_.pending()) {
                 exitMessage_ = programName() + ": standard input ended while waiting for a key";
-                throw ProgramExit{3};
+                throw ProgramExit{exitcode::keysUsedUp};
             }
             takeInput(-1);
         }

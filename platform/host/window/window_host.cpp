@@ -70,7 +70,7 @@ public:
             } else if (!keys_.wait(audio_.running() ? drainLookMs : -1) && keyQueue().empty()) {
                 std::fprintf(stderr, "%s: standard input ended while waiting for a key\n",
                              program_invocation_short_name);
-                throw ProgramExit{3};
+                throw ProgramExit{exitcode::keysUsedUp};
             }
         }
         // A key usually starts a sound: have the device ready so that opening it delays none.
@@ -200,7 +200,7 @@ private:
         switch (event.type) {
             case SDL_QUIT:
                 closed_ = true;
-                throw ProgramExit{0};  // the window was closed: the show ends there
+                throw ProgramExit{exitcode::ended};  // the window was closed: the show ends there
             case SDL_WINDOWEVENT:
                 handleWindow(event.window);
                 break;
@@ -226,7 +226,7 @@ private:
             case SDL_WINDOWEVENT_CLOSE:
                 if (display_ && e.windowID == display_->windowId()) {
                     closed_ = true;
-                    throw ProgramExit{0};
+                    throw ProgramExit{exitcode::ended};
                 }
                 break;
             case SDL_WINDOWEVENT_FOCUS_GAINED:
