@@ -1,7 +1,8 @@
 // The window host's figures, under a private X server (Xvfb):
 //   - the time of a present (of a changed 640x200 picture, of one changed row, of none), paced
 //     as the host presents, and until the server has drawn it; presents back to back;
-//   - CPU and wakeups while waiting for a key, before and after a sound has played;
+//   - CPU and wakeups while waiting for a key, before and after a sound has played, with the
+//     audio driver of SDL_AUDIODRIVER (dummy if unset) and with ALSA on a null device;
 //   - peak memory (VmHWM) of a bare window, and with the audio device open;
 //   - the time from the host's creation to the first picture on screen;
 //   - the time from starting talven to the title's first pixels on the screen, beside the same
@@ -223,8 +224,11 @@ void keyWait(double secs, const char* what) {
     platform::host().waitInput();
     const double wall = seconds() - t0, cpu = cpuSeconds() - cpu0;
     typist.join();
-    std::printf("key wait, %s: %.3f%% of a core over %.1f s; %.1f wakeups/s once settled\n", what,
-                100 * cpu / wall, wall, counted / countedFor);
+    const char* driver = std::getenv("SDL_AUDIODRIVER");
+    std::printf(
+        "key wait, %s (audio: %s): %.3f%% of a core over %.1f s; %.1f wakeups/s once "
+        "settled\n",
+        what, driver ? driver : "SDL's choice", 100 * cpu / wall, wall, counted / countedFor);
     platform::keyQueue().clear();
 }
 
@@ -394,6 +398,19 @@ int main(int argc, char** argv) {
     inChild(memory, secs);
     inChild(presents, secs);
     inChild(waiting, secs);
+    {
+        // Again through ALSA, its default device a null one: SDL's ALSA driver has a thread
+        // of its own for as long as its subsystem runs.
+        const testsupport::TempFolder alsa("bench-window-alsa");
+        const std::string config = (alsa.path() / "asound.conf").string();
+        std::ofstream(config) << "pcm.!default { type null }\n";
+        setenv("ALSA_CONFIG_PATH", config.c_str(), 1);
+        const std::string driver = std::getenv("SDL_AUDIODRIVER");
+        setenv("SDL_AUDIODRIVER", "alsa", 1);
+        inChild(waiting, secs);
+        setenv("SDL_AUDIODRIVER", driver.c_str(), 1);
+        unsetenv("ALSA_CONFIG_PATH");
+    }
     const ScreenFile screen(xvfb.screenFile());
     if (screen.readable())
         startUp(screen, argc > 2 ? argv[2] : LUMENTA_TALVEN, 15);

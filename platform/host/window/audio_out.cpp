@@ -25,20 +25,22 @@ AudioOut::AudioOut(const RealClock& clock, SoundStream& stream) : clock_(clock),
 
 AudioOut::~AudioOut() {
     release();
-    if (subsystem_) SDL_QuitSubSystem(SDL_INIT_AUDIO | SDL_INIT_EVENTS);
+    if (events_) SDL_QuitSubSystem(SDL_INIT_EVENTS);
 }
 
 bool AudioOut::open() {
     if (device_) return true;
     if (unavailable_) return false;
-    if (!subsystem_) {
-        quietAlsa();
-        subsystem_ = SDL_InitSubSystem(SDL_INIT_AUDIO | SDL_INIT_EVENTS) == 0;
-        if (!subsystem_) {
-            unavailable_ = true;
-            return false;
-        }
-        drainedEvent_ = SDL_RegisterEvents(1);
+    if (!events_) {
+        events_ = SDL_InitSubSystem(SDL_INIT_EVENTS) == 0;
+        drainedEvent_ = events_ ? SDL_RegisterEvents(1) : static_cast<Uint32>(-1);
+    }
+    // The audio subsystem runs only while the device is open: some of its drivers (ALSA's)
+    // keep a thread that looks for new cards ten times a second for as long as it runs.
+    quietAlsa();
+    if (SDL_InitSubSystem(SDL_INIT_AUDIO) != 0) {
+        unavailable_ = true;
+        return false;
     }
     stream_.prepare();
     SDL_AudioSpec want{};
@@ -53,6 +55,7 @@ bool AudioOut::open() {
     // change the buffer size hands the callback more than its buffer holds, in SDL 2.26.)
     device_ = SDL_OpenAudioDevice(nullptr, 0, &want, &have, 0);
     if (!device_) {
+        SDL_QuitSubSystem(SDL_INIT_AUDIO);
         unavailable_ = true;
         return false;
     }
@@ -65,6 +68,7 @@ void AudioOut::prepare() { open(); }
 void AudioOut::release() {
     if (!device_) return;
     SDL_CloseAudioDevice(device_);
+    SDL_QuitSubSystem(SDL_INIT_AUDIO);
     device_ = 0;
     paused_ = true;
 }

@@ -37,8 +37,9 @@ public:
     void service();
     // Opens the device ahead of the next tone (paused), so that opening it never delays one.
     void prepare();
-    // Closes the device when nothing is left to play: a paused device still wakes its thread
-    // many times a second, which a long key wait should not pay for.
+    // Closes the device and stops the audio subsystem when nothing is left to play: a paused
+    // device still wakes its thread many times a second, and a driver may keep a thread of
+    // its own, which a long key wait should not pay for.
     void release();
 
     bool running() const { return device_ != 0 && !paused_; }
@@ -53,7 +54,7 @@ private:
 
     const RealClock& clock_;
     SoundStream& stream_;
-    bool subsystem_ = false;
+    bool events_ = false;       // the event subsystem, for the drained call; kept to the end
     bool unavailable_ = false;  // no device: not asked again
     SDL_AudioDeviceID device_ = 0;
     bool paused_ = true;
