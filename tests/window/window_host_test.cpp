@@ -5,12 +5,15 @@
 #include <gtest/gtest.h>
 #include <unistd.h>
 
+#include <atomic>
+#include <chrono>
 #include <cmath>
 #include <cstdlib>
 #include <cstring>
 #include <fstream>
 #include <iterator>
 #include <optional>
+#include <thread>
 #include <vector>
 
 #include "platform/console/console.h"
@@ -373,37 +376,38 @@ TEST_F(WindowHostTest, WithoutADisplayGraphicsDoNotOpen) {
     ::setenv("DISPLAY", xvfb->display().c_str(), 1);
 }
 
-// The audio path end to end: SDL's disk driver records what the device was given.
-TEST_F(WindowHostTest, TonesPlayForExactlyTheirStampedLength) {
-    const testsupport::TempFolder folder("window-host-audio");
-    const std::string file = (folder.path() / "audio.raw").string();
-    ::setenv("SDL_AUDIODRIVER", "disk", 1);
-    ::setenv("SDL_DISKAUDIOFILE", file.c_str(), 1);
-    ::setenv("SDL_DISKAUDIODELAY", "10", 1);
-    setHost(makeWindowHost({"talven"}, console::screen(), speaker::playback()));
-    openWindow();
-    const int catchUpsBefore = platform::window::audioCatchUps();
-    speaker::sound(1000);
-    run(100);
-    speaker::noSound();
-    run(50);
-    speaker::sound(1500);
-    run(100);
-    speaker::noSound();
-    run(300);
-    host().finish(0);
-    ::setenv("SDL_AUDIODRIVER", "dummy", 1);
+// SDL's disk driver recording what the audio device is given, for a host made anew.
+struct Recording {
+    testsupport::TempFolder folder{"window-host-audio"};
+    std::string file = (folder.path() / "audio.raw").string();
+    Recording() {
+        ::setenv("SDL_AUDIODRIVER", "disk", 1);
+        ::setenv("SDL_DISKAUDIOFILE", file.c_str(), 1);
+        ::setenv("SDL_DISKAUDIODELAY", "10", 1);
+        setHost(makeWindowHost({"talven"}, console::screen(), speaker::playback()));
+    }
+    ~Recording() { ::setenv("SDL_AUDIODRIVER", "dummy", 1); }
+
     // A device starved for a quarter of a second is set back on the real clock, as it must be
-    // to keep the sound with the picture; the lengths to the sample hold only where it kept up.
-    if (platform::window::audioCatchUps() != catchUpsBefore)
-        GTEST_SKIP() << "the audio device fell behind the real clock and caught up: the machine is "
-                        "too busy to time "
-                        "tones to the sample";
+    // to keep the sound with the picture; lengths to the sample hold only where it kept up.
+    bool keptUp() const { return platform::window::audioCatchUps() == catchUpsBefore; }
+    int catchUpsBefore = platform::window::audioCatchUps();
+};
+
+// A tone of `hz` for `ms` of program time.
+void tone(int hz, Millis ms) {
+    speaker::sound(hz);
+    host().waitUntil(host().clock().deadlineAfter(ms));
+    speaker::noSound();
+}
+
+// The sounding stretches of what SDL's disk driver recorded (since the device last opened):
+// the first and last sample of each.
+std::vector<std::pair<std::size_t, std::size_t>> soundingRuns(const std::string& file) {
     std::ifstream in(file, std::ios::binary);
     std::vector<char> bytes{std::istreambuf_iterator<char>(in), {}};
     std::vector<float> samples(bytes.size() / sizeof(float));
     std::memcpy(samples.data(), bytes.data(), samples.size() * sizeof(float));
-    // The sounding stretches: where the two tones start and how long each lasts.
     std::vector<std::pair<std::size_t, std::size_t>> runs;
     for (std::size_t i = 0; i < samples.size(); ++i) {
         if (std::abs(samples[i]) < 1e-3f) continue;
@@ -412,6 +416,23 @@ TEST_F(WindowHostTest, TonesPlayForExactlyTheirStampedLength) {
         else
             runs.back().second = i;
     }
+    return runs;
+}
+
+// The audio path end to end: SDL's disk driver records what the device was given.
+TEST_F(WindowHostTest, TonesPlayForExactlyTheirStampedLength) {
+    const Recording recording;
+    openWindow();
+    tone(1000, 100);
+    run(50);
+    tone(1500, 100);
+    run(300);
+    host().finish(0);
+    if (!recording.keptUp())
+        GTEST_SKIP() << "the audio device fell behind the real clock and caught up: the machine is "
+                        "too busy to time "
+                        "tones to the sample";
+    const auto runs = soundingRuns(recording.file);
     // Each as long as its stamps say, and the second after the first by as much.
     const auto tones = speaker::timeline();
     ASSERT_EQ(tones.size(), 4u);
@@ -425,6 +446,44 @@ TEST_F(WindowHostTest, TonesPlayForExactlyTheirStampedLength) {
     }
     EXPECT_EQ(static_cast<std::int64_t>(runs[1].first - runs[0].first),
               platform::SoundStream::sampleAt(tones[2].at - tones[0].at));
+}
+
+// Waiting for a key after a sound, the audio subsystem is stopped, and with it any thread of
+// its driver (ALSA's looks for cards ten times a second); the key brings it back for the next
+// tone, which plays whole.
+TEST_F(WindowHostTest, AKeyWaitAfterASoundStopsTheAudioAndTheNextToneIsWhole) {
+    const Recording recording;
+    const unsigned long w = openWindow();
+    ASSERT_TRUE(xdotool("windowfocus " + std::to_string(w)));
+    tone(1000, 100);
+    ASSERT_NE(SDL_WasInit(SDL_INIT_AUDIO), 0u);
+    std::atomic<bool> stopped{false};
+    std::thread typist([&] {
+        const auto deadline = std::chrono::steady_clock::now() + std::chrono::seconds(10);
+        while (!(stopped = SDL_WasInit(SDL_INIT_AUDIO) == 0) &&
+               std::chrono::steady_clock::now() < deadline)
+            std::this_thread::sleep_for(std::chrono::milliseconds(10));
+        xdotool("key a");
+    });
+    host().waitInput();
+    typist.join();
+    EXPECT_TRUE(stopped);
+    EXPECT_NE(SDL_WasInit(SDL_INIT_AUDIO), 0u);  // ready again before the next tone
+    keyQueue().clear();
+    tone(1500, 100);
+    run(300);
+    host().finish(0);
+    if (!recording.keptUp())
+        GTEST_SKIP() << "the audio device fell behind the real clock: too busy to time tones";
+    // The device opened anew records the second tone alone, from its first sample.
+    const auto runs = soundingRuns(recording.file);
+    const auto tones = speaker::timeline();
+    ASSERT_EQ(tones.size(), 4u);
+    ASSERT_EQ(runs.size(), 1u);
+    const std::int64_t stamped = platform::SoundStream::sampleAt(tones[3].at - tones[2].at);
+    const auto length = static_cast<std::int64_t>(runs[0].second - runs[0].first + 1);
+    EXPECT_GE(length, stamped - 2);
+    EXPECT_LE(length, stamped + 48);
 }
 
 }  // namespace
