@@ -40,6 +40,8 @@ constexpr Layer tree[] = {
     {"platform/fonts/tool", "", "platform/graph platform/host platform/fonts"},
 
     {"platform/host/headless", "headless_host.h", "platform/host platform/clock"},
+    // What the hosts that have a reader tell it of the screen.
+    {"platform/host/reader", "reader_text.h", "platform/pc"},
     {"platform/host/tty",
      "key_decoder.h colour_map.h terminal_restore.h curses_screen.h stream_presenter.h "
      "terminal_keys.h",
@@ -47,7 +49,7 @@ constexpr Layer tree[] = {
     {"platform/host/terminal", "terminal_host.h", "platform/host platform/host/tty platform/clock"},
     {"platform/host/window", "window_host.h",
      "platform/host platform/host/tty platform/clock platform/fonts"},
-    {"platform/host/web", "web_host.h", "platform/host platform/clock"},
+    {"platform/host/web", "web_host.h", "platform/host platform/clock platform/host/reader"},
     {"platform/runner", "runner.h machine.h",
      "platform/host platform/clock platform/console platform/speaker platform/graph platform/dos "
      "platform/files platform/png platform/host/headless platform/host/terminal platform/host/tty "

@@ -27,7 +27,11 @@ for (const adapter of ['vga', 'cga']) {
   test(`the storyboard on ${adapter}: the canvas at every key read, then the notice`, async () => {
     const { page, context, errors } = await openLesson(web.browser, web.base, `adapter=${adapter}`);
     const said = await walkStoryboard(page, adapter);
-    assert.ok(said.some((t) => t.includes('\u00bf')), 'the nose was said');
+    // The reader's texts in reading order, without the drawing: the title's star, the nose.
+    assert.equal(said[0], 'Lumenta Need MATH ???');
+    assert.ok(said.includes('MATH IS HARD, RIGHT !? Press Key, or ESC To Quit'), said[1]);
+    assert.ok(said.some((t) => t.startsWith('The computer instruction statements : 10 FOR')));
+    assert.ok(!said.some((t) => t.includes('\u00bf')), 'the nose was said');
     assert.ok(!said.some((t) => t.includes('\ufffd')), said.find((t) => t.includes('\ufffd')));
     await page.waitForFunction(() => window.lumentaTest.finished);
     assert.deepEqual(await panelRows(page), snapshotRows(path.join(golden, adapter, 'final.txt')));
@@ -43,7 +47,8 @@ test('Esc then Y leaves for the credits, a key then for the notice', async () =>
   for (let i = 0; i < 3; ++i) await typeKey(page, i + 1, keys[i]);
   // The closing siren, then the credits, which wander until a key.
   await page.evaluate(() => window.lumentaTest.advance(8000));
-  assert.match(await page.locator('#said').textContent(), /Produced by:/);
+  assert.equal(await page.locator('#said').textContent(),
+    'Produced by: Vostrel Post Box 1187, 4410 Fenwick Falls Published \u00a9 1992 by Vostrel. All rights reserved.');
   assert.equal(await page.locator('#screen').isVisible(), true);
   await typeKey(page, 4, keys[3]);
   await page.waitForFunction(() => window.lumentaTest.finished);

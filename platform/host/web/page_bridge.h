@@ -22,10 +22,11 @@ void lumenta_page_graphics(int open, int width, int height);
 // refresh; `now` draws it before returning (the test harness reads it at once).
 void lumenta_page_picture(const std::uint8_t* pixels, int width, int height,
                           const std::uint32_t* palette, int colours, int now);
-// The text panel: `cells` rows of (character, attribute) in code page 437.
-void lumenta_page_text(const std::uint8_t* cells, int columns, int rows);
-// A string the graphics kit drew (UTF-8); `fresh` starts a new slide's text.
-void lumenta_page_said(const char* utf8, int fresh);
+// The text panel: `cells` rows of (character, attribute) in code page 437, and what the
+// reader is told of them (UTF-8).
+void lumenta_page_text(const std::uint8_t* cells, int columns, int rows, const char* said);
+// What the reader is told of the picture (UTF-8): its texts in reading order.
+void lumenta_page_said(const char* utf8);
 
 // The oldest key event the page took, or -1 when there is none: the return value has bit 0
 // for Alt, bit 1 for Ctrl, bit 2 for Meta; `key` and `code` receive KeyboardEvent's fields,

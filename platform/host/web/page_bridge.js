@@ -10,10 +10,10 @@ mergeInto(LibraryManager.library, {
   lumenta_page_picture: function (pixels, width, height, palette, colours, now) {
     Module.page.picture(pixels, width, height, HEAPU32.slice(palette >> 2, (palette >> 2) + colours), !!now);
   },
-  lumenta_page_text: function (cells, columns, rows) {
-    Module.page.text(HEAPU8.slice(cells, cells + columns * rows * 2), columns, rows);
+  lumenta_page_text: function (cells, columns, rows, said) {
+    Module.page.text(HEAPU8.slice(cells, cells + columns * rows * 2), columns, rows, UTF8ToString(said));
   },
-  lumenta_page_said: function (utf8, fresh) { Module.page.said(UTF8ToString(utf8), !!fresh); },
+  lumenta_page_said: function (utf8) { Module.page.said(UTF8ToString(utf8)); },
   lumenta_page_next_key: function (key, keySize, code, codeSize, character) {
     const e = Module.page.nextKey();
     if (!e) return -1;

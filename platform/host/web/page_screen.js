@@ -75,7 +75,7 @@ const lumentaScreen = (function () {
   // A cell that shows nothing: a blank (or code 0) on a black background.
   const blankCell = (cells, i) => (cells[i] === 32 || cells[i] === 0) && !(cells[i + 1] & 0x70);
 
-  function text(cells, columns, rows) {
+  function text(cells, columns, rows, textSaid) {
     const cell = (x, y) => (y * columns + x) * 2;
     // Each row to its last cell that shows something, so that a narrow window wraps words,
     // not blanks; the empty rows at the bottom dropped.
@@ -88,9 +88,7 @@ const lumentaScreen = (function () {
     let last = rows - 1;
     while (last >= 0 && ends[last] === 0) --last;
     const out = document.createDocumentFragment();
-    const said = [];
     for (let y = 0; y <= last; ++y) {
-      let row = '';
       for (let x = 0; x < ends[y];) {
         const attr = cells[cell(x, y) + 1];
         let s = '';
@@ -101,15 +99,13 @@ const lumentaScreen = (function () {
         span.style.backgroundColor = colours[(attr >> 4) & 7];
         span.textContent = s;
         out.appendChild(span);
-        row += s;
       }
       out.appendChild(document.createTextNode('\n'));
-      if (row.trim()) said.push(row.trim());
     }
     byId('page').replaceChildren(out);
     if (last >= 0) {
       panel.hidden = false;
-      reader.textContent = said.join(' ');
+      said(textSaid);
     }
   }
 
@@ -117,12 +113,11 @@ const lumentaScreen = (function () {
   function line(textLine) {
     messages.textContent += textLine + '\n';
     panel.hidden = false;
-    said(textLine, false);
+    reader.textContent = reader.textContent ? reader.textContent + ' ' + textLine : textLine;
   }
 
-  function said(textPart, fresh) {
-    reader.textContent = fresh || !reader.textContent ? textPart : reader.textContent + ' ' + textPart;
-  }
+  // What the reader is told of the picture or the page, as the web host assembled it.
+  function said(textSaid) { reader.textContent = textSaid; }
 
   // The canvas's own pixels as colour numbers of the picture's palette.
   function pixels() {

@@ -4,6 +4,7 @@
 #include <array>
 #include <vector>
 
+#include "platform/host/reader/reader_text.h"
 #include "platform/host/web/audio_feed.h"
 #include "platform/host/web/key_map.h"
 #include "platform/host/web/lead_clock.h"
@@ -80,7 +81,9 @@ public:
     }
 
     void keyRead() override {
-        freshSlide_ = true;
+        // The screen is whole when the program takes a key: the reader has it before the key.
+        handReader();
+        reader_.keyRead();
         if (!testing_) return;
         handPicture(true);
         lumenta_page_key_read(double(step_.now()));
@@ -104,10 +107,7 @@ public:
     void consoleOutput(std::string_view) override { textChanged_ = true; }
     void screenChanged() override { textChanged_ = true; }
 
-    void textDrawn(int, int, std::string_view cp437) override {
-        lumenta_page_said(cp437::toUtf8(cp437).c_str(), freshSlide_);
-        freshSlide_ = false;
-    }
+    void textDrawn(int x, int y, std::string_view cp437) override { reader_.drawn(x, y, cp437); }
 
     void finish(int) override {
         handPicture(true);
@@ -124,6 +124,7 @@ private:
             handPicture(false);
         }
         handText();
+        handReader();
         if (testing_)
             audio_.service(step_.now(), step_.now());
         else
@@ -160,7 +161,13 @@ private:
     void handText() {
         if (!textChanged_ || surface_) return;
         textChanged_ = false;
-        lumenta_page_text(page_.page.data(), page_.columns, page_.rows);
+        lumenta_page_text(page_.page.data(), page_.columns, page_.rows,
+                          reader::joined(reader::pageBlocks(page_)).c_str());
+    }
+
+    void handReader() {
+        if (const auto said = reader_.takeChanged())
+            lumenta_page_said(reader::joined(*said).c_str());
     }
 
     void takeKeys() {
@@ -182,12 +189,12 @@ private:
     web::LeadClock lead_;
     web::StepClock step_;
     web::AudioFeed audio_;
+    reader::ScreenTexts reader_;
     const Surface* surface_ = nullptr;
     std::vector<std::uint8_t> shown_;
     std::vector<std::uint32_t> palette_;
     bool pictureHanded_ = false;
     bool textChanged_ = true;
-    bool freshSlide_ = true;
     Millis lookedAt_ = 0;  // the program time the picture was last compared at
 };
 
