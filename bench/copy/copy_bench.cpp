@@ -88,7 +88,8 @@ double installerCopy(const fs::path& source, const fs::path& dest,
                      const std::function<void()>& copy) {
     platform::Settings s;
     s.drives = std::vector<dos::DriveSetup>{{'A', source}, {'C', dest}};
-    platform::startMachine(platform::makeHeadlessHost(platform::parseKeyScript("x x")), s);
+    const platform::Machine machine(platform::makeHeadlessHost(platform::parseKeyScript("x x")),
+                                    platform::machineSetup(s));
     platform::startDos(s);
     install::state = {};
     const auto start = Clock::now();
@@ -98,9 +99,7 @@ double installerCopy(const fs::path& source, const fs::path& dest,
         std::fprintf(stderr, "the copy did not end as expected\n");
         std::exit(1);
     }
-    const double ms = msSince(start);
-    platform::setHost(nullptr);
-    return ms;
+    return msSince(start);
 }
 
 double median(std::vector<double> v) {

@@ -16,7 +16,7 @@ using namespace graph;
 void openScreen() {
     static bool open = false;
     if (open) return;
-    platform::startMachine(std::make_unique<tools::OffscreenHost<>>());
+    static platform::Machine machine(std::make_unique<tools::OffscreenHost<>>());
     registerBgiDriver(linked::egaVgaDriver());
     for (auto font : {linked::sansSerifFont(), linked::smallFont(), linked::triplexFont()})
         registerBgiFont(font);

@@ -18,7 +18,7 @@
 #include "platform/console/console.h"
 #include "platform/graph/graph.h"
 #include "platform/host/host.h"
-#include "platform/runner/machine.h"
+#include "platform/machine/machine.h"
 #include "platform/speaker/speaker_testing.h"
 #include "talven/shell/shell_testing.h"
 #include <SDL.h>
@@ -81,11 +81,12 @@ int main(int argc, char** argv) {
             repeats = std::max(1, std::atoi(argv[i]));
     }
 
+    std::optional<platform::Machine> machine;
     if (window) {
-        platform::startMachine(
+        machine.emplace(
             platform::makeWindowHost({"talven"}, console::screen(), speaker::playback()));
     } else {
-        platform::startMachine(std::make_unique<ClockOnlyHost>());
+        machine.emplace(std::make_unique<ClockOnlyHost>());
     }
 
     try {
@@ -128,6 +129,6 @@ int main(int argc, char** argv) {
     }
     graph::closeGraph();
     platform::host().finish(0);
-    platform::setHost(nullptr);
+    machine.reset();
     return 0;
 }

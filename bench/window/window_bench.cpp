@@ -37,7 +37,7 @@
 #include "platform/host/host.h"
 #include "platform/host/window/window_testing.h"
 #include "platform/host/window/window_host.h"
-#include "platform/runner/machine.h"
+#include "platform/machine/machine.h"
 #include "platform/speaker/speaker_testing.h"
 #include "child_process.h"
 #include "palette.h"
@@ -234,7 +234,7 @@ void keyWait(double secs, const char* what) {
 
 void waiting(double secs) {
     Picture picture;
-    platform::startMachine(
+    const platform::Machine machine(
         platform::makeWindowHost({"talven"}, console::screen(), speaker::playback()));
     if (!platform::host().openGraphics(picture.surface)) {
         std::printf("key wait: no display\n");
@@ -250,13 +250,12 @@ void waiting(double secs) {
     speaker::noSound();
     keyWait(secs, "after a sound");
     host.finish(0);
-    platform::setHost(nullptr);
 }
 
 void memory(double) {
     const double t0 = seconds();
     Picture picture;
-    platform::startMachine(
+    const platform::Machine machine(
         platform::makeWindowHost({"talven"}, console::screen(), speaker::playback()));
     platform::Host& host = platform::host();
     if (!host.openGraphics(picture.surface)) {
@@ -274,7 +273,6 @@ void memory(double) {
     std::printf("window and audio device (%s): VmHWM %ld kB\n",
                 SDL_GetCurrentAudioDriver() ? SDL_GetCurrentAudioDriver() : "none", vmHwmKb());
     host.finish(0);
-    platform::setHost(nullptr);
 }
 
 // The private server's screen, read from the file it keeps it in (an X window dump: a

@@ -1,8 +1,9 @@
 #pragma once
 
-// Private to the runner: the one place that knows the backends. A backend is one row of the
-// table in backends.cpp; everything the runner and the settings do differently for it follows
-// from its row.
+// Private to the runner: the one place that knows the backends. A backend is one row, in a
+// file of its own (row_*.cpp); everything the runner and the settings do differently for it
+// follows from its row. A program links the set of rows it can run on (set_*.cpp), and so
+// only the backends of those rows.
 
 #include <filesystem>
 #include <memory>
@@ -41,8 +42,20 @@ struct Backend {
     BackendTraits traits;
 };
 
-// The backends of this build, the default one first.
+// The backends of this program, the default one first: those of the set it links, which
+// hands them over at start-up (before main) with setBackends. None without a set.
 std::span<const Backend> backends();
+bool setBackends(std::span<const Backend> table);
+
+// The rows.
+extern const Backend windowRow;    // "desktop" for a graphics program: a window
+extern const Backend terminalRow;  // "desktop" for a text program: the terminal
+extern const Backend headlessRow;  // "headless": no window, no terminal, a key script
+extern const Backend webRow;       // "web": the page a web build runs in
+
+// What the machine has around a host of this machine: the snapshot folder and the drives.
+inline constexpr BackendTraits onThisMachine{
+    .snapshots = &withSnapshots, .disks = &startDos, .noFilesIn = {}, .ended = nullptr};
 
 // The row of `name`, one of backends(); the default one for an empty name.
 const Backend& backendNamed(std::string_view name);

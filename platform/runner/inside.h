@@ -13,6 +13,7 @@
 #include "platform/files/files.h"
 #include "platform/graph/graph.h"
 #include "platform/host/host.h"
+#include "platform/machine/machine.h"
 
 // Private to the runner (and open to its tests through runner_testing.h): the machine
 // settings, the start of the DOS services from them, and the snapshots.
@@ -49,12 +50,8 @@ Outputs checkOutputs(const Settings& s);
 // The LUMENTA_TEXT_MODE token of a console text mode: "3", "7", "1", "3x50" (others by number).
 std::string textModeToken(int mode);
 
-// Starts the machine on `host` as a program finds it, with the settings of `s`: the host set,
-// the keyboard buffer empty, the graphics kit as before initGraph on the adapter of `s`, the
-// console in the text mode of `s`, the speaker silent with the sound file of `s`. The DOS
-// services are started apart (startDos), for the programs that need them. Every start of the
-// machine goes through here: the runner's, the tests', the tools'.
-void startMachine(std::unique_ptr<Host> host, const Settings& s);
+// What the machine is with the settings of `s`: its adapter, text mode and sound file.
+MachineSetup machineSetup(const Settings& s);
 
 // Starts the DOS services with the drive table and version of `s`; without a drive table,
 // the default one beside the running program.

@@ -4,12 +4,13 @@
 #include <cstdlib>
 #include <exception>
 #include <iostream>
+#include <optional>
 
 #include "platform/console/console.h"
 #include "platform/graph/graph.h"
 #include "platform/host/host.h"
 #include "platform/runner/backends.h"
-#include "platform/runner/machine.h"
+#include "platform/machine/machine.h"
 #include "platform/runner/inside.h"
 #include "platform/speaker/speaker.h"
 
@@ -67,8 +68,9 @@ int runOnHost(const ProgramNeeds& needs, const std::function<void()>& body,
     // the program half-way.
     std::signal(SIGXFSZ, SIG_IGN);
     int code = exitcode::ended;
+    std::optional<Machine> machine;
     try {
-        startMachine(std::move(made), settings);
+        machine.emplace(std::move(made), machineSetup(settings));
         graph::setNoDisplayAdvice(
             "run it in a graphical session, or with LUMENTA_HOST=headless and a key script in "
             "LUMENTA_KEYS");
@@ -95,22 +97,13 @@ int runOnHost(const ProgramNeeds& needs, const std::function<void()>& body,
     if (!written && code == exitcode::ended) code = exitcode::failed;
     // Closing the host here, not at process exit: the window and the terminal are put back
     // before main returns.
-    setHost(nullptr);
+    machine.reset();
     return code;
 }
 
 }  // namespace
 
-void startMachine(std::unique_ptr<Host> h, const Settings& s) {
-    setHost(std::move(h));
-    keyQueue().clear();
-    graph::resetKit();
-    graph::setAdapter(s.adapter);
-    console::start(s.textMode);
-    speaker::start(s.soundFile);
-}
-
-void startMachine(std::unique_ptr<Host> h) { startMachine(std::move(h), Settings{}); }
+MachineSetup machineSetup(const Settings& s) { return {s.adapter, s.textMode, s.soundFile}; }
 
 void endProgram(int code) { throw ProgramExit{code}; }
 

@@ -7,6 +7,7 @@
 #include "platform/console/console.h"
 #include "platform/host/host.h"
 #include "scripted_host.h"
+#include "test_machine.h"
 
 namespace {
 
@@ -22,10 +23,10 @@ protected:
     void SetUp() override {
         auto h = std::make_unique<RecordingHost>();
         rec = h.get();
-        platform::setHost(std::move(h));
+        testsupport::startMachine(std::move(h));
         console::start(textmode::c80);
     }
-    void TearDown() override { platform::setHost(nullptr); }
+    void TearDown() override { testsupport::stopMachine(); }
 
     static TextScreen& s() { return console::screen(); }
     // Characters of screen row y (1-based), columns x1..x2 (1-based, inclusive).

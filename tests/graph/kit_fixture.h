@@ -14,6 +14,7 @@
 #include "platform/graph/graph.h"
 #include "platform/host/host.h"
 #include "scripted_host.h"
+#include "test_machine.h"
 
 namespace kittest {
 
@@ -34,13 +35,13 @@ protected:
     void SetUp() override {
         auto h = std::make_unique<RecordingHost>();
         host = h.get();
-        platform::startMachine(std::move(h), {});
+        testsupport::startMachine(std::move(h));
         registerLinkedDrivers();
         graph::graphResult();
     }
     void TearDown() override {
         graph::resetKit();
-        platform::setHost(nullptr);
+        testsupport::stopMachine();
     }
 
     static void setAdapter(int adapter) { graph::setAdapter(adapter); }

@@ -9,12 +9,13 @@
 #include "platform/png/png_writer.h"
 #include "png_read.h"
 #include "tools/testsheet/sheet.h"
+#include "test_machine.h"
 
 namespace {
 
 TEST(TestSheet, MatchesTheGoldenImage) {
     graph::resetKit();
-    platform::setHost(std::make_unique<kittest::RecordingHost>());
+    testsupport::startMachine(std::make_unique<kittest::RecordingHost>());
     ASSERT_TRUE(testsheet::open());
     testsheet::draw();
     const platform::Surface* s = graph::screenSurface();
@@ -39,7 +40,7 @@ TEST(TestSheet, MatchesTheGoldenImage) {
                       << "); the sheet as drawn now is " << actual;
     }
     graph::resetKit();
-    platform::setHost(nullptr);
+    testsupport::stopMachine();
 }
 
 }  // namespace

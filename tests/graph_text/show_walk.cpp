@@ -7,6 +7,7 @@
 #include "scripted_host.h"
 #include "talven/shell/shell.h"
 #include "talven/show/show.h"
+#include "test_machine.h"
 
 namespace texttest {
 
@@ -41,7 +42,7 @@ ShowWalkRecord walkTheShow() {
                                 record.erases.size()});
     };
     host->onCloseGraphics = [&] { record.erased(0, 0, getMaxX(), getMaxY()); };
-    platform::startMachine(std::move(host), {});
+    testsupport::startMachine(std::move(host));
     talven::state = {};
     setEraseObserver(&record);
     int code = -1;
@@ -54,7 +55,7 @@ ShowWalkRecord walkTheShow() {
     EXPECT_EQ(code, 0) << "the show did not run to its end";
     resetKit();
     platform::keyQueue().clear();
-    platform::setHost(nullptr);
+    testsupport::stopMachine();
     return record;
 }
 

@@ -4,11 +4,12 @@
 
 #include "headless_fixture.h"
 #include "platform/host/host.h"
+#include "test_machine.h"
 
 namespace {
 
 struct Headless : ::testing::Test {
-    void TearDown() override { platform::setHost(nullptr); }
+    void TearDown() override { testsupport::stopMachine(); }
 };
 
 // One step of a program: `d` delay, `r` read a code, `p` key-pressed test; with what it sees.
@@ -120,7 +121,7 @@ TEST_F(Headless, AKeyTestWithAKeyStillQueuedDoesNotEnd) {
 }
 
 TEST_F(Headless, WithoutAHostNothingWaitsOnAStandIn) {
-    platform::setHost(nullptr);
+    testsupport::stopMachine();
     console::start(3);
     EXPECT_THROW(console::delay(2), std::logic_error);
 }

@@ -17,6 +17,7 @@
 #include "platform/host/host.h"
 #include "platform/dos/dos.h"
 #include "platform/runner/runner_testing.h"
+#include "test_machine.h"
 
 namespace installtest {
 
@@ -51,7 +52,7 @@ void InstallerTest::SetUp() {
     startMachine({{'A', driveA}, {'C', driveC}});
 }
 
-void InstallerTest::TearDown() { platform::setHost(nullptr); }
+void InstallerTest::TearDown() { testsupport::stopMachine(); }
 
 void InstallerTest::startMachine(std::vector<dos::DriveSetup> drives, int dosMajor, int dosMinor) {
     platform::Settings s;
@@ -64,7 +65,7 @@ void InstallerTest::startMachine(std::vector<dos::DriveSetup> drives, int dosMaj
     h->onKeyRead = [this] { screens.atKeys.push_back(console::screen()); };
     h->onWait = [this] { screens.atDelays.push_back(console::screen()); };
     host = h.get();
-    platform::startMachine(std::move(h), s);
+    testsupport::startMachine(std::move(h), platform::machineSetup(s));
     screens = {};
     host->output.clear();
     platform::startDos(s);

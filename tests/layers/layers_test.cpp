@@ -50,8 +50,12 @@ constexpr Layer tree[] = {
     {"platform/host/window", "window_host.h",
      "platform/host platform/host/tty platform/clock platform/fonts"},
     {"platform/host/web", "web_host.h", "platform/host platform/clock platform/host/reader"},
-    {"platform/runner", "runner.h machine.h",
-     "platform/host platform/clock platform/console platform/speaker platform/graph platform/dos "
+    // The machine's start and stop, below the backends: it knows none.
+    {"platform/machine", "machine.h",
+     "platform/pc platform/host platform/graph platform/console platform/speaker"},
+    {"platform/runner", "runner.h",
+     "platform/machine platform/pc platform/host platform/clock platform/console platform/speaker "
+     "platform/graph platform/dos "
      "platform/files platform/png platform/host/headless platform/host/terminal platform/host/tty "
      "platform/host/window "
      "platform/host/web"},
@@ -68,11 +72,14 @@ constexpr Layer tree[] = {
     {"talven", "icons.h", "platform/runner talven/show", false, hostInterface},
     {"install", "installer.h", "platform/console platform/dos platform/runner", false,
      hostInterface},
-    {"tools/offscreen", "offscreen_host.h", "platform/host platform/runner"},
+    {"tools/offscreen", "offscreen_host.h", "platform/host platform/machine"},
     {"tools/testsheet", "sheet.h",
-     "platform/graph platform/console platform/png platform/runner tools/offscreen"},
-    {"tools/icon", "icon.h", "platform/graph talven/shell talven/slides tools/offscreen"},
-    {"tools/screenshot", "", "platform/graph platform/png talven/shell tools/offscreen"},
+     "platform/graph platform/console platform/png platform/machine platform/runner "
+     "tools/offscreen"},
+    {"tools/icon", "icon.h",
+     "platform/graph platform/machine talven/shell talven/slides tools/offscreen"},
+    {"tools/screenshot", "",
+     "platform/graph platform/machine platform/png talven/shell tools/offscreen"},
 
     // Tests and benchmarks reach any module, but a backend only where they test that backend.
     {"tests/", "", "*", true},

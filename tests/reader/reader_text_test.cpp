@@ -2,12 +2,11 @@
 // draws it, screen by screen.
 #include <gtest/gtest.h>
 
-
 #include "platform/host/reader/reader_text.h"
-#include "platform/runner/runner_testing.h"
 #include "scripted_host.h"
 #include "talven/shell/shell.h"
 #include "talven/show/show.h"
+#include "test_machine.h"
 
 namespace {
 
@@ -60,9 +59,7 @@ const ScreenCase screenCases[] = {
     {"a text drawn again in its place replaces the first",
      {{10, 10, "3 left"}, {10, 10, "2 left"}},
      {"2 left"}},
-    {"code page 437 letters said in Unicode",
-     {{10, 10, "caf\x82 \xE1"}},
-     {"caf\u00e9 \u00df"}},
+    {"code page 437 letters said in Unicode", {{10, 10, "caf\x82 \xE1"}}, {"caf\u00e9 \u00df"}},
 };
 
 TEST(ReaderScreen, TellsTheTextsAsAPersonReadsThem) {
@@ -95,7 +92,8 @@ platform::TextScreen page(std::initializer_list<const char*> rows, int columns =
     for (std::size_t i = 0; i < s.page.size(); i += 2) s.page[i] = ' ', s.page[i + 1] = 0x17;
     int y = 0;
     for (const char* r : rows) {
-        for (int x = 0; r[x] && x < columns; ++x) s.page[std::size_t(y * columns + x) * 2] = std::uint8_t(r[x]);
+        for (int x = 0; r[x] && x < columns; ++x)
+            s.page[std::size_t(y * columns + x) * 2] = std::uint8_t(r[x]);
         ++y;
     }
     return s;
@@ -137,15 +135,13 @@ std::vector<Blocks> walkTheShow() {
         if (auto said = texts.takeChanged()) screens.push_back(*said);
         texts.keyRead();
     };
-    platform::startMachine(std::move(host), {});
+    testsupport::startMachine(std::move(host));
     talven::state = {};
     try {
         talven::runShow();
     } catch (const platform::ProgramExit&) {
     }
-    graph::resetKit();
-    platform::keyQueue().clear();
-    platform::setHost(nullptr);
+    testsupport::stopMachine();
     return screens;
 }
 

@@ -12,6 +12,7 @@
 #include "platform/console/console.h"
 #include "platform/host/headless/headless_host.h"
 #include "platform/runner/runner_testing.h"
+#include "test_machine.h"
 
 namespace {
 
@@ -25,7 +26,7 @@ void startHeadless(std::string_view keys, std::optional<fs::path> folder = std::
         host = platform::withSnapshots(std::move(host), files::openFolder(*folder), *folder,
                                        console::screen());
     }
-    platform::setHost(std::move(host));
+    testsupport::startMachine(std::move(host));
     console::start(platform::textmode::c80);
 }
 
@@ -38,7 +39,7 @@ struct Snapshots : ::testing::Test {
         fs::remove_all(dir);
     }
     void TearDown() override {
-        platform::setHost(nullptr);
+        testsupport::stopMachine();
         fs::remove_all(dir);
     }
     std::vector<std::string> files() const {

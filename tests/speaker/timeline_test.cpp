@@ -13,6 +13,7 @@
 #include "platform/host/host.h"
 #include "scripted_host.h"
 #include "platform/speaker/speaker_testing.h"
+#include "test_machine.h"
 
 namespace speaker {
 namespace {
@@ -24,7 +25,7 @@ protected:
 
     void SetUp() override {
         std::filesystem::create_directories(dir);
-        platform::setHost(std::make_unique<testsupport::ScriptedHost>());
+        testsupport::startMachine(std::make_unique<testsupport::ScriptedHost>());
         reset();
     }
     void TearDown() override {

@@ -17,6 +17,7 @@
 #include "platform/speaker/speaker_testing.h"
 #include "scripted_host.h"
 #include "talven/shell/shell_testing.h"
+#include "test_machine.h"
 
 namespace shelltest {
 
@@ -38,16 +39,16 @@ protected:
     void TearDown() override {
         graph::resetKit();
         platform::keyQueue().clear();
-        platform::setHost(nullptr);
+        testsupport::stopMachine();
     }
 
     void freshMachine(int adapter) {
         auto h = std::make_unique<TestHost>();
         h->endPollsWithoutKeys = true;
         host = h.get();
-        platform::Settings s;
+        platform::MachineSetup s;
         s.adapter = adapter;
-        platform::startMachine(std::move(h), s);
+        testsupport::startMachine(std::move(h), s);
         talven::state = {};
     }
 

@@ -10,6 +10,7 @@
 #include "platform/runner/runner_testing.h"
 #include "scripted_host.h"
 #include "talven/shell/shell.h"
+#include "test_machine.h"
 
 namespace slidetest {
 
@@ -40,9 +41,9 @@ protected:
         // A copy of the screen at every key the program reads.
         host->onKeyRead = [this] { framesAtKey.push_back(screen()); };
         framesAtKey.clear();
-        platform::Settings s;
+        platform::MachineSetup s;
         s.adapter = adapter;
-        platform::startMachine(std::move(h), s);
+        testsupport::startMachine(std::move(h), s);
         talven::state = {};
         talven::registerGraphics();
         talven::startGraphics();

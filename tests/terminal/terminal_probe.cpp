@@ -8,6 +8,7 @@
 #include "platform/console/console.h"
 #include "platform/host/host.h"
 #include "platform/host/terminal/terminal_host.h"
+#include "tests/support/test_machine.h"
 
 namespace {
 
@@ -52,7 +53,7 @@ void showKeys() {
 
 // The runner's steps for this one host, so the probe needs no other host linked in.
 int main() {
-    platform::setHost(platform::makeTerminalHost(console::screen()));
+    testsupport::startMachine(platform::makeTerminalHost(console::screen()));
     int code = 0;
     try {
         console::start(platform::textmode::c80);
@@ -62,7 +63,7 @@ int main() {
         code = e.code;
     }
     platform::host().finish(code);
-    platform::setHost(nullptr);
+    testsupport::stopMachine();
     std::fprintf(stderr, "probe keys:%s\n", keysRead.c_str());
     return code;
 }

@@ -17,6 +17,7 @@
 #include "platform/console/console.h"
 #include "platform/host/host.h"
 #include "platform/host/tty/colour_map.h"
+#include "tests/support/test_machine.h"
 
 namespace {
 
@@ -85,14 +86,14 @@ void notice() {
 class StreamPresenterTest : public ::testing::Test {
 protected:
     void start(int fd) {
-        platform::setHost(std::make_unique<PresentingHost>(fd));
+        testsupport::startMachine(std::make_unique<PresentingHost>(fd));
         console::start(platform::textmode::c80);
     }
     void finish() {
         platform::host().finish(0);
-        platform::setHost(nullptr);
+        testsupport::stopMachine();
     }
-    void TearDown() override { platform::setHost(nullptr); }
+    void TearDown() override { testsupport::stopMachine(); }
 };
 
 TEST_F(StreamPresenterTest, PlainTextOnAPipe) {

@@ -1,9 +1,11 @@
 // The banknote drawn by the show's own routine, on a host that keeps the page once it is drawn.
 #include <deque>
+#include <optional>
 #include <stdexcept>
 #include <utility>
 
 #include "platform/graph/graph.h"
+#include "platform/machine/machine.h"
 #include "talven/shell/shell.h"
 #include "talven/slides/slides.h"
 #include "tools/icon/icon.h"
@@ -36,8 +38,9 @@ std::vector<bool> outside(const platform::Surface& s) {
 }  // namespace
 
 Picture drawBanknote() {
-    if (!tools::drawUntilKeyWait({talven::registerGraphics, talven::startGraphics,
-                                  talven::setColourRoles, talven::drawBanknote}))
+    std::optional<platform::Machine> machine;
+    if (!tools::drawUntilKeyWait(machine, {talven::registerGraphics, talven::startGraphics,
+                                           talven::setColourRoles, talven::drawBanknote}))
         throw std::runtime_error("the banknote routine did not wait for a key");
     const platform::Surface& s = *graph::screenSurface();
     const std::vector<bool> background = outside(s);
@@ -64,7 +67,6 @@ Picture drawBanknote() {
     graph::getAspectRatio(xasp, yasp);
     p.pixelHeight = static_cast<double>(yasp) / xasp;
     graph::closeGraph();
-    platform::setHost(nullptr);
     return p;
 }
 

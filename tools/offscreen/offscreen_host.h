@@ -4,9 +4,10 @@
 
 #include <initializer_list>
 #include <memory>
+#include <optional>
 
 #include "platform/host/host.h"
-#include "platform/runner/machine.h"
+#include "platform/machine/machine.h"
 
 namespace tools {
 
@@ -17,7 +18,7 @@ class OffscreenHost : public platform::Host {
 public:
     platform::Clock& clock() override { return clock_; }
     void poll() override {}
-    void waitInput() override { throw platform::ProgramExit{3}; }
+    void waitInput() override { throw platform::ProgramExit{platform::exitcode::keysUsedUp}; }
     void waitUntil(platform::Millis t) override { clock_.waitUntil(t); }
     bool openGraphics(const platform::Surface&) override { return true; }
     void closeGraphics() override {}
@@ -34,10 +35,12 @@ public:
     void waitInput() override { throw PictureDrawn{}; }
 };
 
-// Runs the steps, a program's start-up and a drawing routine, on a PictureHost until one of
-// them waits for a key; false if none did. The kit's surface then holds the picture.
-inline bool drawUntilKeyWait(std::initializer_list<void (*)()> steps) {
-    platform::startMachine(std::make_unique<PictureHost>());
+// Starts `machine` on a PictureHost and runs the steps, a program's start-up and a drawing
+// routine, until one of them waits for a key; false if none did. The kit's surface then holds
+// the picture, while the machine runs.
+inline bool drawUntilKeyWait(std::optional<platform::Machine>& machine,
+                             std::initializer_list<void (*)()> steps) {
+    machine.emplace(std::make_unique<PictureHost>());
     try {
         for (const auto step : steps) step();
     } catch (const PictureDrawn&) {

@@ -4,11 +4,13 @@
 //   screenshot FILE WIDTH
 #include <cstdio>
 #include <exception>
+#include <optional>
 #include <stdexcept>
 #include <string>
 #include <vector>
 
 #include "platform/graph/graph.h"
+#include "platform/machine/machine.h"
 #include "platform/png/png_writer.h"
 #include "talven/shell/shell.h"
 #include "tools/offscreen/offscreen_host.h"
@@ -16,8 +18,9 @@
 namespace {
 
 void writeTitle(const std::string& file, int width) {
-    if (!tools::drawUntilKeyWait({talven::registerGraphics, talven::startGraphics,
-                                  talven::setColourRoles, talven::showTitle}))
+    std::optional<platform::Machine> machine;
+    if (!tools::drawUntilKeyWait(machine, {talven::registerGraphics, talven::startGraphics,
+                                           talven::setColourRoles, talven::showTitle}))
         throw std::runtime_error("the title did not wait for a key");
     const platform::Surface& mode = *graph::screenSurface();
     const int height = width * 3 / 4;
@@ -31,7 +34,6 @@ void writeTitle(const std::string& file, int width) {
     }
     platform::writeIndexedPng(file, {width, height, pixels, mode.palette});
     graph::closeGraph();
-    platform::setHost(nullptr);
 }
 
 }  // namespace

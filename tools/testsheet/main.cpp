@@ -36,7 +36,7 @@ int main(int argc, char** argv) {
             if (const int code = drawSheet()) platform::endProgram(code);
             console::waitForKey();
         });
-    platform::startMachine(std::make_unique<tools::OffscreenHost<>>());
+    const platform::Machine machine(std::make_unique<tools::OffscreenHost<>>());
     if (int code = drawSheet()) return code;
     try {
         platform::writeIndexedPng(argv[1], *graph::screenSurface());

@@ -1,0 +1,15 @@
+// A graphics program: a window on the desktop, or headless.
+#include <array>
+
+#include "platform/runner/backends.h"
+
+namespace platform {
+
+namespace {
+
+const std::array table{windowRow, headlessRow};
+[[maybe_unused]] const bool handedOver = setBackends(table);
+
+}  // namespace
+
+}  // namespace platform
