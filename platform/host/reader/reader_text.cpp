@@ -15,7 +15,7 @@ constexpr int sameLineSlack = 3;
 
 bool isLetter(std::uint8_t c) {
     return (c >= 'a' && c <= 'z') || (c >= 'A' && c <= 'Z') ||
-           (c >= 0x80 && c <= 0x9A) ||  // accented Latin letters
+           (c >= 0x80 && c <= 0x9A) ||                            // accented Latin letters
            (c >= 0xA0 && c <= 0xA5) || (c >= 0xE0 && c <= 0xEB);  // more of them, Greek
 }
 
@@ -25,13 +25,14 @@ bool isDigit(std::uint8_t c) { return c >= '0' && c <= '9'; }
 bool isDrawing(std::uint8_t c) { return c == 0 || (c >= 0xB0 && c <= 0xDF) || c == 0xFE; }
 
 bool hasWords(std::string_view cp437) {
-    return std::any_of(cp437.begin(), cp437.end(),
-                       [](char c) { return isLetter(std::uint8_t(c)) || isDigit(std::uint8_t(c)); });
+    return std::any_of(cp437.begin(), cp437.end(), [](char c) {
+        return isLetter(std::uint8_t(c)) || isDigit(std::uint8_t(c));
+    });
 }
 
 bool isYear(std::string_view word) {
-    return word.size() == 4 && std::all_of(word.begin(), word.end(),
-                                           [](char c) { return isDigit(std::uint8_t(c)); });
+    return word.size() == 4 &&
+           std::all_of(word.begin(), word.end(), [](char c) { return isDigit(std::uint8_t(c)); });
 }
 
 // A line in UTF-8: its words one blank apart, a copyright mark before a year made "©".
