@@ -70,6 +70,7 @@ public:
 
     void consoleOutput(std::string_view cp437) override { host_->consoleOutput(cp437); }
     void screenChanged() override { host_->screenChanged(); }
+    void textDrawn(int x, int y, std::string_view cp437) override { host_->textDrawn(x, y, cp437); }
 
     // The final snapshot before the host puts its screen away; the host is finished even
     // when the snapshot cannot be written.
