@@ -14,9 +14,9 @@ namespace {
 namespace fs = std::filesystem;
 using layers::Layer;
 
-constexpr std::array<std::string_view, 5> backends = {"platform/host/headless",
-                                                      "platform/host/terminal", "platform/host/tty",
-                                                      "platform/host/window", "platform/host/web"};
+constexpr std::array<std::string_view, 6> backends = {
+    "platform/host/headless", "platform/host/terminal", "platform/host/tty",
+    "platform/host/window",   "platform/host/web",      "platform/host/speech"};
 
 constexpr std::string_view hostInterface = "platform/host/host.h";
 
@@ -47,8 +47,11 @@ constexpr Layer tree[] = {
      "terminal_keys.h",
      "platform/host platform/clock"},
     {"platform/host/terminal", "terminal_host.h", "platform/host platform/host/tty platform/clock"},
+    // The window's speech: its own library beside the window host, which alone links it; the
+    // runner names only its modes.
+    {"platform/host/speech", "speech.h", "platform/host/reader platform/pc"},
     {"platform/host/window", "window_host.h",
-     "platform/host platform/host/tty platform/clock platform/fonts"},
+     "platform/host platform/host/tty platform/host/speech platform/clock platform/fonts"},
     {"platform/host/web", "web_host.h", "platform/host platform/clock platform/host/reader"},
     // The machine's start and stop, below the backends: it knows none.
     {"platform/machine", "machine.h",
@@ -57,7 +60,7 @@ constexpr Layer tree[] = {
      "platform/machine platform/pc platform/host platform/clock platform/console platform/speaker "
      "platform/graph platform/dos "
      "platform/files platform/png platform/host/headless platform/host/terminal platform/host/tty "
-     "platform/host/window "
+     "platform/host/window platform/host/speech "
      "platform/host/web"},
 
     // Programs see a PC, never the host: no program row names the host interface, and none
@@ -86,6 +89,7 @@ constexpr Layer tree[] = {
     {"tests/headless", "", "* platform/host/headless", true},
     {"tests/terminal", "", "* platform/host/terminal platform/host/tty", true},
     {"tests/window", "", "* platform/host/window platform/host/tty", true},
+    {"tests/speech", "", "* platform/host/speech", true},
     {"tests/web", "", "* platform/host/web", true},
     {"tests/runner", "", "* platform/host/headless", true},
     {"bench/", "", "*", true},
