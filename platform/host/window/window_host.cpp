@@ -31,7 +31,9 @@ public:
           presenter_(page, setup_.textInWindow ? 2 : 1),
           audio_(clock_, sound),
           keys_(clock_),
-          text_(page) {
+          text_(page),
+          page_(page),
+          speech_(speech::Narrator::start(setup_.speech, setup_.title)) {
         // Before any part of SDL starts: Ctrl+C in the terminal ends the program as usual
         // instead of becoming a request to close the window.
         SDL_SetHint(SDL_HINT_NO_SIGNAL_HANDLERS, "1");
@@ -49,6 +51,7 @@ public:
     Clock& clock() override { return clock_; }
 
     void poll() override {
+        speak();
         takeEvents();
         audio_.service();
         if (!display_) keys_.poll();
@@ -56,6 +59,7 @@ public:
     }
 
     void waitInput() override {
+        speak();
         while (keyQueue().empty()) {
             takeEvents();
             audio_.service();
@@ -78,6 +82,7 @@ public:
     }
 
     void waitUntil(Millis t) override {
+        speak();
         for (;;) {
             takeEvents();
             audio_.service();
@@ -125,6 +130,14 @@ public:
         textChanged_ = true;
     }
 
+    void keyRead() override {
+        if (speech_) speech_->keyRead();
+    }
+
+    void textDrawn(int x, int y, std::string_view cp437) override {
+        if (speech_) speech_->textDrawn(x, y, cp437);
+    }
+
     void finish(int) override {
         // What the program left in the window stays there until a key or the window's
         // close, as it stays on a terminal.
@@ -135,6 +148,7 @@ public:
             } catch (const ProgramExit&) {
             }
         }
+        speech_.reset();  // what is still being said stops with the window
         // The audio thread first: its wake-up call goes to the window, which must still be there.
         audio_.release();
         display_.reset();
@@ -158,6 +172,12 @@ private:
         textShown_ = true;
         nextFrame_ = 0;
         return true;
+    }
+
+    // What the window shows, to the speech service: at every wait, so a slide's texts, all drawn
+    // before it, are said as one.
+    void speak() {
+        if (speech_) speech_->speak(textShown_ ? &page_ : nullptr);
     }
 
     // Shows the surface if it changed, at most once a display refresh. Returns when to look
@@ -259,6 +279,8 @@ private:
     window::AudioOut audio_;
     terminal::TerminalKeys keys_;
     window::TextPicture text_;
+    const TextScreen& page_;
+    std::unique_ptr<speech::Narrator> speech_;  // null while speech is off
     // While in graphics mode; with the text phases in the window, from the first text on.
     std::unique_ptr<window::Display> display_;
     Millis nextFrame_ = 0;

@@ -5,6 +5,7 @@
 #include <string>
 
 #include "platform/host/host.h"
+#include "platform/host/speech/speech.h"
 
 namespace platform {
 
@@ -16,6 +17,8 @@ struct WindowSetup {
     // The text phases in the window, for a program that has no terminal (started from the
     // desktop's menu); else on the terminal it was started from.
     bool textInWindow = false;
+    // The texts of the lesson said through the desktop's speech service.
+    speech::Mode speech = speech::Mode::off;
 };
 
 // Graphics in an SDL2 window with keyboard and audio; the text phases on the terminal or in
