@@ -13,6 +13,7 @@
 #include "platform/files/files.h"
 #include "platform/graph/graph.h"
 #include "platform/host/host.h"
+#include "platform/host/speech/speech.h"
 #include "platform/machine/machine.h"
 
 // Private to the runner (and open to its tests through runner_testing.h): the machine
@@ -29,6 +30,7 @@ struct Settings {
     std::optional<std::vector<dos::DriveSetup>> drives;  // unset: the default table
     int dosMajor = 5, dosMinor = 0;
     int textMode = textmode::c80;  // a console text mode (textmode::c80 | tall for 3x50)
+    speech::Mode speech = speech::Mode::automatic;  // the desktop's speech service
 };
 
 // A bad value: the message is the one line to show (it names the variable and its values).

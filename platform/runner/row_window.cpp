@@ -13,10 +13,11 @@ namespace platform {
 // Constant-initialised, so that the sets may copy it before main.
 constinit const Backend windowRow{
     "desktop",
-    [](const Settings&, const ProgramNeeds& needs, const TextScreen& page) {
+    [](const Settings& settings, const ProgramNeeds& needs, const TextScreen& page) {
         const bool startedFromATerminal = isatty(0) || isatty(1);
-        return makeWindowHost({needs.title, needs.appId, needs.icons, !startedFromATerminal}, page,
-                              speaker::playback());
+        return makeWindowHost(
+            {needs.title, needs.appId, needs.icons, !startedFromATerminal, settings.speech}, page,
+            speaker::playback());
     },
     onThisMachine};
 

@@ -44,6 +44,12 @@ constexpr std::array textModeChoices = {
     Choice{"3x50", textmode::c80 | textmode::tall},
 };
 
+constexpr std::array speechChoices = {
+    Choice{"auto", int(speech::Mode::automatic)},
+    Choice{"on", int(speech::Mode::on)},
+    Choice{"off", int(speech::Mode::off)},
+};
+
 struct NamedKey {
     std::string_view name;
     PcKey key;
@@ -274,13 +280,14 @@ std::string textModeToken(int mode) {
 
 namespace {
 
-// One machine setting: its variable, what its error line says it takes, whether it names a
-// file or a folder (a host without files refuses it), and how a value is read into the
-// settings. Its default is the one of its Settings member.
+// One machine setting: its variable, what its error line says it takes, whether it is about
+// this machine (a file or a folder, or the desktop's speech service: a host without files
+// refuses it), and how a value is read into the settings. Its default is the one of its
+// Settings member.
 struct Setting {
     std::string_view variable;
     std::string (*takes)();
-    bool namesFile;
+    bool ofThisMachine;
     void (*read)(std::string_view value, Settings& s);
 };
 
@@ -317,6 +324,12 @@ constexpr Setting settingTable[] = {
      [](std::string_view v, Settings& s) {
          s.textMode = choose("LUMENTA_TEXT_MODE", v, textModeChoices);
      }},
+    // A page has its reader region instead.
+    {"LUMENTA_SPEECH",
+     [] { return listOf(speechChoices, [](const Choice& c) { return c.token; }); }, true,
+     [](std::string_view v, Settings& s) {
+         s.speech = speech::Mode(choose("LUMENTA_SPEECH", v, speechChoices));
+     }},
 };
 
 }  // namespace
@@ -333,8 +346,8 @@ Settings readSettings(const char* (*lookup)(const char*)) {
     bool hostRead = false;
     for (const Setting& setting : settingTable) {
         // A host that runs where there are no files has no key script, no folders for
-        // snapshots or a sound file and no disks.
-        if (hostRead && setting.namesFile)
+        // snapshots or a sound file, no disks and no desktop.
+        if (hostRead && setting.ofThisMachine)
             if (const std::string_view where = backendNamed(s.host).traits.noFilesIn;
                 !where.empty())
                 if (auto v = get(setting))

@@ -22,7 +22,7 @@ namespace fs = std::filesystem;
 
 constexpr const char* variables[] = {"LUMENTA_HOST",        "LUMENTA_ADAPTER",    "LUMENTA_KEYS",
                                      "LUMENTA_SNAPSHOTS",   "LUMENTA_SOUND_FILE", "LUMENTA_DRIVES",
-                                     "LUMENTA_DOS_VERSION", "LUMENTA_TEXT_MODE"};
+                                     "LUMENTA_DOS_VERSION", "LUMENTA_TEXT_MODE",  "LUMENTA_SPEECH"};
 
 struct Outcome {
     int code;

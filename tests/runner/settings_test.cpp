@@ -133,6 +133,7 @@ TEST(Settings, DefaultsWhenNothingIsSet) {
         EXPECT_EQ(s.dosMajor, 5);
         EXPECT_EQ(s.dosMinor, 0);
         EXPECT_EQ(s.textMode, 3);
+        EXPECT_EQ(s.speech, platform::speech::Mode::automatic);
     }
 }
 
@@ -171,6 +172,10 @@ TEST(Settings, GoodValues) {
         EXPECT_EQ(read({{"LUMENTA_TEXT_MODE", token}}).textMode, mode);
         EXPECT_EQ(platform::textModeToken(mode), token);
     }
+    using platform::speech::Mode;
+    for (auto [token, mode] :
+         {std::pair{"auto", Mode::automatic}, {"on", Mode::on}, {"off", Mode::off}})
+        EXPECT_EQ(read({{"LUMENTA_SPEECH", token}}).speech, mode);
 }
 
 TEST(Settings, ABadValueIsOneLineNamingTheVariableAndWhatItTakes) {
@@ -200,6 +205,8 @@ TEST(Settings, ABadValueIsOneLineNamingTheVariableAndWhatItTakes) {
         {"LUMENTA_DOS_VERSION", "256.0", "major.minor"},
         {"LUMENTA_TEXT_MODE", "80x50", "3, 7, 1 or 3x50"},
         {"LUMENTA_TEXT_MODE", "2", "3, 7, 1 or 3x50"},
+        {"LUMENTA_SPEECH", "yes", "auto, on or off"},
+        {"LUMENTA_SPEECH", "ON", "auto, on or off"},
         {"LUMENTA_HOST", "head\nless", "desktop or headless"},
     };
     for (const auto& c : cases) {

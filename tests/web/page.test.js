@@ -58,6 +58,7 @@ const refused = [
   { name: 'snapshots', value: 'shots', variable: 'LUMENTA_SNAPSHOTS' },
   { name: 'keys', value: 'x x', variable: 'LUMENTA_KEYS' },
   { name: 'drives', value: 'C=.', variable: 'LUMENTA_DRIVES' },
+  { name: 'speech', value: 'on', variable: 'LUMENTA_SPEECH' },
 ];
 for (const r of refused) {
   test(`?${r.name}= is refused in one line, on the page and to the reader`, async () => {
