@@ -1,13 +1,13 @@
 # The two commands of the README, each doing all the set-up on a fresh Debian machine.
 BUILD      ?= build
 ASAN_BUILD ?= build-asan
-FUZZ_BUILD ?= build-fuzz
+CLANG_BUILD ?= build-clang
 WEB_BUILD  ?= build-web
 DEB_BUILD  ?= build-deb
 FUZZ_SECONDS ?= 60
 JOBS       ?= $(shell nproc)
 
-.PHONY: all deps configure build run test test-format format test-normal test-asan test-fuzz test-web test-deb deb \
+.PHONY: all deps configure build run test test-format format test-normal test-asan test-clang test-fuzz test-web test-deb deb \
   disk bench bench-web web serve-web clean
 
 all: build
@@ -28,7 +28,7 @@ run: build
 	@if [ -x $(BUILD)/talven/talven ]; then cd $(BUILD)/talven && ./talven; \
 	else echo "talven is not built yet"; fi
 
-test: test-format test-normal test-asan test-fuzz test-web test-deb
+test: test-format test-normal test-asan test-clang test-web test-deb
 
 # Every tracked C++ source as .clang-format has it; `make format` puts them so.
 CXX_SOURCES = $(shell git ls-files '*.cpp' '*.h')
@@ -45,14 +45,20 @@ test-asan: deps $(ASAN_BUILD)/CMakeCache.txt
 	cmake --build $(ASAN_BUILD) -j $(JOBS)
 	cd $(ASAN_BUILD) && ASAN_OPTIONS=detect_leaks=1 ctest --output-on-failure -j $(JOBS)
 
-# The path resolution fuzz target, with clang's libFuzzer, for a bounded time.
-$(FUZZ_BUILD)/CMakeCache.txt: | deps
-	CC=clang CXX=clang++ cmake -S . -B $(FUZZ_BUILD) -DCMAKE_BUILD_TYPE=RelWithDebInfo \
+# The whole tree built with clang and every test run there, the DOS path fuzz target with
+# clang's libFuzzer among them, for a bounded time.
+$(CLANG_BUILD)/CMakeCache.txt: | deps
+	CC=clang CXX=clang++ cmake -S . -B $(CLANG_BUILD) -DCMAKE_BUILD_TYPE=RelWithDebInfo \
 	  -DLUMENTA_FUZZ=ON -DLUMENTA_FUZZ_SECONDS=$(FUZZ_SECONDS)
 
-test-fuzz: deps $(FUZZ_BUILD)/CMakeCache.txt
-	cmake --build $(FUZZ_BUILD) -j $(JOBS) --target dos_path_fuzz
-	cd $(FUZZ_BUILD) && ctest --output-on-failure -R dos_path_fuzz
+test-clang: deps $(CLANG_BUILD)/CMakeCache.txt
+	cmake --build $(CLANG_BUILD) -j $(JOBS)
+	cd $(CLANG_BUILD) && ctest --output-on-failure -j $(JOBS)
+
+# The fuzz run alone.
+test-fuzz: deps $(CLANG_BUILD)/CMakeCache.txt
+	cmake --build $(CLANG_BUILD) -j $(JOBS) --target dos_path_fuzz
+	cd $(CLANG_BUILD) && ctest --output-on-failure -R dos_path_fuzz
 
 # The lesson for a web browser, with Debian's emscripten; the font build step runs natively.
 # The optimizer finds Debian's acorn through NODE_PATH.
@@ -94,4 +100,4 @@ bench: build
 	cmake --build $(BUILD) --target benchmarks
 
 clean:
-	rm -rf $(BUILD) $(ASAN_BUILD) $(FUZZ_BUILD) $(WEB_BUILD) $(DEB_BUILD)
+	rm -rf $(BUILD) $(ASAN_BUILD) $(CLANG_BUILD) $(WEB_BUILD) $(DEB_BUILD)
