@@ -7,7 +7,7 @@ DEB_BUILD  ?= build-deb
 FUZZ_SECONDS ?= 60
 JOBS       ?= $(shell nproc)
 
-.PHONY: all deps configure build run test test-format format test-normal test-asan test-clang test-fuzz test-web test-deb deb \
+.PHONY: all deps configure build run test test-format format tidy test-normal test-asan test-clang test-fuzz test-web test-deb deb \
   disk bench bench-web web serve-web clean
 
 all: build
@@ -37,6 +37,11 @@ test-format: deps
 
 format: deps
 	@clang-format -i $(CXX_SOURCES)
+
+# clang-tidy with the tree's .clang-tidy on every C++ source of the normal build (its
+# compile_commands.json); any finding fails.
+tidy: build
+	run-clang-tidy -p $(BUILD) -quiet -j $(JOBS) '$(CURDIR)/(platform|talven|install|tools|tests|bench)/'
 
 test-normal: build
 	cd $(BUILD) && ctest --output-on-failure -j $(JOBS)
