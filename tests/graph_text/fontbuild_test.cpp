@@ -115,7 +115,7 @@ TEST(CodePage, ControlCodesAreTheirScreenSymbols) {
 }
 
 TEST(StrokedImage, CarriesOurWidthsTheShapesAndTheTurnedQuestionMark) {
-    const FaceSpec* triplex = nullptr;
+    const FaceSource* triplex = nullptr;
     for (const auto& f : strokedFaces())
         if (f.number == 1) triplex = &f;
     ASSERT_NE(triplex, nullptr);
@@ -164,7 +164,7 @@ TEST(StrokedImage, AReplacementTakesTheFacesPlace) {
     const auto glyphs = parseHershey(blanks);
     ASSERT_EQ(glyphs.size(), 95u);
     const GlyphReplacement bang[] = {{'!', "    0  6MWRFRT RRYRZ"}};
-    FaceSpec face{"f", 1, "test", nullptr, {1, 1}, {1, 1}, -20, 16, {}, bang};
+    FaceSource face{"f", 1, "test", nullptr, {1, 1}, {1, 1}, -20, 16, {}, bang};
     const auto cells = hersheyCells(face, glyphs);
     ASSERT_TRUE(cells.glyphs['!']);
     const auto& strokes = cells.glyphs['!']->strokes;

@@ -51,33 +51,33 @@ constexpr std::array sansSerifReplacements{
 // (futural) sets the punctuation above the baseline. The small font is our own design
 // (small_design.cpp): Hershey's curves do not survive its sizes.
 const std::array faces{
-    FaceSpec{"triplexFont",
-             1,
-             "rowmant.jhf",
-             nullptr,
-             {9, 10},
-             {1, 1},
-             -20,
-             16,
-             triplexWidths,
-             triplexReplacements,
-             &triplexSmallDesign(),
-             8},
-    FaceSpec{"smallFont", 2, nullptr, &smallDesign(), {}, {}, 0, 0, {}},
-    FaceSpec{"sansSerifFont",
-             3,
-             "rowmans.jhf",
-             nullptr,
-             {9, 10},
-             {5, 4},
-             -20,
-             16,
-             sansSerifWidths,
-             sansSerifReplacements},
+    FaceSource{"triplexFont",
+               1,
+               "rowmant.jhf",
+               nullptr,
+               {9, 10},
+               {1, 1},
+               -20,
+               16,
+               triplexWidths,
+               triplexReplacements,
+               &triplexSmallDesign(),
+               8},
+    FaceSource{"smallFont", 2, nullptr, &smallDesign(), {}, {}, 0, 0, {}},
+    FaceSource{"sansSerifFont",
+               3,
+               "rowmans.jhf",
+               nullptr,
+               {9, 10},
+               {5, 4},
+               -20,
+               16,
+               sansSerifWidths,
+               sansSerifReplacements},
 };
 
 }  // namespace
 
-std::span<const FaceSpec> strokedFaces() { return faces; }
+std::span<const FaceSource> strokedFaces() { return faces; }
 
 }  // namespace fontbuild

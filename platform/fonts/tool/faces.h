@@ -25,7 +25,7 @@ struct GlyphReplacement {
 
 struct GridDesign;
 
-struct FaceSpec {
+struct FaceSource {
     const char* symbol;      // the accessor in graph::linked
     int number;              // the kit's font number
     const char* file;        // Hershey file in the font folder, glyphs from code 32 on
@@ -40,6 +40,6 @@ struct FaceSpec {
     int smallUpTo = 0;  // the largest height it draws, in sixteenths of the design size
 };
 
-std::span<const FaceSpec> strokedFaces();
+std::span<const FaceSource> strokedFaces();
 
 }  // namespace fontbuild

@@ -22,7 +22,7 @@ void put16(std::vector<std::uint8_t>& out, std::size_t at, int value) {
     out[at + 1] = std::uint8_t(value >> 8 & 0xFF);
 }
 
-int scaledWidth(const FaceSpec& face, const HersheyGlyph& glyph, char ch) {
+int scaledWidth(const FaceSource& face, const HersheyGlyph& glyph, char ch) {
     for (auto entry : face.widths)
         if (entry.ch == ch) return entry.width;
     return int(std::lround(double(glyph.right - glyph.left) * face.scaleX.num / face.scaleX.den));
@@ -37,7 +37,7 @@ HersheyGlyph turned(const HersheyGlyph& glyph) {
     return out;
 }
 
-CellGlyph placed(const FaceSpec& face, const HersheyGlyph& glyph, int advance) {
+CellGlyph placed(const FaceSource& face, const HersheyGlyph& glyph, int advance) {
     CellGlyph cell{advance, {}};
     for (const auto& stroke : glyph.strokes) {
         auto& out = cell.strokes.emplace_back();
@@ -46,7 +46,7 @@ CellGlyph placed(const FaceSpec& face, const HersheyGlyph& glyph, int advance) {
     return cell;
 }
 
-const HersheyGlyph& replacement(const FaceSpec& face, const HersheyGlyph& glyph, char ch,
+const HersheyGlyph& replacement(const FaceSource& face, const HersheyGlyph& glyph, char ch,
                                 std::vector<HersheyGlyph>& parsed) {
     for (auto entry : face.replacements) {
         if (entry.ch != ch) continue;
@@ -67,7 +67,7 @@ std::int8_t unit(int value, const char* what) {
 
 }  // namespace
 
-CellFont hersheyCells(const FaceSpec& face, const std::vector<HersheyGlyph>& glyphs) {
+CellFont hersheyCells(const FaceSource& face, const std::vector<HersheyGlyph>& glyphs) {
     if (glyphs.size() < std::size_t(lastCode - firstCode + 1))
         throw std::runtime_error(std::string("font build: too few glyphs in ") + face.file);
     CellFont font{

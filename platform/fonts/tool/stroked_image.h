@@ -32,7 +32,7 @@ struct CellFont {
 
 // A Hershey face with our widths and glyph replacements; `glyphs` are its glyphs from code
 // 32 on, in file order. Code 168 is '?' turned half a turn.
-CellFont hersheyCells(const FaceSpec& face, const std::vector<HersheyGlyph>& glyphs);
+CellFont hersheyCells(const FaceSource& face, const std::vector<HersheyGlyph>& glyphs);
 
 // Throws std::runtime_error when a glyph does not fit the format.
 std::vector<std::uint8_t> strokedFontData(const CellFont& font);
@@ -42,7 +42,7 @@ std::vector<std::uint8_t> strokedFontData(const CellFont& font);
 std::vector<std::uint8_t> pairedFontData(int upTo, const std::vector<std::uint8_t>& small,
                                          const std::vector<std::uint8_t>& large);
 
-inline std::vector<std::uint8_t> buildStrokedFont(const FaceSpec& face,
+inline std::vector<std::uint8_t> buildStrokedFont(const FaceSource& face,
                                                   const std::vector<HersheyGlyph>& glyphs) {
     return strokedFontData(hersheyCells(face, glyphs));
 }
