@@ -10,7 +10,7 @@ namespace talven {
 
 namespace {
 
-constexpr const char* makerAddress = "Post Box 1187, 4410 Fenwick Falls";
+constexpr const char* makerAddress = "Post Box 1187  4410 Fenwick Falls";
 // The lone "C" falls under the circle drawn around it at (198,192).
 constexpr const char* rightsNotice = "Published  C  1992 by Vostrel.  All rights reserved.";
 

@@ -333,7 +333,7 @@ TEST_F(TextScreen, TheCreditsAddressFitsAboveItsBoxInEveryMode) {
         open(m.driver, m.mode);
         setTextStyle(smallFont, horizDir, 0);
         setUserCharSize(8, 4, 3, 4);
-        const Pixels p = drawn(194, 22, "Post Box 1187, 4410 Fenwick Falls");
+        const Pixels p = drawn(194, 22, "Post Box 1187  4410 Fenwick Falls");
         ASSERT_FALSE(p.empty());
         EXPECT_GE(p.top(), 22) << where(p);
         EXPECT_LE(p.bottom(), 28) << where(p);

@@ -159,7 +159,7 @@ TEST(ReaderShow, EachScreenReadsInOrderWithoutDrawing) {
     EXPECT_EQ(screenWith("MATH IS HARD"),
               (Blocks{"MATH IS HARD, RIGHT !?", "Press Key, or", "ESC To Quit"}));
     EXPECT_EQ(screenWith("Produced by:"),
-              (Blocks{"Produced by:", "Vostrel Post Box 1187, 4410 Fenwick Falls",
+              (Blocks{"Produced by:", "Vostrel Post Box 1187 4410 Fenwick Falls",
                       "Published \u00a9 1992 by Vostrel. All rights reserved."}));
     EXPECT_EQ(screenWith("The computer instruction").front(),
               "The computer instruction statements : 10 FOR I = 1 TO 25 20 PRINT \"HAPPY "

@@ -48,7 +48,7 @@ test('Esc then Y leaves for the credits, a key then for the notice', async () =>
   // The closing siren, then the credits, which wander until a key.
   await page.evaluate(() => window.lumentaTest.advance(8000));
   assert.equal(await page.locator('#said').textContent(),
-    'Produced by: Vostrel Post Box 1187, 4410 Fenwick Falls Published \u00a9 1992 by Vostrel. All rights reserved.');
+    'Produced by: Vostrel Post Box 1187 4410 Fenwick Falls Published \u00a9 1992 by Vostrel. All rights reserved.');
   assert.equal(await page.locator('#screen').isVisible(), true);
   await typeKey(page, 4, keys[3]);
   await page.waitForFunction(() => window.lumentaTest.finished);
