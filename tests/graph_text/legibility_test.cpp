@@ -297,20 +297,38 @@ TEST_F(TextScreen, TheCapitalIHasItsCapsAndTheCapitalOIsWiderThanZero) {
 }
 
 // At 4:3 a pixel of the show's 640 x 200 picture is 2.4 times as tall as it is wide. A full
-// stop seen there is a dot, no more than twice as tall as wide, and not a comma's tick.
+// stop seen there is a dot, at most a square of pixels as a console font's, and not a
+// comma's tick.
 TEST_F(TextScreen, AFullStopIsADotAtFourToThree) {
     for (const auto& size : allSizes()) {
         size.style.use();
         const Glyph dot = glyphOf('.');
         ASSERT_FALSE(dot.empty()) << size.use;
-        const int rows = bottom(dot) - top(dot) + 1;
-        EXPECT_LE(rows * 12, 2 * 5 * width(dot)) << size.use << "\n" << picture(dot);
+        EXPECT_LE(bottom(dot) - top(dot) + 1, width(dot)) << size.use << "\n" << picture(dot);
+    }
+}
+
+// A decimal point ends on the digits' last row, where a reader looks for it, and not a row
+// above as a middle dot: "8.5%" and "$1075.89" read as figures. A comma's tail reaches below
+// that row, so that "card," is no "card." at a glance.
+TEST_F(TextScreen, FullStopsStandOnTheDigitsBaselineAndCommasGoBelowIt) {
+    for (const auto& size : allSizes()) {
+        size.style.use();
+        const Glyph dot = glyphOf('.'), comma = glyphOf(',');
+        ASSERT_FALSE(dot.empty() || comma.empty()) << size.use;
+        for (char digit = '0'; digit <= '9'; ++digit) {
+            const Glyph g = glyphOf(digit);
+            EXPECT_EQ(bottom(dot), bottom(g)) << size.use << ": '.' and '" << digit << "'\n"
+                                              << picture(dot) << "\n"
+                                              << picture(g);
+        }
+        EXPECT_GT(bottom(comma), bottom(glyphOf('0'))) << size.use << "\n" << picture(comma);
     }
 }
 
 // The credits' address, at its place and size, stands on rows 22 to 28, a free row above the
 // box that starts at row 30, and ends inside the box's right edge at x = 580, on every
-// adapter.
+// adapter. It has no descender, and no comma: the comma's tail would take the free row.
 TEST_F(TextScreen, TheCreditsAddressFitsAboveItsBoxInEveryMode) {
     struct Mode {
         int adapter, driver, mode;

@@ -24,24 +24,25 @@ namespace {
 //   X        2     5     7    8   top of the lower case
 //   D        3     6     8    9   middle of the capitals, second row of the lower case
 //   F        4     7     9   11   middle of the lower case
-//   G        5     8    10   12   lower shoulder
-//   S        6     9    10   13   full stop: on the baseline, a row above it at 5/4
+//   G        5     8    10   12   lower shoulder, the top of the dots on the baseline
 //   H        6     9    11   13   baseline
-//   J        7    10    12   15   descenders
+//   J        7    10    12   15   descenders and the comma's tail
 //
 // So the lower case has five rows at every size: top, counter, bar, counter, bottom. At
 // 5/4 the capitals take rows 5 to 11: the emphasis strokes (4 to 8 below a line's y) end
 // just above the full stops, "ALL" stands just above its underline (13 below), lines 11
 // apart keep a free row, and the staircase's labels fit between its 10-pixel stairs. At 3/4
-// the key boxes' second line ends a row above their frames, and the address keeps a free
-// row above the credits' box: the comma rests on the baseline, its tail to the left. The
-// full stop is a single row, a dot and not a comma's tick at 4:3; at 5/4 it stands a row
-// above the baseline, so that the emphasis strokes above it (their last row 8 below the
-// line's y) keep their one free row.
+// the key boxes' second line, its comma's tail included, ends a row above their frames.
+//
+// The full stop is a square of pixels on the baseline, the lower dot of the colon, so that a
+// decimal point ends on the digits' last row and never reads as a middle dot; at 5/4 its top
+// row is the one free row under the emphasis strokes (their last row 8 below the line's y).
+// The comma is that dot with a tail a row below the baseline to the left, as a console
+// font's, so that at 1x "card," is told from "card." by more than a pixel.
 constexpr std::array levels{
-    GridLevel{'K', 30}, GridLevel{'A', 32}, GridLevel{'B', 38}, GridLevel{'X', 42},
-    GridLevel{'D', 49}, GridLevel{'F', 56}, GridLevel{'G', 62}, GridLevel{'S', 67},
-    GridLevel{'H', 68}, GridLevel{'J', 78},
+    GridLevel{'K', 30}, GridLevel{'A', 32}, GridLevel{'B', 38},
+    GridLevel{'X', 42}, GridLevel{'D', 49}, GridLevel{'F', 56},
+    GridLevel{'G', 62}, GridLevel{'H', 68}, GridLevel{'J', 78},
 };
 
 // A column is a pixel at width multiplier 3/2. The advances are the design-size pixels that
@@ -60,9 +61,9 @@ constexpr std::array glyphs{
     GridGlyph{')', 5, "2A4X4G2J"},
     GridGlyph{'*', 5, "4B4G 2X6F 6X2F"},
     GridGlyph{'+', 9, "6X6H 2FaF"},
-    GridGlyph{',', 3, "2F3F3G2G2F 3G2H1H"},
+    GridGlyph{',', 3, "2G3G3H2H2G 3H2J1J"},
     GridGlyph{'-', 9, "2FaF"},
-    GridGlyph{'.', 3, "2S3S"},
+    GridGlyph{'.', 3, "2G3G3H2H2G"},
     GridGlyph{'/', 7, "1J8A"},
     GridGlyph{'0', 7, "3A6A7B7G6H3H2G2B3A"},
     GridGlyph{'1', 4, "1B2A2H 1H3H"},
