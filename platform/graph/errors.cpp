@@ -39,6 +39,9 @@ std::string graphErrorMsg(int code) {
     const auto& advice = detail::kit().noDisplayAdvice;
     if (code == grNotDetected && detail::kit().noDisplay && advice && !advice->empty())
         return "No graphics display was found: " + *advice;
+    const auto& failure = detail::kit().displayFailure;
+    if (code == grIOerror && failure && !failure->empty())
+        return "Graphics input or output error: " + *failure;
     for (const auto& m : messages)
         if (m.code == code) return m.text;
     return "Graphics error number " + std::to_string(code);

@@ -52,6 +52,7 @@ void detectGraph(int& driver, int& mode) {
 
 void initGraph(int& driver, int& mode, std::string_view driverPath) {
     kit().noDisplay = false;
+    kit().displayFailure.reset();
     if (driver == detect) {
         detectGraph(driver, mode);
         if (driver < 0) return failInit(driver, grNotDetected);
@@ -77,11 +78,14 @@ void initGraph(int& driver, int& mode, std::string_view driverPath) {
     k.pixels.assign(std::size_t(info->width) * std::size_t(info->height), 0);
     k.palette = paletteOf(*info);
     k.surface = {info->width, info->height, k.pixels, k.palette};
-    k.noDisplay = !platform::host().openGraphics(k.surface);
-    if (k.noDisplay) {
+    if (!platform::host().openGraphics(k.surface)) {
         k.info = {};
         k.pixels.clear();
-        return failInit(driver, grNotDetected);
+        // The adapter is there; the machine's screen is not, or refused the picture.
+        std::string failure = platform::host().graphicsFailure();
+        k.noDisplay = failure.empty();
+        if (!k.noDisplay) k.displayFailure = std::move(failure);
+        return failInit(driver, k.noDisplay ? grNotDetected : grIOerror);
     }
     k.open = true;
     k.driver = driver;

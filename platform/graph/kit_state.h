@@ -39,6 +39,7 @@ struct Kit {
     // How this machine runs without one. Optional, so that the kit's state is constant-initialised
     // with every standard library: an empty std::string is not, with clang and libstdc++.
     std::optional<std::string> noDisplayAdvice;
+    std::optional<std::string> displayFailure;  // or found one, and what failed on it
 
     bool open = false;
     int driver = 0;

@@ -112,6 +112,9 @@ public:
     // closeGraphics().
     virtual bool openGraphics(const Surface& surface) = 0;
     virtual void closeGraphics() = 0;
+    // What failed when openGraphics() did on a machine that has a display (its window could
+    // not open there); empty when there is no display at all.
+    virtual std::string graphicsFailure() const { return {}; }
 
     // Text console: `output` is called with the characters of each write (line ends as
     // "\r\n"); `screenChanged` after every other change of the page, cursor or window.

@@ -67,6 +67,7 @@ public:
         surface_ = nullptr;
         host_->closeGraphics();
     }
+    std::string graphicsFailure() const override { return host_->graphicsFailure(); }
 
     void consoleOutput(std::string_view cp437) override { host_->consoleOutput(cp437); }
     void screenChanged() override { host_->screenChanged(); }

@@ -1,6 +1,7 @@
 #include "window_picture.h"
 
 #include <algorithm>
+#include <array>
 #include <cmath>
 #include <cstdio>
 #include <thread>
@@ -11,7 +12,8 @@ namespace {
 constexpr int pictureWidth = 640, pictureHeight = 200;
 
 // The picture pixels that window pixel `i` of `span` window pixels may show along one axis:
-// the one under its centre, and the neighbour across an edge closer than half a pixel.
+// the one under its centre, and the neighbour across an edge closer than half a pixel (the
+// window pixel straddles that edge, and may mix the two).
 struct Choices {
     int first, last;
 };
@@ -48,9 +50,24 @@ WindowPicture::Comparison WindowPicture::compare(const IndexedImage& picture) co
             } else {
                 const Choices cx = choices(wx, width_, picture.width);
                 const Choices cy = choices(wy, height_, picture.height);
+                // One of them, or a mix of them: each channel within theirs.
+                std::array<int, 3> low{255, 255, 255}, high{0, 0, 0};
                 for (int py = cy.first; py <= cy.last && !fits; ++py)
-                    for (int px = cx.first; px <= cx.last && !fits; ++px)
-                        fits = expected(px, py) == seen;
+                    for (int px = cx.first; px <= cx.last && !fits; ++px) {
+                        const std::uint32_t c = expected(px, py);
+                        fits = c == seen;
+                        for (int i = 0; i < 3; ++i) {
+                            const int v = int(c >> (16 - 8 * i) & 0xFF);
+                            low[std::size_t(i)] = std::min(low[std::size_t(i)], v);
+                            high[std::size_t(i)] = std::max(high[std::size_t(i)], v);
+                        }
+                    }
+                const bool single = cx.first == cx.last && cy.first == cy.last;
+                for (int i = 0; i < 3 && !fits && !single; ++i) {
+                    const int v = int(seen >> (16 - 8 * i) & 0xFF);
+                    if (v < low[std::size_t(i)] - 1 || v > high[std::size_t(i)] + 1) break;
+                    fits = i == 2;
+                }
             }
             if (fits) {
                 c.lit += seen != 0;

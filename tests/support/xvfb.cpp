@@ -11,7 +11,11 @@
 
 namespace testsupport {
 
-Xvfb::Xvfb(const std::filesystem::path& framebufferDir) : framebufferDir_(framebufferDir) {
+Xvfb::Xvfb(const std::filesystem::path& framebufferDir, XvfbScreen screen)
+    : framebufferDir_(framebufferDir) {
+    const std::string size =
+        std::to_string(screen.width) + "x" + std::to_string(screen.height) + "x24";
+    const std::string dpi = std::to_string(screen.dpi);
     int fds[2];
     if (::pipe(fds) != 0) return;
     const pid_t parent = ::getpid();
@@ -26,8 +30,9 @@ Xvfb::Xvfb(const std::filesystem::path& framebufferDir) : framebufferDir_(frameb
         ::dup2(devNull, 2);
         const std::string fd = std::to_string(fds[1]);
         // -displayfd: the server takes a free display number and writes it there when ready.
-        std::vector<const char*> args{"Xvfb",        "-displayfd", fd.c_str(), "-screen",  "0",
-                                      "1024x768x24", "-nolisten",  "tcp",      "-noreset", "-br"};
+        std::vector<const char*> args{"Xvfb",      "-displayfd", fd.c_str(), "-screen",
+                                      "0",         size.c_str(), "-dpi",     dpi.c_str(),
+                                      "-nolisten", "tcp",        "-noreset", "-br"};
         if (!framebufferDir.empty()) args.insert(args.end(), {"-fbdir", framebufferDir.c_str()});
         args.push_back(nullptr);
         ::execvp("Xvfb", const_cast<char* const*>(args.data()));

@@ -12,11 +12,17 @@ namespace testsupport {
 
 // A private X server for the window tests: started on a display number it picks itself,
 // stopped at the end of the object's life. DISPLAY points at it meanwhile.
+// The server's one screen: its size in pixels and its density.
+struct XvfbScreen {
+    int width = 1024, height = 768;
+    int dpi = 96;
+};
+
 class Xvfb {
 public:
     // With `framebufferDir`, the server keeps its screen in a file there (screenFile()), in
     // X window dump form, that a reader can map and look at without asking the server.
-    explicit Xvfb(const std::filesystem::path& framebufferDir = {});
+    explicit Xvfb(const std::filesystem::path& framebufferDir = {}, XvfbScreen screen = {});
     ~Xvfb();
     Xvfb(const Xvfb&) = delete;
     Xvfb& operator=(const Xvfb&) = delete;

@@ -209,7 +209,10 @@ TEST_F(WindowHostTest, TheServerScalesAsWeDo) {
         if (!display || display->scaledByServer() != (scaling == Scaling::byServer))
             return std::nullopt;
         SDL_Window* window = SDL_GetWindowFromID(display->windowId());
-        if (w > 0) SDL_SetWindowSize(window, w, h);
+        if (w > 0) {
+            SDL_SetWindowPosition(window, 0, 0);  // all of it on the screen
+            SDL_SetWindowSize(window, w, h);
+        }
         // Until SDL has heard of the new size from the server (or two seconds have passed).
         for (int i = 0, shownW = 0, shownH = 0; i < 100; ++i) {
             SDL_PumpEvents();

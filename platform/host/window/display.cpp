@@ -8,17 +8,26 @@
 #include <string_view>
 
 namespace platform::window {
+namespace {}  // namespace
+
+PixelSize firstWindowSize(PixelSize usable, int pictureWidth) {
+    constexpr PixelSize least{960, 720};  // where the screen has room for it
+    // Comfortably on the screen: 85% of its usable height, and as much of its width.
+    const SDL_Rect fit = fitFourByThree(usable.w * 85 / 100, usable.h * 85 / 100);
+    const int times = pictureWidth > 0 ? fit.w / pictureWidth : 0;
+    if (times * pictureWidth >= least.w)
+        return {times * pictureWidth, times * pictureWidth * 3 / 4};
+    if (fit.w >= least.w) return least;
+    return {fit.w, fit.h};
+}
+
 namespace {
 
-constexpr int preferredHeight = 720;  // a 960x720 window when the desktop has room for it
-
-// The window's first size: 4:3, at most 90% of the desktop's usable area.
-SDL_Rect firstSize() {
+SDL_Rect firstSize(int pictureWidth) {
     SDL_Rect usable{0, 0, 1024, 768};
     SDL_GetDisplayUsableBounds(0, &usable);
-    const SDL_Rect fit = fitFourByThree(usable.w * 9 / 10, usable.h * 9 / 10);
-    const int h = std::min(preferredHeight, fit.h);
-    return {SDL_WINDOWPOS_CENTERED, SDL_WINDOWPOS_CENTERED, h * 4 / 3, h};
+    const PixelSize size = firstWindowSize({usable.w, usable.h}, pictureWidth);
+    return {SDL_WINDOWPOS_CENTERED, SDL_WINDOWPOS_CENTERED, size.w, size.h};
 }
 
 }  // namespace
@@ -56,14 +65,18 @@ std::array<SDL_Rect, 4> marginsAround(const SDL_Rect& t, int w, int h) {
 }
 
 std::unique_ptr<Display> Display::open(const Surface& surface, const std::string& title,
-                                       Scaling scaling, std::span<const Icon> icons) {
-    // The window's own pixels, not a renderer's: no GL libraries for a 640x200 picture.
-    SDL_SetHint(SDL_HINT_FRAMEBUFFER_ACCELERATION, "0");
+                                       Scaling scaling, std::span<const Icon> icons,
+                                       std::string* failure) {
     auto display = std::make_unique<Display>(Private{}, surface, title);
-    if (!display->window_) return nullptr;
+    auto fail = [&] {
+        // A display named but no window on it: SDL's reason, for the message.
+        if (failure && display->video_.named) *failure = SDL_GetError();
+        return nullptr;
+    };
+    if (!display->window_) return fail();
     if (scaling == Scaling::byServer)
         display->server_ = ServerPicture::open(display->window_.get());
-    if (!display->server_ && !SDL_GetWindowSurface(display->window_.get())) return nullptr;
+    if (!display->server_ && !SDL_GetWindowSurface(display->window_.get())) return fail();
     if (std::string_view(SDL_GetCurrentVideoDriver()) == "x11") endAtOnceWhenTheDisplayIsLost();
     // Before the window is shown, so that the desktop has it from the start.
     setWindowIcon(display->window_.get(), icons);
@@ -75,7 +88,14 @@ std::unique_ptr<Display> Display::open(const Surface& surface, const std::string
 
 Display::Display(Private, const Surface& surface, const std::string& title) : surface_(&surface) {
     if (!video_.up || surface.width <= 0 || surface.height <= 0) return;
-    const SDL_Rect size = firstSize();
+    // X11 gives a window pixels of its own, without GL libraries for a 640x200 picture. SDL's
+    // Wayland driver (and others) has none: it makes them of a texture, which that hint
+    // turned off would refuse.
+    if (std::string_view(SDL_GetCurrentVideoDriver()) == "x11")
+        SDL_SetHint(SDL_HINT_FRAMEBUFFER_ACCELERATION, "0");
+    else
+        SDL_ResetHint(SDL_HINT_FRAMEBUFFER_ACCELERATION);
+    const SDL_Rect size = firstSize(surface.width);
     window_.reset(SDL_CreateWindow(title.c_str(), size.x, size.y, size.w, size.h,
                                    SDL_WINDOW_RESIZABLE | SDL_WINDOW_HIDDEN));
     if (window_) SDL_SetWindowMinimumSize(window_.get(), 160, 120);
@@ -111,83 +131,35 @@ void Display::layOut(int w, int h) {
     outWidth_ = w;
     outHeight_ = h;
     target_ = fitFourByThree(w, h);
-    // Each window pixel shows the picture pixel under its centre.
-    const auto picture = [](int i, int from, int to) {
-        return std::size_t((2 * std::int64_t(i) + 1) * from / (2 * std::int64_t(to)));
-    };
     const int width = surface_->width, height = surface_->height;
-    columnOf_.resize(std::size_t(target_.w));
-    for (int c = 0; c < target_.w; ++c)
-        columnOf_[std::size_t(c)] = int(picture(c, width, target_.w));
-    firstRow_.assign(std::size_t(height) + 1, target_.h);
-    for (int r = target_.h - 1; r >= 0; --r) firstRow_[picture(r, height, target_.h)] = r;
-    for (auto y = std::size_t(height); y-- > 0;)  // a row too thin to be shown takes none
-        firstRow_[y] = std::min(firstRow_[y], firstRow_[y + 1]);
-}
-
-SDL_Rect Display::windowRows(int first, int last) const {
-    const int top = target_.y + firstRow_[std::size_t(first)];
-    return {target_.x, top, target_.w, target_.y + firstRow_[std::size_t(last)] - top};
-}
-
-void Display::mapColours(const SDL_PixelFormat& format) {
-    const auto palette = surface_->palette;
-    colours_.fill(SDL_MapRGB(&format, 0, 0, 0));
-    for (std::size_t i = 0; i < palette.size() && i < colours_.size(); ++i)
-        colours_[i] =
-            SDL_MapRGB(&format, Uint8(palette[i] >> 16), Uint8(palette[i] >> 8), Uint8(palette[i]));
-}
-
-void Display::drawRows(SDL_Surface& out, int first, int last) {
-    const auto bytes = std::size_t(out.format->BytesPerPixel);
-    const auto width = std::size_t(surface_->width);
-    const std::size_t runBytes = std::size_t(target_.w) * bytes;
-    auto windowRow = [&](int y) {
-        return static_cast<std::uint8_t*>(out.pixels) + std::ptrdiff_t(y) * out.pitch +
-               std::size_t(target_.x) * bytes;
+    if (!server_) return scale_.layOut(width, height, target_.w, target_.h);
+    // The server enlarges by whole multiples only, with no mixing: along an axis the window
+    // is no multiple of, the server's picture has the window's size, and we scale it there.
+    auto inServer = [](int picture, int window) {
+        return window % picture == 0 ? picture : window;
     };
-    for (auto y = std::size_t(first); y < std::size_t(last); ++y) {
-        const int from = target_.y + firstRow_[y], to = target_.y + firstRow_[y + 1];
-        if (from == to) continue;
-        const std::uint8_t* in = surface_->pixels.data() + y * width;
-        std::uint8_t* row = windowRow(from);
-        if (bytes == 4) {
-            auto* px = reinterpret_cast<std::uint32_t*>(row);
-            for (std::size_t c = 0; c < columnOf_.size(); ++c) px[c] = colours_[in[columnOf_[c]]];
-        } else {
-            for (std::size_t c = 0; c < columnOf_.size(); ++c)
-                std::memcpy(row + c * bytes, &colours_[in[columnOf_[c]]], bytes);
-        }
-        // The other window rows of this picture row are copies of the first.
-        for (int r = from + 1; r < to; ++r) std::memcpy(windowRow(r), row, runBytes);
-    }
+    scale_.layOut(width, height, inServer(width, target_.w), inServer(height, target_.h));
 }
 
 bool Display::presentByServer(int w, int h, int height) {
-    SDL_Surface* pixels = server_->pixels(surface_->width, surface_->height);
+    SDL_Surface* pixels = server_->pixels(scale_.columns().to(), scale_.rows().to());
     if (!pixels) return false;
     if (pixels != pixelsDrawn_) {  // new pixels: all of them
         pixelsDrawn_ = pixels;
         stale_ = true;
         changed_.assign(1, {0, height});
     }
-    if (stale_) mapColours(*pixels->format);
-    const auto width = std::size_t(surface_->width);
+    if (stale_) scale_.mapColours(surface_->palette, *pixels->format);
+    const int enlarged = target_.h / std::max(scale_.rows().to(), 1);
     std::vector<SDL_Rect>& bands = shownRows_;
     bands.clear();
     for (const auto& [first, last] : changed_) {
-        for (auto y = std::size_t(first); y < std::size_t(last); ++y) {
-            const std::uint8_t* in = surface_->pixels.data() + y * width;
-            auto* out = reinterpret_cast<std::uint32_t*>(
-                static_cast<std::uint8_t*>(pixels->pixels) + std::ptrdiff_t(y) * pixels->pitch);
-            for (std::size_t x = 0; x < width; ++x) out[x] = colours_[in[x]];
-        }
-        server_->handOver(first, last);
+        const auto [top, bottom] = scale_.rows().showing(first, last);
+        scale_.draw(*surface_, *pixels, 0, 0, top, bottom);
+        server_->handOver(top, bottom);
         // A row more on each side: the server's rounding may put an edge a row off ours.
-        SDL_Rect band = windowRows(first, last);
-        band.y -= 1;
-        band.h += 2;
-        bands.push_back(band);
+        bands.push_back(
+            {target_.x, target_.y + top * enlarged - 1, target_.w, (bottom - top) * enlarged + 2});
     }
     if (stale_) {  // the whole picture, and black around it
         bands.assign(1, target_);
@@ -200,7 +172,7 @@ bool Display::presentByServer(int w, int h, int height) {
 
 void Display::presentIntoWindowSurface(SDL_Surface& out) {
     if (stale_) {
-        mapColours(*out.format);
+        scale_.mapColours(surface_->palette, *out.format);
         // Black around the picture.
         const auto margins = marginsAround(target_, outWidth_, outHeight_);
         SDL_FillRects(&out, margins.data(), int(margins.size()), SDL_MapRGB(out.format, 0, 0, 0));
@@ -208,8 +180,9 @@ void Display::presentIntoWindowSurface(SDL_Surface& out) {
     const bool locked = SDL_MUSTLOCK(&out) && SDL_LockSurface(&out) == 0;
     shownRows_.clear();
     for (const auto& [first, last] : changed_) {
-        drawRows(out, first, last);
-        shownRows_.push_back(windowRows(first, last));
+        const auto [top, bottom] = scale_.rows().showing(first, last);
+        scale_.draw(*surface_, out, target_.x, target_.y, top, bottom);
+        shownRows_.push_back({target_.x, target_.y + top, target_.w, bottom - top});
     }
     if (locked) SDL_UnlockSurface(&out);
     if (stale_)

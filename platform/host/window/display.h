@@ -10,6 +10,7 @@
 #include <vector>
 
 #include "platform/host/host.h"
+#include "platform/host/window/picture_scale.h"
 #include "platform/host/window/server_picture.h"
 #include "platform/host/window/window_size.h"
 
@@ -18,15 +19,20 @@ namespace platform::window {
 
 // Where a picture goes in a drawable of w x h pixels: as large as fits at 4:3, centred.
 SDL_Rect fitFourByThree(int w, int h);
+// The window's first size on a screen whose usable area is `usable`: 4:3, as large as fits
+// comfortably, a whole multiple of the picture's width where one fits, at least 960x720
+// where that fits.
+PixelSize firstWindowSize(PixelSize usable, int pictureWidth);
 // The rest of that drawable, round `target`: above, below, left, right.
 std::array<SDL_Rect, 4> marginsAround(const SDL_Rect& target, int w, int h);
 
 // The window, showing the kit's surface. Only the rows that changed since the last present go
-// through the palette and to the display. On X11 the picture is kept at the mode's size in
-// the server, which scales it (ServerPicture); elsewhere each changed row is palette-converted
-// and scaled in one pass straight into the window's own pixels. (SDL's software renderer
-// would stretch a texture over the whole window at every present, which costs more than all
-// the rest.)
+// through the palette and to the display. On X11 the picture is kept in the server, which
+// enlarges it by whole multiples (ServerPicture): at the mode's size along an axis the window
+// is a multiple of, and scaled by us to the window along the other; elsewhere each changed row
+// is palette-converted and scaled in one pass straight into the window's own pixels. (SDL's
+// software renderer would stretch a texture over the whole window at every present, which
+// costs more than all the rest.)
 class Display {
     struct Private {};
 
@@ -36,10 +42,11 @@ public:
     enum class Scaling { byServer, intoWindowSurface };
 
     // Opens a window titled `title` for `surface`, with `icons` as its icon; nullptr when there
-    // is no display to open it on.
+    // is no display to open it on, or it refused the window (SDL's reason then in `failure`).
     static std::unique_ptr<Display> open(const Surface& surface, const std::string& title,
                                          Scaling scaling = Scaling::byServer,
-                                         std::span<const Icon> icons = {});
+                                         std::span<const Icon> icons = {},
+                                         std::string* failure = nullptr);
     Display(Private, const Surface& surface, const std::string& title);
     ~Display();
     Display(const Display&) = delete;
@@ -71,11 +78,13 @@ private:
     // back to drivers that draw nowhere; a window nobody can see would wait for ever, so
     // those count as no display unless SDL_VIDEODRIVER asks for them.
     struct Video {
+        bool named = false;  // the session names a display
         bool up = false;
         Video() {
-            if (!namesADisplay()) return;
+            named = namesADisplay();
+            if (!named) return;
             if (SDL_InitSubSystem(SDL_INIT_VIDEO) != 0) return;
-            up = showsAnything();
+            up = named = showsAnything();
             if (!up) SDL_QuitSubSystem(SDL_INIT_VIDEO);
         }
         ~Video() {
@@ -88,19 +97,13 @@ private:
     // machine without one prints the complaints of the libraries it tries.
     static bool namesADisplay();
 
-    // Where the picture lies in a window of this size, and which picture column and row
-    // each of its window columns and rows shows.
+    // Where the picture lies in a window of this size, and how it is scaled there.
     void layOut(int w, int h);
-    // The window rows that show picture rows [first, last).
-    SDL_Rect windowRows(int first, int last) const;
-    void mapColours(const SDL_PixelFormat& format);
     // The rows in `changed_` (of the first `height`) to the server, scaled there; false if it
     // refuses them.
     bool presentByServer(int w, int h, int height);
     // The rows in `changed_` through the palette and the scaling into the window surface.
     void presentIntoWindowSurface(SDL_Surface& out);
-    // Draws picture rows [first, last) into the window surface.
-    void drawRows(SDL_Surface& out, int first, int last);
 
     // The size to lay the picture out in. SDL's, until a full-screen request has been made,
     // which SDL may take as done when it is not; from then on the display's, asked when SDL's
@@ -116,13 +119,11 @@ private:
     bool stale_ = true;
     std::vector<std::uint8_t> shownPixels_;
     std::vector<std::uint32_t> shownPalette_;
-    std::array<std::uint32_t, 256> colours_{};  // the palette in the window's pixel format
+    PictureScale scale_;  // to the window's size, or to the server's picture
     int outWidth_ = 0, outHeight_ = 0;
     PixelSize told_{}, shown_{};  // SDL's size of the window when last asked, and the real one
     bool fullScreenAsked_ = false;
     SDL_Rect target_{};
-    std::vector<int> columnOf_;  // by window column of the target
-    std::vector<int> firstRow_;  // window row where each picture row starts; one more at the end
     std::vector<SDL_Rect> shownRows_;  // what the last present sent to the display
 };
 

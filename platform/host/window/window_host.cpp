@@ -111,6 +111,8 @@ public:
         return true;
     }
 
+    std::string graphicsFailure() const override { return failure_; }
+
     void closeGraphics() override {
         if (!setup_.textInWindow || !display_) {
             display_.reset();
@@ -157,10 +159,19 @@ public:
 
 private:
     bool openWindow(const Surface& surface) {
+        std::string why;
         display_ = window::Display::open(surface, setup_.title, window::Display::Scaling::byServer,
-                                         setup_.icons);
-        if (!display_) noWindow_ = setup_.textInWindow;
-        return display_ != nullptr;
+                                         setup_.icons, &why);
+        if (display_) return true;
+        noWindow_ = setup_.textInWindow;
+        if (!why.empty() && failure_.empty()) {
+            // SDL's own words, for whoever looks into why; the program's message says what
+            // failed.
+            std::fprintf(stderr, "%s: no window could open: %s\n", program_invocation_short_name,
+                         why.c_str());
+            failure_ = "no window could open on the display";
+        }
+        return false;
     }
 
     // Whether the text phases are the window's: true once it shows the page (opened now if
@@ -290,6 +301,7 @@ private:
     bool textWritten_ = false;  // the program wrote to the page the window shows
     bool noWindow_ = false;     // the text phases had a window and none could open
     bool closed_ = false;       // the user closed the window
+    std::string failure_;       // what failed when a window could not open on the display
 };
 
 }  // namespace
