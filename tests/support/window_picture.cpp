@@ -54,10 +54,10 @@ WindowPicture::Comparison WindowPicture::compare(const IndexedImage& picture) co
                 std::array<int, 3> low{255, 255, 255}, high{0, 0, 0};
                 for (int py = cy.first; py <= cy.last && !fits; ++py)
                     for (int px = cx.first; px <= cx.last && !fits; ++px) {
-                        const std::uint32_t c = expected(px, py);
-                        fits = c == seen;
+                        const std::uint32_t colour = expected(px, py);
+                        fits = colour == seen;
                         for (int i = 0; i < 3; ++i) {
-                            const int v = int(c >> (16 - 8 * i) & 0xFF);
+                            const int v = int(colour >> (16 - 8 * i) & 0xFF);
                             low[std::size_t(i)] = std::min(low[std::size_t(i)], v);
                             high[std::size_t(i)] = std::max(high[std::size_t(i)], v);
                         }

@@ -125,9 +125,9 @@ TEST_F(WindowHostTest, ShowsTheSurfaceAtFourByThreeInItsPalette) {
     EXPECT_EQ(box.width() * 3, box.height() * 4) << box.width() << "x" << box.height();
     ASSERT_GT(box.width(), 600);
     const double sx = box.width() / 640.0, sy = box.height() / 200.0;
-    auto screenAt = [&](double x, double y) {
-        return shot->at(box.x0 + static_cast<int>((x + 0.5) * sx),
-                        box.y0 + static_cast<int>((y + 0.5) * sy));
+    auto screenAt = [&](double col, double row) {
+        return shot->at(box.x0 + static_cast<int>((col + 0.5) * sx),
+                        box.y0 + static_cast<int>((row + 0.5) * sy));
     };
     for (int stripe = 0; stripe < 16; ++stripe)
         for (const int y : {20, 60, 150, 190})
@@ -159,9 +159,9 @@ using Scaling = window::Display::Scaling;
 TEST_F(WindowHostTest, APresentSendsOnlyWhatChanged) {
     for (const Scaling scaling : {Scaling::byServer, Scaling::intoWindowSurface}) {
         SCOPED_TRACE(scaling == Scaling::byServer ? "scaled by the server" : "scaled by us");
-        TestPicture picture;
+        TestPicture fresh;  // changed by each round
         std::vector<std::uint32_t> colours(palette.begin(), palette.end());
-        const Surface surface{640, 200, picture.pixels, colours};
+        const Surface surface{640, 200, fresh.pixels, colours};
         auto display = window::Display::open(surface, "rows", scaling);
         ASSERT_TRUE(display);
         EXPECT_EQ(display->scaledByServer(), scaling == Scaling::byServer);
@@ -175,7 +175,7 @@ TEST_F(WindowHostTest, APresentSendsOnlyWhatChanged) {
         };
         EXPECT_TRUE(display->present());
         EXPECT_FALSE(display->present());
-        std::fill(picture.pixels.begin() + 640 * 50, picture.pixels.begin() + 640 * 60, 10);
+        std::fill(fresh.pixels.begin() + 640 * 50, fresh.pixels.begin() + 640 * 60, 10);
         EXPECT_TRUE(display->present());
         EXPECT_FALSE(display->present());
         EXPECT_EQ(shows(300, 55), 0x55FF55u);        // the changed rows
