@@ -124,8 +124,4 @@ std::uint16_t closeFile(Handle handle);       // 3Eh
 // The full DOS path of the running program (DOS 3 and later; empty before).
 std::string programPath();
 
-// For a handler of the signals that end the program: removes the hidden files of the files
-// being created, so that none is left behind (their names keep what they had). Async-signal-safe.
-void removeHiddenFiles() noexcept;
-
 }  // namespace dos

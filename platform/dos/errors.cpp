@@ -47,4 +47,8 @@ std::uint16_t fromErrno(int error, Missing missing) {
     return it == errnoTable.end() ? std::uint16_t{accessDenied} : it->second;
 }
 
+std::uint16_t fromReadErrno(int error) {
+    return error == EIO ? std::uint16_t{accessDenied} : fromErrno(error);
+}
+
 }  // namespace dos

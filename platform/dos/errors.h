@@ -10,4 +10,9 @@ enum class Missing : std::uint16_t { file = 2, path = 3 };
 
 std::uint16_t fromErrno(int error, Missing missing = Missing::file);
 
+// A read of an open file that the host failed: a disk that cannot give the data back (EIO)
+// is refused access, the one refusal that the programs have words for naming the file; a
+// medium or share gone is a drive not ready, as for any call.
+std::uint16_t fromReadErrno(int error);
+
 }  // namespace dos

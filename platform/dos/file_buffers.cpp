@@ -57,7 +57,15 @@ std::uint16_t afterFailure(const FileBuffers& b, std::size_t& count) {
     return diskFullError(b.failure) ? std::uint16_t{ok} : fromErrno(b.failure);
 }
 
-// True when `size` more bytes behind have their space on the disk.
+// Where the disk cannot reserve space ahead (full, or not the filesystem's way): writes go
+// straight to it, and a full disk shows there. Any other answer is a failing disk.
+bool cannotReserve(int error) {
+    return diskFullError(error) || error == EOPNOTSUPP || error == ENOSYS || error == EINVAL ||
+           error == EINTR;
+}
+
+// True when `size` more bytes behind have their space on the disk; false with `b.failure`
+// set when the disk failed the reservation.
 bool reserveFor(FileBuffers& b, int fd, std::size_t size) {
     const off_t endAfter = b.hostAt + static_cast<off_t>(b.pending + size);
     if (endAfter <= b.reserved) return true;
@@ -73,6 +81,7 @@ bool reserveFor(FileBuffers& b, int fd, std::size_t size) {
         b.reserved = endAfter;
         return true;
     }
+    if (!cannotReserve(errno)) b.failure = errno;
     return false;
 }
 
@@ -100,11 +109,11 @@ std::uint16_t bufferedRead(FileBuffers& b, int fd, std::span<std::uint8_t> buffe
         b.end -= b.begin;
         b.begin = 0;
         while (b.end < bufferSize) {
-            const ssize_t n = ::read(fd, b.data.data() + b.end, bufferSize - b.end);
+            const ssize_t n = state().host.read(fd, b.data.data() + b.end, bufferSize - b.end);
             if (n < 0 && errno == EINTR) continue;
             // A failure past what came first waits for the read that reaches it.
             if (n < 0 && b.end > 0) break;
-            if (n < 0) return fromErrno(errno);
+            if (n < 0) return fromReadErrno(errno);
             if (n == 0) break;
             b.end += static_cast<std::size_t>(n);
         }
@@ -122,7 +131,10 @@ std::uint16_t bufferedWrite(FileBuffers& b, int fd, std::span<const std::uint8_t
         if (auto rc = settle(b, fd); rc != ok) return rc;
     }
     if (b.failure) return afterFailure(b, count);
-    if (b.behind && !b.direct && !reserveFor(b, fd, buffer.size())) b.direct = true;
+    if (b.behind && !b.direct && !reserveFor(b, fd, buffer.size())) {
+        if (b.failure) return fromErrno(b.failure);
+        b.direct = true;
+    }
     if (!b.behind || b.direct) {
         if (auto rc = flushBehind(b, fd); rc != ok) return rc;
         const ssize_t n = writeAll(fd, buffer.data(), buffer.size());

@@ -173,8 +173,12 @@ std::uint16_t readFile(Handle handle, std::span<std::uint8_t> buffer, std::size_
     OpenFile* file = openedFile(handle);
     if (!file) return invalidHandle;
     if (file->access == 1) return accessDenied;
-    return bufferedRead(file->buffers, file->fd.get(),
-                        buffer.first(std::min(buffer.size(), maxTransfer)), count);
+    const std::uint16_t rc = bufferedRead(
+        file->buffers, file->fd.get(), buffer.first(std::min(buffer.size(), maxTransfer)), count);
+    // The services cannot tell which file a program copies into: every file being made now
+    // may miss what this read did not give, so none of them replaces a file.
+    if (rc != ok) markFilesBeingMadeFailed();
+    return rc;
 }
 
 std::uint16_t writeFile(Handle handle, std::span<const std::uint8_t> buffer, std::size_t& count) {
@@ -189,32 +193,45 @@ std::uint16_t writeFile(Handle handle, std::span<const std::uint8_t> buffer, std
     if (size == 0) {
         // DOS cuts or extends the file to the current position on a write of no bytes.
         if (auto rc = settle(file->buffers, fd); rc != ok) {
-            file->writeFailed = true;
+            file->failed = true;
             return rc;
         }
         off_t at = ::lseek(fd, 0, SEEK_CUR);
-        if (at < 0 || ::ftruncate(fd, at) != 0) return fromErrno(errno);
+        if (at < 0 || ::ftruncate(fd, at) != 0) {
+            file->failed = true;
+            return fromErrno(errno);
+        }
         return ok;
     }
     const std::uint16_t rc = bufferedWrite(file->buffers, fd, buffer.first(size), count);
-    if (rc != ok || count < size) file->writeFailed = true;
+    if (rc != ok || count < size) file->failed = true;
     return rc;
 }
 
 std::uint16_t closeFile(Handle handle) {
     OpenFile* file = openedFile(handle);
     if (!file) return invalidHandle;
+    auto& host = state().host;
     // What waits behind goes to the host first; a write of it that fails is a failed write.
-    const std::uint16_t flushed = finish(file->buffers, file->fd.get());
-    if (flushed != ok) file->writeFailed = true;
-    // A created file takes its name now; failing that, the name keeps what it had. One whose
-    // write failed does not take the place of a file the name holds.
-    const std::uint16_t placed = file->replacing.commit(
-        file->fd.get(), file->writeFailed ? Placing::keepOld : Placing::replace);
+    std::uint16_t flushed = finish(file->buffers, file->fd.get());
+    if (flushed != ok) file->failed = true;
+    // A copy closed first: where the host writes at the close (a network share), a write it
+    // could not finish shows here, while the old file can still be kept. Linux frees the
+    // descriptor even when close reports an error; EINTR is no failure.
+    if (file->replacing.pending() && flushed == ok) {
+        const int copy = ::fcntl(file->fd.get(), F_DUPFD_CLOEXEC, 0);
+        if (copy < 0 || (host.close(copy) != 0 && errno != EINTR)) {
+            flushed = fromErrno(errno);
+            file->failed = true;
+        }
+    }
+    // A created file takes its name now; failing that, or where it failed on the way, the name
+    // keeps what it had.
+    const std::uint16_t placed =
+        file->replacing.commit(file->fd.get(), file->failed ? Placing::discard : Placing::replace);
     int fd = file->fd.release();
     state().handles[handle].reset();
-    // Linux frees the descriptor even when close reports an error; EINTR is no failure.
-    if (::close(fd) != 0 && errno != EINTR && placed == ok && flushed == ok)
+    if (host.close(fd) != 0 && errno != EINTR && placed == ok && flushed == ok)
         return fromErrno(errno);
     return flushed != ok ? flushed : placed;
 }

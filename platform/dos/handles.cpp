@@ -27,6 +27,11 @@ bool isBeingMade(dev_t dirDevice, ino_t dirInode, const std::string& name) {
     return false;
 }
 
+void markFilesBeingMadeFailed() {
+    for (auto& file : state().handles)
+        if (file && file->replacing.pending()) file->failed = true;
+}
+
 void closeAllHandles() {
     for (auto& file : state().handles) file.reset();
 }

@@ -13,7 +13,13 @@ namespace {
 std::optional<std::vector<std::string>> hostNames(int dirFd) {
     auto all = files::tryNamesIn(dirFd);
     if (!all) return std::nullopt;
-    std::erase_if(*all, [](const std::string& n) { return names::isHiddenHostName(n); });
+    // Hidden names DOS never shows; a temporary whose maker is gone (killed past any clean-up)
+    // is removed on the way.
+    std::erase_if(*all, [dirFd](const std::string& n) {
+        if (!names::isHiddenHostName(n)) return false;
+        files::removeIfLeftover(dirFd, n);
+        return true;
+    });
     std::sort(all->begin(), all->end());
     return all;
 }

@@ -10,14 +10,14 @@
 // A file made by create (3Ch) takes its name only when it is closed: until then it is written
 // under no name at all (or, where the host cannot do that, under a hidden one), in the
 // directory of the name. So whatever the name held before (a file, a hard or symbolic link)
-// is replaced, never written through, and a program that stops half-way leaves the old
-// file or nothing, never a part of the new one.
+// is replaced, never written through, and a program that stops half-way, or a copy that
+// failed, leaves the old file or nothing, never a part of the new one.
 namespace dos {
 
-// What the close does where the name holds a file already.
+// What the close does with the new file.
 enum class Placing {
-    replace,  // the new file takes its place
-    keepOld,  // the old file stays; the new one goes (one of its writes failed)
+    replace,  // it takes the name, in place of what the name holds
+    discard,  // it goes (a read, write or close failed on the way); the name keeps what it had
 };
 
 class Replacement {
@@ -38,20 +38,20 @@ public:
     // place). 0, or a DOS error: the name then keeps what it had.
     std::uint16_t commit(int file, Placing placing);
 
+    // True until the file is placed (or was never to be).
+    bool pending() const { return static_cast<bool>(dir_); }
+
     // True when this file is to take `name` in the directory (device, inode).
     bool takes(dev_t device, ino_t inode, const std::string& name) const;
 
 private:
-    bool hide(std::string name);
-    void unhide();
     void discard();
 
     files::Fd dir_;
     dev_t device_ = 0;
     ino_t inode_ = 0;
     std::string name_;
-    std::string hidden_;  // the file's name until it takes `name_`; empty: it has none
-    int slot_ = -1;       // where an ending signal finds the hidden name
+    files::Temporary hidden_;  // the file's name until it takes `name_`; unclaimed: it has none
 };
 
 }  // namespace dos

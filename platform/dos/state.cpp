@@ -12,7 +12,9 @@ namespace dos {
 
 HostSeams realHostSeams() {
     return HostSeams{
+        [](int fd, void* data, std::size_t size) { return ::read(fd, data, size); },
         [](int fd, const void* data, std::size_t size) { return ::write(fd, data, size); },
+        [](int fd) { return ::close(fd); },
         [](int fd, struct statvfs* out) { return ::fstatvfs(fd, out); },
         [](int dirFd, mode_t mode) {
             return ::openat(dirFd, ".", O_TMPFILE | O_RDWR | O_CLOEXEC, mode);

@@ -45,11 +45,17 @@ struct OpenFile {
     bool writeProtected = false;  // opened for writing on a read-only medium: writes fail with 150
     Replacement replacing;        // made by create: the name it takes at close
     FileBuffers buffers;
-    bool writeFailed = false;  // a write came short or failed: an old file at the name stays
+    // A read, write, reservation or close failed while the file was made: it does not take its
+    // name, which keeps what it had.
+    bool failed = false;
 };
 
 struct HostSeams {
+    std::function<ssize_t(int fd, void* data, std::size_t size)> read;
     std::function<ssize_t(int fd, const void* data, std::size_t size)> write;
+    // Closes a descriptor (the services close a copy of a created file's first, to hear of a
+    // write the host could not finish while the old file can still be kept).
+    std::function<int(int fd)> close;
     std::function<int(int fd, struct statvfs* out)> statvfs;
     // A new file with no name in the folder `dirFd` (O_TMPFILE), read and write; -1 and errno
     // where the filesystem has none.

@@ -95,20 +95,18 @@ NewFile::NewFile(int folder, std::string name) : folder_(folder), name_(std::mov
         !S_ISLNK(st.st_mode))
         throw FileError(std::string(notRegular));
     // A fresh name each try: O_EXCL never opens what someone else put there.
-    const std::string stem = "." + name_ + "." + std::to_string(::getpid()) + ".";
-    static unsigned counter = 0;
     for (int i = 0; i < hiddenTries && !fd_; ++i) {
-        hidden_ = stem + std::to_string(++counter);
-        fd_.reset(::openat(folder_, hidden_.c_str(), makeFlags, 0666));
-        if (!fd_ && errno != EEXIST) fail(errno);
+        if (!hidden_.claim(folder_)) fail(errno);
+        fd_.reset(::openat(folder_, hidden_.name().c_str(), makeFlags, 0666));
+        if (fd_) break;
+        const int error = errno;
+        hidden_.forget();
+        if (error != EEXIST) fail(error);
     }
     if (!fd_) fail(EEXIST);
-    made_ = true;
 }
 
-NewFile::~NewFile() {
-    if (made_ && !inPlace_) ::unlinkat(folder_, hidden_.c_str(), 0);
-}
+NewFile::~NewFile() = default;
 
 std::size_t NewFile::writeAt(std::span<const std::uint8_t> bytes, std::uint64_t offset) {
     std::size_t done = 0;
@@ -123,9 +121,9 @@ std::size_t NewFile::writeAt(std::span<const std::uint8_t> bytes, std::uint64_t 
 }
 
 void NewFile::putInPlace() {
-    if (inPlace_) return;
-    if (::renameat(folder_, hidden_.c_str(), folder_, name_.c_str()) != 0) fail(errno);
-    inPlace_ = true;
+    if (!hidden_.claimed()) return;
+    if (::renameat(folder_, hidden_.name().c_str(), folder_, name_.c_str()) != 0) fail(errno);
+    hidden_.forget();
 }
 
 bool NewFile::close() {

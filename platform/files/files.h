@@ -66,6 +66,45 @@ std::vector<std::uint8_t> readFile(int folder, const std::string& name, std::siz
 // removed itself, never what it leads to.
 bool removeName(int folder, const std::string& name);
 
+// A temporary: a file being made, under a hidden name that says who made it (".lumenta-",
+// the boot id, the process id namespace and the process id of its maker, and a number), so
+// that a later run can tell its own kind's leftovers from a user's dot file, and whether their
+// maker still runs. While a temporary is claimed, an ending signal's handler finds it.
+class Temporary {
+public:
+    Temporary() = default;
+    Temporary(Temporary&& other) noexcept;
+    Temporary& operator=(Temporary&& other) noexcept;
+    Temporary(const Temporary&) = delete;
+    Temporary& operator=(const Temporary&) = delete;
+    // Still claimed: the entry is removed.
+    ~Temporary();
+
+    // A fresh name of this process in `folder` (a descriptor that outlives the claim), known
+    // to the ending signals from now on, before anything is made under it. False (errno
+    // EMFILE) when too many are claimed already.
+    bool claim(int folder);
+    const std::string& name() const { return name_; }
+    bool claimed() const { return slot_ >= 0; }
+    // The name no longer needs removing: it was renamed, or nothing of ours was made under it.
+    void forget();
+    // Removes the entry and forgets it.
+    void remove();
+
+private:
+    int folder_ = -1;
+    std::string name_;
+    int slot_ = -1;
+};
+
+// For a handler of the signals that end the program: removes every claimed temporary.
+// Async-signal-safe.
+void removeTemporaries() noexcept;
+
+// True when `name` of `folder` is a temporary of a maker that no longer runs, and it has
+// been removed. A user's own file, or a living maker's, is left alone.
+bool removeIfLeftover(int folder, const std::string& name);
+
 // A file made under a fresh hidden name of a folder, to take `name`'s place. Whatever the
 // name holds (a file, a link) is replaced by the rename, never opened; a FIFO, a device or a
 // folder there is refused at the start. Not put in place, the hidden file is removed again.
@@ -87,9 +126,9 @@ public:
 
 private:
     int folder_;
-    std::string name_, hidden_;
+    std::string name_;
+    Temporary hidden_;
     Fd fd_;
-    bool made_ = false, inPlace_ = false;
 };
 
 // `bytes` as the whole new content of `name` in `folder`, by a NewFile.

@@ -5,6 +5,7 @@
 #include <system_error>
 
 #include "platform/dos/dos.h"
+#include "platform/files/files.h"
 #include "platform/host/tty/terminal_restore.h"
 #include "platform/runner/inside.h"
 
@@ -29,7 +30,7 @@ void startDos(const Settings& settings) {
     dos::startWith(setup);
     // A signal that ends the program takes the half-made copies' hidden files with it, with
     // or without a terminal to put back.
-    terminal::setEndingHook(&dos::removeHiddenFiles);
+    terminal::setEndingHook(&files::removeTemporaries);
     terminal::armEndingHook();
 }
 

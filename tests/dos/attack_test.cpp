@@ -9,10 +9,12 @@
 #include <unistd.h>
 
 #include <cerrno>
+#include <functional>
 #include <map>
 #include <vector>
 
 #include "dos_fixture.h"
+#include "platform/files/files.h"
 #include "swapper.h"
 
 namespace {
@@ -241,6 +243,149 @@ TEST_F(DosAttack, AHiddenNameIsUnseenAndNeverLeftBehind) {
     EXPECT_EQ(contents(tree / "c"),
               (std::map<std::string, std::string>{
                   {"NEW.DOC", "abc"}, {"TAKEN.DOC", "folder"}, {"TAKEN.DOC/INSIDE.TXT", "kept"}}));
+}
+
+// A disk that fails on the way: a read of the source at its start or past its first buffer,
+// a write, a reservation of space, or the close (a share that reports there). The copy gets
+// the error, and its new file takes no name: the old file stays byte for byte, a free name
+// stays free, nothing hidden is left, with nameless files or hidden names alike.
+TEST_F(DosAttack, ACopyThatFailsOnTheWayKeepsTheOldFile) {
+    const std::string source = bytes(600 * 1024, 3), old = bytes(300 * 1024, 9);
+    struct Row {
+        const char* what;
+        std::function<void(dos::HostSeams&)> fail;
+        std::uint16_t code;
+    };
+    // The source's reads fail from `at` on: the one before gives what comes before it.
+    const auto readsFailFrom = [](off_t at, int error) {
+        return [at, error](dos::HostSeams& host) {
+            host.read = [at, error](int fd, void* data, std::size_t size) -> ssize_t {
+                const off_t here = ::lseek(fd, 0, SEEK_CUR);
+                if (here >= at) {
+                    errno = error;
+                    return -1;
+                }
+                return ::read(fd, data, std::min<std::size_t>(size, std::size_t(at - here)));
+            };
+        };
+    };
+    const std::vector<Row> rows = {
+        {"a read at the start", readsFailFrom(0, EIO), dos::accessDenied},
+        {"a read mid-file", readsFailFrom(400 * 1024, EIO), dos::accessDenied},
+        {"a read of a share gone", readsFailFrom(400 * 1024, ENOTCONN), dos::driveNotReady},
+        {"a write",
+         [](dos::HostSeams& host) {
+             host.write = [](int, const void*, std::size_t) -> ssize_t {
+                 errno = EIO;
+                 return -1;
+             };
+         },
+         dos::driveNotReady},
+        {"a reservation",
+         [](dos::HostSeams& host) {
+             host.reserve = [](int, off_t, off_t) {
+                 errno = EIO;
+                 return -1;
+             };
+         },
+         dos::driveNotReady},
+        {"the close",
+         [](dos::HostSeams& host) {
+             host.close = [](int fd) {
+                 ::close(fd);
+                 errno = EIO;
+                 return -1;
+             };
+         },
+         dos::driveNotReady},
+    };
+    for (const bool nameless : {true, false})
+        for (const Row& r : rows) {
+            SCOPED_TRACE(std::string(r.what) + (nameless ? ", nameless files" : ", hidden names"));
+            fs::remove_all(tree / "c");
+            tree.file("c/DISK/TALVEN.EXE", source);
+            tree.file("c/LUMENTA/TALVEN.EXE", old);
+            startDrives({{'A', tree / "c/DISK"}, {'C', tree / "c"}});
+            if (!nameless) withoutNamelessFiles();
+            r.fail(dos::state().host);
+            EXPECT_EQ(copy("A:\\TALVEN.EXE", "C:\\LUMENTA\\TALVEN.EXE"), r.code);
+            EXPECT_EQ(copy("A:\\TALVEN.EXE", "C:\\LUMENTA\\NEW.EXE"), r.code);
+            dos::state().host = dos::realHostSeams();
+            EXPECT_EQ(contents(tree / "c/LUMENTA"),
+                      (std::map<std::string, std::string>{{"TALVEN.EXE", old}}));
+        }
+}
+
+// A process that makes a temporary in `folder`, as a create on a filesystem without nameless
+// files does, and then waits until told to go: its name, and the pipe that tells it.
+struct Maker {
+    pid_t pid = -1;
+    int go = -1;
+    std::string temporary;
+
+    explicit Maker(const fs::path& folder) {
+        int names[2], goes[2];
+        if (::pipe(names) != 0 || ::pipe(goes) != 0) return;
+        pid = ::fork();
+        if (pid == 0) {
+            files::Fd dir(::open(folder.c_str(), O_RDONLY | O_DIRECTORY));
+            files::Temporary t;
+            if (!t.claim(dir.get())) ::_exit(1);
+            ::close(::openat(dir.get(), t.name().c_str(), O_CREAT | O_WRONLY, 0600));
+            (void)!::write(names[1], t.name().data(), t.name().size());
+            ::close(names[1]);
+            char c;
+            (void)!::read(goes[0], &c, 1);
+            ::_exit(0);  // as a kill would: nothing removed
+        }
+        ::close(names[1]);
+        ::close(goes[0]);
+        go = goes[1];
+        std::array<char, 256> buf{};
+        const ssize_t n = ::read(names[0], buf.data(), buf.size());
+        ::close(names[0]);
+        if (n > 0) temporary.assign(buf.data(), std::size_t(n));
+    }
+    // Lets it end and waits until it has (a word, not the pipe's end: a maker forked later
+    // holds a copy of the pipe).
+    void end() {
+        (void)!::write(go, "x", 1);
+        ::close(std::exchange(go, -1));
+        ::waitpid(pid, nullptr, 0);
+    }
+    ~Maker() {
+        if (go >= 0) end();
+    }
+};
+
+// Temporaries that a kill left behind (nothing can catch it) are the services' own to remove
+// when a later copy lists their folder: those of a maker that has ended, or of another boot.
+// A living maker's stays, and so do the user's dot files, even one named like ours.
+TEST_F(DosAttack, LeftoversOfEndedMakersAreRemovedByTheNextCopy) {
+    tree.file("c/DISK/OUTLINE.DOC", "the outline");
+    const fs::path installed = tree.dir("c/LUMENTA");
+    Maker ended(installed), living(installed);
+    ASSERT_FALSE(ended.temporary.empty());
+    ASSERT_FALSE(living.temporary.empty());
+    ended.end();
+    // Another boot's: the same name with another boot id.
+    std::string otherBoot = living.temporary;
+    for (std::size_t i = 9; i < 9 + 32; ++i) otherBoot[i] = otherBoot[i] == 'a' ? 'b' : 'a';
+    const std::map<std::string, std::string> users = {
+        {".profile", "mine"},
+        {".lumenta-notes", "mine too"},
+        {".lumenta-" + std::string(32, '0') + "-x-1-1", "not a number"},
+    };
+    tree.file("c/LUMENTA/" + otherBoot, "");
+    for (const auto& [name, text] : users) tree.file("c/LUMENTA/" + name, text);
+    startDrives({{'A', tree / "c/DISK"}, {'C', tree / "c"}});
+    withoutNamelessFiles();
+
+    ASSERT_EQ(copy("A:\\OUTLINE.DOC", "C:\\LUMENTA\\OUTLINE.DOC"), dos::ok);
+    auto expected = users;
+    expected[living.temporary] = "";
+    expected["OUTLINE.DOC"] = "the outline";
+    EXPECT_EQ(contents(installed), expected);
 }
 
 // A source swapped for a FIFO between the look and the open: the open refuses it at once, in

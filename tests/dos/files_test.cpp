@@ -187,10 +187,9 @@ TEST_F(DosFiles, AFullDiskGivesAShortCountAtTheWriteThatDoesNotFit) {
         EXPECT_EQ(w, 952u);  // what was left
         ASSERT_EQ(dos::writeFile(h, block, w), dos::ok);
         EXPECT_EQ(w, 0u);
+        // Cut short, it does not take even a free name.
         ASSERT_EQ(dos::closeFile(h), dos::ok);
-        EXPECT_EQ(dostest::fs::file_size(tree / "c/BIG.DAT"),
-                  3000u);  // a new name keeps what was written
-        dostest::fs::remove(tree / "c/BIG.DAT");
+        EXPECT_FALSE(dostest::fs::exists(tree / "c/BIG.DAT"));
     }
 }
 

@@ -36,7 +36,7 @@ protected:
     bool mounted_ = false;
 };
 
-TEST_F(DosMedia, AFullDiskShortensTheWriteAndKeepsWhatFits) {
+TEST_F(DosMedia, AFullDiskShortensTheWriteAndTheFileGoesAtItsClose) {
     dos::Handle h = 0;
     ASSERT_EQ(dos::createFile("A:\\BIG.DAT", 0, h), dos::ok);
     std::vector<std::uint8_t> block(2048, 0x5A);
@@ -50,11 +50,13 @@ TEST_F(DosMedia, AFullDiskShortensTheWriteAndKeepsWhatFits) {
     EXPECT_GT(total, 0u);
     ASSERT_EQ(dos::writeFile(h, block, w), dos::ok);
     EXPECT_EQ(w, 0u);  // no room left: nothing, and still no error code
-    ASSERT_EQ(dos::closeFile(h), dos::ok);
-    EXPECT_EQ(dostest::fs::file_size(disk_ / "BIG.DAT"), total);
     dos::DiskFree f = dos::getDiskFree(1);
     EXPECT_EQ(f.totalClusters, 128);  // 64 KB in 512-byte clusters
     EXPECT_LT(f.freeClusters, 8);
+    // A file cut short does not take its name, and the disk gets its space back.
+    ASSERT_EQ(dos::closeFile(h), dos::ok);
+    EXPECT_FALSE(dostest::fs::exists(disk_ / "BIG.DAT"));
+    EXPECT_GT(dos::getDiskFree(1).freeClusters, 120);
 }
 
 TEST_F(DosMedia, AReadOnlyFilesystemIsAWriteProtectedDisk) {

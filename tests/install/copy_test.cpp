@@ -313,8 +313,8 @@ TEST_F(Copy, FullAndWriteProtectedDisks) {
               " Disk is write-protected!|"
               " Copying A:\\MAILIN.FRM to C:\\MAILIN.FRM|"  // nothing to write: no error
               " Disk is write-protected!|"
+              // What did not fit of CHANGES.DOC went again: the disk has room for one byte.
               " Copying A:\\FIRST.DOC to C:\\FIRST.DOC|"
-              " Disk Full!|"
               " Disk is write-protected!|"
               "|same closed");
 }
