@@ -77,7 +77,7 @@ void restoreAndExit() {
     console::clrScr();
     restoreScreen(state.startScreen);
     console::gotoXY(state.startX & 0xFF, state.startY & 0xFF);
-    platform::endProgram(platform::exitcode::ended);
+    platform::endProgram(state.fileNotCopied ? fileNotCopiedCode : platform::exitcode::ended);
 }
 
 void writeRow(int row, std::initializer_list<std::string_view> parts) {

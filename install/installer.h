@@ -76,14 +76,19 @@ constexpr char upperCase(char c) {
 }
 
 // The user's console at start, captured before anything is drawn and put back by
-// restoreAndExit. Tests reset it with `state = {}`.
+// restoreAndExit, and what the ending code tells. Tests reset it with `state = {}`.
 struct State {
     std::uint16_t startMode = 3;
     std::uint8_t startAttr = 0x07;
     std::uint8_t startDrive = 0;
     std::uint16_t startX = 1, startY = 1;
     SavedScreen startScreen{};
+    // A file of the source could not be copied (one the source lacks is not such a file).
+    bool fileNotCopied = false;
 };
+
+// The ending code after a file could not be copied.
+constexpr int fileNotCopiedCode = 4;
 extern State state;
 
 // Where the user started: what the welcome screen shows, and the drives found.

@@ -158,6 +158,8 @@ bool failCopy(std::uint16_t code, const LongPath& name,
               std::initializer_list<dos::Handle> stillOpen) {
     reportIoError(code, name);
     for (const dos::Handle h : stillOpen) dos::closeFile(h);
+    // A file that the source lacks is the disk's matter; any other failure is the copy's.
+    if (code != dos::fileNotFound || stillOpen.size() > 0) state.fileNotCopied = true;
     return false;
 }
 

@@ -2,11 +2,16 @@
 #include <gtest/gtest.h>
 
 #include <sys/stat.h>
+#include <unistd.h>
+
+#include <cerrno>
+#include <cstring>
 
 #include "install/installer.h"
 #include "platform/console/console.h"
 #include "platform/host/host.h"
 #include "platform/dos/dos.h"
+#include "platform/dos/dos_testing.h"
 #include "tests/install/fixture.h"
 
 namespace {
@@ -257,6 +262,47 @@ TEST_F(Copy, AReinstallOntoADiskThatFillsUpKeepsTheOldFile) {
         GTEST_SKIP() << "needs a mount namespace and tmpfs (root) for a small disk";
     EXPECT_EQ(*answer,
               " Copying A:\\TALVEN.EXE to C:\\TALVEN.EXE| Disk Full!||failed old entries 1");
+}
+
+// Installing again from a disk that fails a read, at the file's start or past its first
+// megabyte: the error in words against the source, the program installed before byte for
+// byte, and an ending code that says a file was not copied. A file the disk lacks is no such
+// failure.
+TEST_F(Copy, AReinstallFromADiskThatFailsAReadKeepsTheOldFile) {
+    struct Row {
+        off_t failsAt;
+        int error;
+        const char* line;
+    };
+    const std::string oldProgram = patternBytes(300000, 7), newProgram = patternBytes(1200000, 8);
+    for (const Row& r : {Row{0, EIO, " Access to file A:\\TALVEN.EXE denied!"},
+                         Row{1000000, EIO, " Access to file A:\\TALVEN.EXE denied!"},
+                         Row{1000000, EACCES, " Access to file A:\\TALVEN.EXE denied!"},
+                         Row{1000000, EBADF, " File handle A:\\TALVEN.EXE invalid!"}}) {
+        SCOPED_TRACE(std::to_string(r.failsAt) + " " + std::strerror(r.error));
+        writeBytes(driveA / "TALVEN.EXE", newProgram);
+        writeBytes(driveC / "TALVEN.EXE", oldProgram);
+        startMachine({{'A', driveA}, {'C', driveC}});
+        install::state = {};
+        dos::state().host.read = [r](int fd, void* data, std::size_t size) -> ssize_t {
+            const off_t here = ::lseek(fd, 0, SEEK_CUR);
+            if (here >= r.failsAt) {
+                errno = r.error;
+                return -1;
+            }
+            return ::read(fd, data, std::min<std::size_t>(size, std::size_t(r.failsAt - here)));
+        };
+        copyWindow();
+        EXPECT_FALSE(install::copyFile("A:\\MISSING.EXE", "C:\\MISSING.EXE"));
+        EXPECT_FALSE(install::state.fileNotCopied);
+        EXPECT_FALSE(install::copyFile("A:\\TALVEN.EXE", "C:\\TALVEN.EXE"));
+        dos::state().host = dos::realHostSeams();
+        EXPECT_EQ(writtenLines(), (Lines{" File A:\\MISSING.EXE not found!",
+                                         " Copying A:\\TALVEN.EXE to C:\\TALVEN.EXE", r.line, ""}));
+        EXPECT_TRUE(readBytes(driveC / "TALVEN.EXE") == oldProgram);
+        EXPECT_EQ(std::distance(fs::directory_iterator(driveC), fs::directory_iterator{}), 1);
+        EXPECT_EQ(run(install::restoreAndExit), install::fileNotCopiedCode);
+    }
 }
 
 TEST_F(Copy, TooManyOpenFiles) {

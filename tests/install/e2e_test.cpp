@@ -8,6 +8,7 @@
 #include <cstring>
 #include <fstream>
 
+#include "install/installer.h"
 #include "platform/host/host.h"
 #include "tests/install/fixture.h"
 
@@ -169,7 +170,7 @@ TEST_F(Installed, AFileSizeLimitIsAFullDisk) {
     const std::string blocks = std::to_string(lesson / 2 / 512);  // ulimit -f counts 512 bytes
     EXPECT_EQ(install(disk / "INSTALL", "x x enter c y h y x x", {},
                       {"sh", "-c", "ulimit -f " + blocks + " && exec \"$0\""}),
-              0);
+              install::fileNotCopiedCode);
     EXPECT_EQ(readBytes(installed / "TALVEN.EXE"), "the old edition");
     const Snapshot lines = snapshot("0008");
     EXPECT_EQ(lines.text(12, 15, 47), " Copying A:\\TALVEN.EXE to C:\\LUMENTA\\TALVEN.EXE");
