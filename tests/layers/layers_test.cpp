@@ -44,7 +44,7 @@ constexpr Layer tree[] = {
     {"platform/host/reader", "reader_text.h", "platform/pc"},
     {"platform/host/tty",
      "key_decoder.h colour_map.h terminal_restore.h curses_screen.h stream_presenter.h "
-     "terminal_keys.h",
+     "terminal_keys.h terminal_charset.h",
      "platform/host platform/clock"},
     {"platform/host/terminal", "terminal_host.h", "platform/host platform/host/tty platform/clock"},
     // The window's speech: its own library beside the window host, which alone links it; the

@@ -49,7 +49,8 @@ struct Shadow {
 
 class TerminalHost final : public Host {
 public:
-    explicit TerminalHost(const TextScreen& page) : page_(page) {}
+    explicit TerminalHost(const TextScreen& page)
+        : decoder_(curses_.charset().input(curses_.metaSwitched())), page_(page) {}
     ~TerminalHost() override { close(); }
 
     const terminal::CursesScreen& curses() const { return curses_; }
@@ -104,7 +105,7 @@ public:
             if (c == '\r' || c == '\n')
                 text += c;  // line ends as they were written
             else if (c != '\a')
-                text += cp437::toUtf8(std::uint8_t(c));
+                text += curses_.charset().text(std::string_view(&c, 1));
         }
         if (text.empty()) return;  // only bells: nothing to leave on the screen
         if (text.back() != '\n') text += "\r\n";
@@ -161,8 +162,7 @@ private:
                 std::uint32_t& shown = shadow_.cells[std::size_t(y * s.columns + x)];
                 if (shown == cell) continue;
                 shown = cell;
-                curses_.put(l.top + r, l.left + x, cp437::toUnicode(ch),
-                            terminal::styleFor(attr, curses_.colours()));
+                curses_.put(l.top + r, l.left + x, ch, terminal::styleFor(attr, curses_.colours()));
             }
         }
         const int cy = std::clamp(s.cursorY - l.firstRow, 0, l.rows - 1);

@@ -22,11 +22,14 @@ namespace {
 
 constexpr int ttyFd = 1;
 
-// ncursesw needs a UTF-8 character type to show code page 437; the rest of the locale stays
-// "C" so that nothing else in the programs changes.
-void useUtf8Characters() {
-    std::setlocale(LC_CTYPE, "");
-    if (std::strcmp(nl_langinfo(CODESET), "UTF-8") != 0) std::setlocale(LC_CTYPE, "C.UTF-8");
+// The terminal's characters are in the encoding of the user's character type; the rest of the
+// locale stays "C" so that nothing else in the programs changes. A locale named but not
+// installed here leaves its encoding unknown: a UTF-8 one is taken as UTF-8, any other as
+// ASCII, which every terminal reads alike.
+void useTerminalCharacters() {
+    if (std::setlocale(LC_CTYPE, "")) return;
+    if (!environmentSaysUtf8() || !std::setlocale(LC_CTYPE, "C.UTF-8"))
+        std::setlocale(LC_CTYPE, "C");
 }
 
 // tputs hands its bytes to a plain function: they are gathered here.
@@ -49,6 +52,28 @@ std::string capability(const char* name) {
     return out;
 }
 
+// Where the terminal can switch its meta mode (terminfo's rmm), Alt comes as Esc before the
+// key: xterm's own private modes are saved, the 8-bit meta mode switched off and Esc asked
+// for, then put back as they were at the end; another terminal's meta mode is switched on
+// again at the end.
+struct MetaModes {
+    std::string start, end;
+};
+
+MetaModes escapeForAlt() {
+    const std::string off = capability("rmm"), on = capability("smm");
+    if (off.empty()) return {};
+    // "\E[?1034l": a DEC private mode, which xterm saves and restores by number.
+    if (off.starts_with("\x1b[?") && off.ends_with('l')) {
+        const std::string mode = off.substr(3, off.size() - 4);
+        constexpr std::string_view metaSendsEscape = "1036";
+        const auto csi = [](std::string_view m, char f) { return "\x1b[?" + std::string(m) + f; };
+        return {csi(mode, 's') + csi(metaSendsEscape, 's') + off + csi(metaSendsEscape, 'h'),
+                csi(metaSendsEscape, 'r') + csi(mode, 'r')};
+    }
+    return {off, on};
+}
+
 // Ctrl-S and Ctrl-Q are keys on the PC, not flow control.
 void keepPcControlKeys() {
     termios t{};
@@ -66,7 +91,8 @@ short pairOf(int fg, int bg, int foregrounds) { return short((bg * foregrounds +
 CursesScreen::CursesScreen() {
     if (armed()) return;  // one terminal per process
     arm(ttyFd);
-    useUtf8Characters();
+    useTerminalCharacters();
+    charset_ = Charset::ofLocale();
     screen_ = newterm(nullptr, stdout, stdin);
     if (!screen_) {
         failure_ = Failure::unknownType;
@@ -84,8 +110,12 @@ CursesScreen::CursesScreen() {
     open_ = true;
     const std::string leave = capability("rmcup");
     if (leave.empty()) clearOnClose_ = capability("clear");
-    setLeaveSequence(capability("sgr0") + capability("cnorm") +
+    const MetaModes meta = escapeForAlt();
+    metaSwitched_ = !meta.start.empty();
+    metaOnClose_ = meta.end;
+    setLeaveSequence(capability("sgr0") + capability("cnorm") + meta.end +
                      (leave.empty() ? clearOnClose_ : leave));
+    writeAll(ttyFd, meta.start);
     cbreak();
     noecho();
     nonl();
@@ -116,11 +146,7 @@ void CursesScreen::close() {
     EndingSignalsHeld held;
     endwin();
     // endwin leaves the last frame on a terminal without an alternate screen.
-    for (std::size_t done = 0; done < clearOnClose_.size();) {
-        const ssize_t n = ::write(ttyFd, clearOnClose_.data() + done, clearOnClose_.size() - done);
-        if (n <= 0) break;
-        done += std::size_t(n);
-    }
+    writeAll(ttyFd, metaOnClose_ + clearOnClose_);
     delscreen(screen_);
     screen_ = nullptr;
     disarm();
@@ -136,13 +162,22 @@ void CursesScreen::resize(int r, int c) {
 }
 void CursesScreen::erase() { ::erase(); }
 
-void CursesScreen::put(int y, int x, char32_t ch, const CellStyle& style) {
+void CursesScreen::put(int y, int x, std::uint8_t cp437, const CellStyle& style) {
     attr_t a = A_NORMAL;
     if (style.bold) a |= A_BOLD;
     if (style.blink) a |= A_BLINK;
     if (style.reverse) a |= A_REVERSE;
     const short pair = colours_ >= 8 ? pairOf(style.fg, style.bg, colours_) : 0;
-    const wchar_t text[2] = {wchar_t(ch), L'\0'};
+    const Glyph& g = charset_.glyph(cp437);
+    wchar_t ch = wchar_t(g.ch);
+    if (g.lineDrawing) {
+        // ncurses' map holds the set's character where the terminal has it, else its own
+        // ASCII look-alike.
+        const chtype drawn = acs_map[std::uint8_t(g.lineDrawing)];
+        ch = wchar_t(drawn & A_CHARTEXT);
+        a |= drawn & A_ATTRIBUTES;
+    }
+    const wchar_t text[2] = {ch, L'\0'};
     cchar_t cell;
     setcchar(&cell, text, a, pair, nullptr);
     mvadd_wch(y, x, &cell);  // ERR at the very last cell of the terminal is harmless: drawn

@@ -91,6 +91,14 @@ void KeyDecoder::feed(std::span<const std::uint8_t> bytes, std::vector<PcKey>& o
 
 void KeyDecoder::feed(std::uint8_t byte, std::vector<PcKey>& out) {
     if (held_.empty()) {
+        if (singleByte_ && byte >= 0x80) {
+            afterCr_ = false;
+            if (singleByte_->highBitIsAlt)
+                meta(byte, out);
+            else if (const std::uint8_t code = singleByte_->upper[byte - 0x80]; code != 0)
+                out.push_back({false, code});
+            return;
+        }
         if (byte == escByte || utf8Length(byte) != 0) {
             held_ += char(byte);
             afterCr_ = false;

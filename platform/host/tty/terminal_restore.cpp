@@ -32,19 +32,9 @@ struct RestoreState {
 
 RestoreState state;
 
-void writeAll(int fd, const char* p, std::size_t n) {
-    while (n > 0) {
-        ssize_t w = ::write(fd, p, n);
-        if (w < 0 && errno == EINTR) continue;
-        if (w <= 0) return;
-        p += w;
-        n -= std::size_t(w);
-    }
-}
-
 // Async-signal-safe: write, tcsetattr, sigaction and raise only.
 void putBack() {
-    if (state.leaveLength > 0) writeAll(state.ttyFd, state.leave.data(), state.leaveLength);
+    if (state.leaveLength > 0) writeAll(state.ttyFd, {state.leave.data(), state.leaveLength});
     if (state.haveModes) ::tcsetattr(state.ttyFd, TCSADRAIN, &state.modes);
 }
 
@@ -97,6 +87,15 @@ void onResize(int) {
 }
 
 }  // namespace
+
+void writeAll(int fd, std::string_view bytes) {
+    while (!bytes.empty()) {
+        const ssize_t w = ::write(fd, bytes.data(), bytes.size());
+        if (w < 0 && errno == EINTR) continue;
+        if (w <= 0) return;
+        bytes.remove_prefix(std::size_t(w));
+    }
+}
 
 void arm(int ttyFd) {
     if (state.armed) return;

@@ -21,6 +21,8 @@ void setEndingHook(EndingHook hook);
 // Without a terminal (a headless run): the ending signals that nothing handles run the hook,
 // then end the program as they would have. A terminal armed later takes them over, hook and all.
 void armEndingHook();
+// Writes all of `bytes` to `fd`, as far as it takes them; async-signal-safe.
+void writeAll(int fd, std::string_view bytes);
 // Normal ending: modes back as saved, previous signal handlers back. Idempotent.
 void disarm();
 bool armed();
