@@ -6,9 +6,12 @@
 #include <sys/inotify.h>
 #include <unistd.h>
 
+#include <array>
 #include <csignal>
+#include <cstdlib>
 #include <fstream>
 #include <functional>
+#include <map>
 #include <optional>
 #include <span>
 #include <vector>
@@ -206,6 +209,78 @@ TEST_F(LargeCopy, EachFileIsShownAsItsCopyStarts) {
     answer(*tmux, afterTheCopy);
     ASSERT_TRUE(tmux->waitForText("exit=0")) << tmux->capture();
     EXPECT_EQ(fs::file_size(home / "LUMENTA" / "TALVEN.EXE"), 256u << 20);
+}
+
+// What the pane shows, escapes read: colours dropped, the line-drawing set (between SO and SI)
+// as the characters it draws.
+std::string shownCharacters(const std::string& escaped) {
+    static const std::map<char, std::string> drawn = {
+        {'a', "▒"}, {'q', "─"}, {'x', "│"}, {'l', "┌"}, {'k', "┐"}, {'m', "└"}, {'j', "┘"},
+        {'t', "├"}, {'u', "┤"}, {'v', "┴"}, {'w', "┬"}, {'n', "┼"}, {'0', "█"}};
+    std::string out;
+    bool drawing = false;
+    for (std::size_t i = 0; i < escaped.size(); ++i) {
+        const char c = escaped[i];
+        if (c == '\x1b' && i + 1 < escaped.size() && escaped[i + 1] == '[') {
+            i += 2;  // a control sequence: to its final byte
+            while (i < escaped.size() && (escaped[i] < 0x40 || escaped[i] > 0x7E)) ++i;
+        } else if (c == '\x1b') {
+            i += 2;  // a character set chosen
+        } else if (c == '\x0e' || c == '\x0f') {
+            drawing = c == '\x0e';
+        } else if (auto d = drawn.find(c); drawing && d != drawn.end()) {
+            out += d->second;
+        } else {
+            out += c;
+        }
+    }
+    return out;
+}
+
+// Terminals outside UTF-8: in the C locale, tmux and GNU screen show the welcome and the cancel
+// dialog as in UTF-8, cell for cell: the same characters, the lines from the line-drawing
+// set, the light shade as its checkerboard.
+TEST(TerminalEncodings, TheCLocaleShowsWhatUtf8Shows) {
+    if (!testsupport::haveTmux()) GTEST_SKIP() << "no tmux";
+    if (std::system("command -v screen >/dev/null") != 0) GTEST_SKIP() << "no GNU screen";
+    testsupport::TempFolder temp{"lumenta-install"};
+    std::ofstream(temp.path() / "screenrc") << "startup_message off\n";
+    const std::string install = "HOME=" + shellQuote(temp.path().string()) + " " +
+                                shellQuote((disk / "INSTALL").string()) +
+                                "; echo exit=$?; sleep 60";
+    struct Run {
+        const char* what;
+        std::string command;
+    } runs[] = {
+        {"tmux, UTF-8", "env -u LUMENTA_DRIVES -u LUMENTA_HOST LANG=C.UTF-8 " + install},
+        {"tmux, C", "env -u LUMENTA_DRIVES -u LUMENTA_HOST LANG=C " + install},
+        {"GNU screen, C", "env -u LUMENTA_DRIVES -u LUMENTA_HOST LANG=C screen -c " +
+                              shellQuote((temp.path() / "screenrc").string()) + " sh -c " +
+                              shellQuote(install)},
+    };
+    std::vector<std::array<std::string, 2>> screens;
+    for (const Run& r : runs) {
+        SCOPED_TRACE(r.what);
+        testsupport::Tmux tmux(80, 25, r.command);
+        ASSERT_TRUE(tmux.started());
+        std::array<std::string, 2> shown;
+        ASSERT_TRUE(tmux.waitForText("All Rights Reserved.")) << tmux.capture();
+        shown[0] = shownCharacters(tmux.capture(true));
+        tmux.keys("M-q");
+        ASSERT_TRUE(tmux.waitForText("Do you wish to continue(Y/N):")) << tmux.capture();
+        shown[1] = shownCharacters(tmux.capture(true));
+        tmux.keys("n");
+        ASSERT_TRUE(tmux.waitForText("exit=0")) << tmux.capture();
+        screens.push_back(shown);
+    }
+    // The documented fallback of the one character the line-drawing set lacks.
+    std::string expected = screens[0][0];
+    for (std::size_t at; (at = expected.find("░")) != std::string::npos;)
+        expected.replace(at, std::string("░").size(), "▒");
+    for (std::size_t i = 1; i < screens.size(); ++i) {
+        EXPECT_EQ(screens[i][0], expected) << runs[i].what;
+        EXPECT_EQ(screens[i][1], screens[0][1]) << runs[i].what;
+    }
 }
 
 // Terminals of other kinds: one without an alternate screen (the Linux console's own type) is

@@ -28,11 +28,13 @@ bool haveTmux() { return std::system("command -v tmux >/dev/null 2>&1") == 0; }
 
 Tmux::Tmux(int columns, int rows, const std::string& command, const std::filesystem::path& config) {
     socket_ = shellQuote((folder_.path() / "socket").string());
-    // tmux will not start without a TERM of its own, as on a CI runner with no terminal.
-    const std::string start = "TERM=${TERM:-xterm} tmux -S " + socket_ + " -f " +
-                              shellQuote(config.string()) + " new-session -d -s main -x " +
-                              std::to_string(columns) + " -y " + std::to_string(rows) + " " +
-                              shellQuote(command) + " >/dev/null 2>&1";
+    // tmux will not start without a TERM of its own, as on a CI runner with no terminal. The
+    // pane's programs write in their locale's encoding: UTF-8, as on a user's desktop, unless
+    // the command chooses another.
+    const std::string start =
+        "env -u LC_ALL -u LC_CTYPE LANG=C.UTF-8 TERM=${TERM:-xterm} tmux -S " + socket_ + " -f " +
+        shellQuote(config.string()) + " new-session -d -s main -x " + std::to_string(columns) +
+        " -y " + std::to_string(rows) + " " + shellQuote(command) + " >/dev/null 2>&1";
     started_ = std::system(start.c_str()) == 0;
 }
 

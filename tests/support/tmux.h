@@ -17,7 +17,7 @@ std::string commandOutput(const std::string& command);
 bool haveTmux();
 
 // A private tmux server (a socket of its own, in a temporary folder that goes with the
-// server) with one detached session, `columns` by
+// server) with one detached session in a UTF-8 locale, `columns` by
 // `rows`, running `command`; the server ends with the object. `config` is the server's
 // configuration file: none by default, so that the user's own does not count.
 class Tmux {
