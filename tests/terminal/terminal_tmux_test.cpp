@@ -188,7 +188,7 @@ const Scenario runs[] = {
 };
 
 INSTANTIATE_TEST_SUITE_P(Endings, RealTerminal, ::testing::ValuesIn(runs),
-                         [](const auto& info) { return std::string(info.param.what); });
+                         [](const auto& run) { return std::string(run.param.what); });
 
 // Keys from a pipe while the screen is the terminal's; the pipe's end ends the program (code 3)
 // with a message after the terminal is back.

@@ -43,7 +43,7 @@ struct Shadow {
         layout = l;
         columns = cols;
         rows = pageRows;
-        cells.assign(std::size_t(cols * pageRows), unknown);
+        cells.assign(std::size_t(cols) * std::size_t(pageRows), unknown);
     }
 };
 
@@ -159,7 +159,8 @@ private:
             for (int x = 0; x < s.columns; ++x) {
                 const std::uint8_t ch = s.charAt(x, y), attr = s.attrAt(x, y);
                 const std::uint32_t cell = std::uint32_t(ch) | std::uint32_t(attr) << 8;
-                std::uint32_t& shown = shadow_.cells[std::size_t(y * s.columns + x)];
+                std::uint32_t& shown =
+                    shadow_.cells[std::size_t(y) * std::size_t(s.columns) + std::size_t(x)];
                 if (shown == cell) continue;
                 shown = cell;
                 curses_.put(l.top + r, l.left + x, ch, terminal::styleFor(attr, curses_.colours()));

@@ -169,7 +169,7 @@ void CursesScreen::put(int y, int x, std::uint8_t cp437, const CellStyle& style)
     if (style.reverse) a |= A_REVERSE;
     const short pair = colours_ >= 8 ? pairOf(style.fg, style.bg, colours_) : 0;
     const Glyph& g = charset_.glyph(cp437);
-    wchar_t ch = wchar_t(g.ch);
+    auto ch = wchar_t(g.ch);
     if (g.lineDrawing) {
         // ncurses' map holds the set's character where the terminal has it, else its own
         // ASCII look-alike.
