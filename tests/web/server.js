@@ -10,12 +10,13 @@ const zlib = require('node:zlib');
 const types = {
   '.html': 'text/html; charset=utf-8',
   '.js': 'text/javascript; charset=utf-8',
+  '.css': 'text/css; charset=utf-8',
   '.wasm': 'application/wasm',
   '.webmanifest': 'application/manifest+json',
   '.png': 'image/png',
 };
 // PNGs are compressed already.
-const compressible = new Set(['.html', '.js', '.wasm', '.webmanifest']);
+const compressible = new Set(['.html', '.js', '.css', '.wasm', '.webmanifest']);
 // A file named by its content (index.1747bf2d8584.wasm) never changes; the page and the
 // worker are checked at every load.
 const contentNamed = /\.[0-9a-f]{12}\.[a-z]+$/;
@@ -249,4 +250,4 @@ function startServer(folder, port, { maxStreams = 64, idleMs = defaultIdleMs } =
   });
 }
 
-module.exports = { startServer };
+module.exports = { startServer, types };
