@@ -143,22 +143,47 @@ async function assertReadableAt320(page) {
 
 const narrow = { viewport: { width: 320, height: 640 }, hasTouch: true, isMobile: true };
 
-test('at 320 px the notice and its link are read without scrolling sideways', async () => {
-  const { page, context } = await openLesson(web.browser, web.base, '', narrow);
-  await typeKey(page, 1, { key: '', after: 0 }, tapPicture(page));
-  await typeKey(page, 2, { key: 'Escape', after: 0 }, (k) => tapKey(page, k));
-  await typeKey(page, 3, { key: 'y', after: 0 }, (k) => tapKey(page, k));
-  await page.evaluate(() => window.lumentaTest.advance(8000));
-  await typeKey(page, 4, { key: '', after: 0 }, tapPicture(page));
-  await page.waitForFunction(() => window.lumentaTest.finished);
-  assert.match(await page.locator('#page').textContent(), /TALVEN is a self-running lesson/);
-  await assertReadableAt320(page);
-  const again = page.locator('#again');
-  await again.scrollIntoViewIfNeeded();
-  const link = await box(page, '#again');
-  assert.ok(link.left >= 0 && link.right <= 320 && link.top >= 0 && link.bottom <= 640, JSON.stringify(link));
-  await context.close();
-});
+// No row's letters under another's colour: the rendered boxes of each row's runs lie below
+// those of the row above.
+async function assertRowsApart(page) {
+  const overlaps = await page.evaluate(() => {
+    const rows = [...document.querySelectorAll('#page .row')].map((row) => [...row.children]
+      .flatMap((span) => [...span.getClientRects()]).filter((r) => r.width > 0));
+    const found = [];
+    for (let i = 1; i < rows.length; ++i) {
+      const above = Math.max(...rows[i - 1].map((r) => r.bottom));
+      const top = Math.min(...rows[i].map((r) => r.top));
+      if (rows[i].length && rows[i - 1].length && top < above - 0.5) found.push(`row ${i}: ${top} < ${above}`);
+    }
+    return found;
+  });
+  assert.deepEqual(overlaps, []);
+}
+
+for (const [width, height] of [[390, 844], [320, 640]]) {
+  test(`at ${width}x${height} the notice reads whole, and its link is in view and a finger's size`, async () => {
+    const device = { viewport: { width, height }, hasTouch: true, isMobile: true };
+    const { page, context } = await openLesson(web.browser, web.base, '', device);
+    await typeKey(page, 1, { key: '', after: 0 }, tapPicture(page));
+    await typeKey(page, 2, { key: 'Escape', after: 0 }, (k) => tapKey(page, k));
+    await typeKey(page, 3, { key: 'y', after: 0 }, (k) => tapKey(page, k));
+    await page.evaluate(() => window.lumentaTest.advance(8000));
+    await typeKey(page, 4, { key: '', after: 0 }, tapPicture(page));
+    await page.waitForFunction(() => window.lumentaTest.finished);
+    assert.match(await page.locator('#page').textContent(), /TALVEN is a self-running lesson/);
+    if (width === 320) await assertReadableAt320(page);
+    await assertRowsApart(page);
+    // No blank of a row's padding wraps onto a line of its own.
+    assert.equal(await page.evaluate(() => [...document.querySelectorAll('#page .pad')].filter((s) => s.getClientRects().length).length), 0);
+    for (const end of ['top', 'bottom']) {
+      await page.locator('#scroll').evaluate((e, to) => { e.scrollTop = to === 'top' ? 0 : e.scrollHeight; }, end);
+      const link = await box(page, '#again');
+      assert.ok(link.left >= 0 && link.right <= width && link.top >= 0 && link.bottom <= height, `${end}: ${JSON.stringify(link)}`);
+      assert.ok(link.height >= 44, `the link is ${link.height} px tall`);
+    }
+    await context.close();
+  });
+}
 
 test('at 320 px a failure message wraps inside the window', async () => {
   const { page, context } = await openLesson(web.browser, web.base, 'adapter=bogus', narrow);

@@ -55,7 +55,7 @@ test('Esc then Y leaves for the credits, a key then for the notice', async () =>
   const rows = await panelRows(page);
   assert.ok(rows.some((r) => r.includes('TALVEN is a self-running lesson')), rows.join('\n'));
   assert.equal(await page.locator('#screen').isVisible(), false);
-  assert.equal(await page.locator('#again').getAttribute('href'), '');
+  assert.equal(await page.locator('#again').evaluate((a) => a.href), page.url(), 'the same page again');
   assert.equal(await page.evaluate(() => document.documentElement.dataset.exitCode), '0');
   await context.close();
 });
@@ -116,23 +116,36 @@ test("the screen reader's region holds the slide's text, each slide's replacing 
   await context.close();
 });
 
-test('F11, Alt+Enter and the button switch full screen and never reach the lesson', async () => {
+test('F11, Alt+Enter and the button switch the page full screen, its bar with it, and never reach the lesson', async () => {
   const { page, context } = await openLesson(web.browser, web.base);
-  const fullScreen = () => page.evaluate(() => document.fullscreenElement && document.fullscreenElement.id);
+  const state = () => page.evaluate(() => ({
+    whole: document.fullscreenElement === document.documentElement,
+    pressed: document.getElementById('full').getAttribute('aria-pressed'),
+    label: document.getElementById('full').textContent,
+  }));
+  const on = { whole: true, pressed: 'true', label: 'Leave full screen' };
+  const off = { whole: false, pressed: 'false', label: 'Full screen' };
   await page.evaluate(() => window.lumentaTest.advance(0));
+  // The button follows the page's state, which changes after the call.
+  const until = (pressed) => page.waitForFunction((p) => document.getElementById('full').getAttribute('aria-pressed') === p, pressed);
   await page.keyboard.press('F11');
-  await page.waitForFunction(() => document.fullscreenElement !== null);
-  assert.equal(await fullScreen(), 'stage');
+  await until('true');
+  assert.deepEqual(await state(), on);
   await page.keyboard.press('Alt+Enter');
-  await page.waitForFunction(() => document.fullscreenElement === null);
+  await until('false');
+  assert.deepEqual(await state(), off);
   await page.click('#full');
-  await page.waitForFunction(() => document.fullscreenElement !== null);
-  assert.equal(await fullScreen(), 'stage');
-  // The title, which reads any key, still waits.
+  await until('true');
+  assert.deepEqual(await state(), on);
+  // The title, which reads any key, still waits; in full screen the bar's keys reach it.
   assert.equal(await readCount(page), 0);
-  await page.keyboard.press('x');
+  assert.equal(await page.locator('#bar .key').first().isVisible(), true);
+  await page.click('#bar .key[data-key="n"]');
   await page.evaluate(() => window.lumentaTest.release(1));
   assert.equal(await readCount(page), 1);
+  await page.click('#full');
+  await until('false');
+  assert.deepEqual(await state(), off);
   await context.close();
 });
 

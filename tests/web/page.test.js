@@ -18,7 +18,7 @@ const titleShown = () => Module.page && Module.page.idle && Module.page.frames >
 test('the folder to publish holds the page, its named files and nothing of the build', () => {
   const names = fs.readdirSync(site).sort();
   const patterns = [/^icon-192\.[0-9a-f]{12}\.png$/, /^icon-512\.[0-9a-f]{12}\.png$/, /^index\.[0-9a-f]{12}\.js$/,
-    /^index\.[0-9a-f]{12}\.wasm$/, /^index\.html$/, /^manifest\.[0-9a-f]{12}\.webmanifest$/,
+    /^index\.[0-9a-f]{12}\.wasm$/, /^index\.html$/, /^page\.[0-9a-f]{12}\.css$/, /^manifest\.[0-9a-f]{12}\.webmanifest$/,
     /^speaker-worklet\.[0-9a-f]{12}\.js$/, /^sw\.js$/];
   assert.equal(names.length, patterns.length, names.join(' '));
   for (const p of patterns) assert.ok(names.some((n) => p.test(n)), `${p} in ${names.join(' ')}`);
@@ -72,6 +72,14 @@ for (const r of refused) {
   });
 }
 
+test('after a refused setting, the link runs the lesson again without it', async () => {
+  const { page, context } = await openLesson(web.browser, web.base, 'text_mode=3&adapter=bogus');
+  await page.waitForFunction(() => window.lumentaTest.finished);
+  const again = new URL(await page.locator('#again').evaluate((a) => a.href));
+  assert.equal(again.search, '?text_mode=3');
+  await context.close();
+});
+
 test('every text phase reaches the reader: the display warning and the notice', async () => {
   let { page, context } = await openLesson(web.browser, web.base, 'adapter=herc');
   await page.evaluate(() => window.lumentaTest.advance(0));
@@ -88,7 +96,8 @@ test('every text phase reaches the reader: the display warning and the notice', 
 
 // axe-core's rules on the page as it stands.
 async function violations(page) {
-  await page.addScriptTag({ path: require.resolve('axe-core') });
+  // From the test's side: the page's own policy admits no script but its own.
+  await page.evaluate(fs.readFileSync(require.resolve('axe-core'), 'utf8'));
   const found = await page.evaluate(async () => (await axe.run(document)).violations);
   return found.map((v) => `${v.id}: ${v.nodes.map((n) => n.target.join(' ')).join(', ')}`);
 }

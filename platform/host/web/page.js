@@ -17,8 +17,20 @@ Module.page = (function () {
   Module.printErr = lumentaScreen.line;
   Module.locateFile = (name) => (name.endsWith('.wasm') ? '@WASM@' : name);
 
-  if ('serviceWorker' in navigator && !harness)
-    addEventListener('load', () => navigator.serviceWorker.register('sw.js').catch(() => {}));
+  // The page's own script runs: the message for a page whose files are missing goes, unless
+  // the WebAssembly cannot be had either.
+  const broken = document.getElementById('broken');
+  broken.hidden = true;
+  Module.onAbort = () => {
+    broken.classList.add('now');
+    broken.hidden = false;
+  };
+
+  // The worker is registered once the WebAssembly is in: its fetches of the page's files then
+  // find them in the browser's HTTP cache, so that a first visit downloads each file once.
+  Module.onRuntimeInitialized = () => {
+    if ('serviceWorker' in navigator && !harness) navigator.serviceWorker.register('sw.js').catch(() => {});
+  };
 
   const page = {
     testing: harness !== null,
@@ -63,7 +75,13 @@ Module.page = (function () {
     finish(code) {
       finished = true;
       lumentaInput.end();
-      document.getElementById('again').hidden = false;
+      // Again, without the settings that were refused (each error line names its own).
+      const again = document.getElementById('again');
+      const url = new URL(location.href);
+      for (const m of document.getElementById('messages').textContent.matchAll(/^LUMENTA_([A-Z_]+):/gm))
+        url.searchParams.delete(m[1].toLowerCase());
+      again.href = url.href;
+      again.hidden = false;
       document.documentElement.dataset.exitCode = String(code);
       if (harness) harness.finished();
     },

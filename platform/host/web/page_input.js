@@ -24,10 +24,18 @@ const lumentaInput = (function () {
     if (waker) waker();
   }
 
+  // The whole page goes full screen, so that the bar's keys stay at hand; the button says
+  // which way it goes.
+  const full = byId('full');
   function fullScreen() {
-    if (document.fullscreenElement) document.exitFullscreen();
-    else stage.requestFullscreen().catch(() => {});
+    if (document.fullscreenElement) document.exitFullscreen().catch(() => {});
+    else document.documentElement.requestFullscreen().catch(() => {});
   }
+  document.addEventListener('fullscreenchange', () => {
+    const on = document.fullscreenElement !== null;
+    full.setAttribute('aria-pressed', String(on));
+    full.textContent = on ? 'Leave full screen' : 'Full screen';
+  });
 
   const mute = byId('mute');
   function toggleMute() {
@@ -86,7 +94,7 @@ const lumentaInput = (function () {
   });
   for (const element of document.querySelectorAll('#bar .key'))
     button(element, () => give(onScreen[element.dataset.key]));
-  button(byId('full'), fullScreen);
+  button(full, fullScreen);
   button(mute, toggleMute);
 
   stage.focus({ preventScroll: true });

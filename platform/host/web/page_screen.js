@@ -74,33 +74,64 @@ const lumentaScreen = (function () {
 
   // A cell that shows nothing: a blank (or code 0) on a black background.
   const blankCell = (cells, i) => (cells[i] === 32 || cells[i] === 0) && !(cells[i + 1] & 0x70);
+  const blankCharacter = (cells, i) => cells[i] === 32 || cells[i] === 0;
+
+  // Where the panel is narrower than the console's 80 columns, its rows wrap (page.css).
+  const probe = document.createElement('span');
+  probe.textContent = '0'.repeat(80);
+  probe.setAttribute('aria-hidden', 'true');
+  probe.style.position = 'fixed';  // outside the page's own width
+  probe.style.visibility = 'hidden';
+  probe.style.whiteSpace = 'pre';
+  document.body.appendChild(probe);
+  const scroll = byId('scroll');
+  const fit = () => {
+    probe.style.font = getComputedStyle(byId('page')).font;
+    const room = panel.clientWidth - (scroll.offsetWidth - scroll.clientWidth) - 8;  // its padding
+    panel.classList.toggle('narrow', room < probe.offsetWidth);
+  };
+  new ResizeObserver(fit).observe(panel);
+
+  // Appends the cells [from, to) of a row to `out` as runs of one attribute each.
+  function runs(out, cells, cell, from, to, className) {
+    for (let x = from; x < to;) {
+      const attr = cells[cell(x) + 1];
+      let s = '';
+      for (; x < to && cells[cell(x) + 1] === attr; ++x)
+        s += String.fromCodePoint(charset[cells[cell(x)]] || 32);
+      const span = document.createElement('span');
+      span.style.color = colours[attr & 15];
+      span.style.backgroundColor = colours[(attr >> 4) & 7];
+      if (className) span.className = className;
+      span.textContent = s;
+      out.appendChild(span);
+    }
+  }
 
   function text(cells, columns, rows, textSaid) {
-    const cell = (x, y) => (y * columns + x) * 2;
-    // Each row to its last cell that shows something, so that a narrow window wraps words,
-    // not blanks; the empty rows at the bottom dropped.
-    const ends = [];
+    const cell = (y) => (x) => (y * columns + x) * 2;
+    // Each row to its last cell that shows something (so that a coloured panel keeps its
+    // shape), the blanks after its last character apart (a narrow panel leaves them out);
+    // the empty rows at the bottom dropped.
+    const ends = [], words = [];
     for (let y = 0; y < rows; ++y) {
       let end = columns;
-      while (end > 0 && blankCell(cells, cell(end - 1, y))) --end;
+      while (end > 0 && blankCell(cells, cell(y)(end - 1))) --end;
+      let word = end;
+      while (word > 0 && blankCharacter(cells, cell(y)(word - 1))) --word;
       ends.push(end);
+      words.push(word);
     }
     let last = rows - 1;
     while (last >= 0 && ends[last] === 0) --last;
     const out = document.createDocumentFragment();
     for (let y = 0; y <= last; ++y) {
-      for (let x = 0; x < ends[y];) {
-        const attr = cells[cell(x, y) + 1];
-        let s = '';
-        for (; x < ends[y] && cells[cell(x, y) + 1] === attr; ++x)
-          s += String.fromCodePoint(charset[cells[cell(x, y)]] || 32);
-        const span = document.createElement('span');
-        span.style.color = colours[attr & 15];
-        span.style.backgroundColor = colours[(attr >> 4) & 7];
-        span.textContent = s;
-        out.appendChild(span);
-      }
-      out.appendChild(document.createTextNode('\n'));
+      const row = document.createElement('span');
+      row.className = 'row';
+      runs(row, cells, cell(y), 0, words[y]);
+      runs(row, cells, cell(y), words[y], ends[y], 'pad');
+      row.appendChild(document.createTextNode('\n'));
+      out.appendChild(row);
     }
     byId('page').replaceChildren(out);
     if (last >= 0) {

@@ -1,5 +1,5 @@
-# Puts the files to publish, and only those, in a folder of their own: the page, its script,
-# the WebAssembly, the audio worklet, the manifest and its icons, each named by its content,
+# Puts the files to publish, and only those, in a folder of their own: the page, its style,
+# its script, the WebAssembly, the audio worklet, the manifest and its icons, each named by its content,
 # and the service worker that keeps them, which names the build.
 #   cmake -DBUILT=<folder of index.js and index.wasm> -DPAGE=<page sources> -DICONS=<icon folder>
 #         -DSITE=<folder to make> -P site.cmake
@@ -42,6 +42,7 @@ endfunction()
 
 copy_named(${BUILT}/index.wasm index .wasm WASM)
 copy_named(${PAGE}/speaker-worklet.js speaker-worklet .js WORKLET)
+copy_named(${PAGE}/page.css page .css STYLE)
 copy_named(${ICONS}/192.png icon-192 .png ICON_192)
 copy_named(${ICONS}/512.png icon-512 .png ICON_512)
 
@@ -54,13 +55,14 @@ fill(script WASM WORKLET)
 put_named(index .js "${script}" SCRIPT)
 
 file(READ ${PAGE}/index.html page)
-fill(page SCRIPT MANIFEST ICON_192)
+fill(page STYLE SCRIPT MANIFEST ICON_192)
 file(WRITE ${SITE}/index.html "${page}")
 string(SHA256 page_hash "${page}")
 
 string(SHA256 VERSION "${hashes}${page_hash}")
 string(SUBSTRING ${VERSION} 0 12 VERSION)
-set(FILES "['index.html', '${SCRIPT}', '${WASM}', '${WORKLET}', '${MANIFEST}', '${ICON_192}', '${ICON_512}']")
+# The page, its script and WebAssembly first: the worker checks that they belong together.
+set(FILES "['index.html', '${SCRIPT}', '${WASM}', '${STYLE}', '${WORKLET}', '${MANIFEST}', '${ICON_192}', '${ICON_512}']")
 file(READ ${PAGE}/sw.js worker)
 fill(worker VERSION FILES)
 file(WRITE ${SITE}/sw.js "${worker}")
