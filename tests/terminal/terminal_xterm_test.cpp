@@ -209,4 +209,31 @@ TEST_F(Xterm, Latin1ShowsWhatUtf8Shows) {
     EXPECT_EQ(cells["UTF-8-dialog"], cells["Latin-1-dialog"]) << "the dialogs differ";
 }
 
+// "ñ" typed at the directory menu, where Alt-Q asks whether to stop, and in the directory entry,
+// in both locales: a key the installer drops, not Alt-Q. Were it Alt-Q, the cancel dialog
+// would take the keys after it and the installation would never come. Every key is typed
+// ahead; the installer reads them as it goes.
+TEST_F(Xterm, AnNTildeAtTheDirectoryMenuAndEntryIsNoAltQ) {
+    const std::string install = shellQuote(LUMENTA_DISK_DIR "/INSTALL");
+    for (const Locale& l : locales()) {
+        SCOPED_TRACE(l.what);
+        const fs::path status = temp.path() / (std::string(l.what) + ".status");
+        auto w = start(l, install + "; echo $? > " + shellQuote(status.string()));
+        ASSERT_TRUE(w);
+        ASSERT_TRUE(waitForCells(
+            *w, [](const std::vector<Cell>& c) { return !drawn(c, 12, 10) && drawn(c, 12, 30); },
+            std::string(l.what) + "-welcome"));
+        // Welcome, greeting, source, drive C, its confirmation; "ñ", "Create your own
+        // directory", "ñ" then ZZ as its path, the confirmation; after the copy, the two
+        // summaries.
+        for (const char* k : {"x", "x", "Return", "c", "y", "ntilde", "c", "ntilde", "Z", "Z",
+                              "Return", "y", "x", "x"})
+            ASSERT_TRUE(testsupport::xdotool(std::string("key ") + k)) << k;
+        ASSERT_TRUE(w->xterm.wait(limit)) << "the installer did not end";
+        EXPECT_EQ(readFile(status), "0\n");
+        EXPECT_TRUE(fs::exists(temp.path() / "ZZ" / "TERMS.DOC"));
+        fs::remove_all(temp.path() / "ZZ");
+    }
+}
+
 }  // namespace
