@@ -212,11 +212,46 @@ TEST(GridDesign, MalformedGlyphsAreRejected) {
     EXPECT_THROW(gridCells({{1, 1}, {1, 1}, 10, 'Z', 0, levels, fine}), std::runtime_error);
 }
 
-// The small font and triplex's small sizes are ours, whole: every printable character and
-// the inverted question mark have a glyph.
+// A design that leaves glyphs to the face takes them on its own grid, each point on the
+// nearest unit (halves up, as the kit places units), and keeps its own; cells of another
+// height cannot complete it.
+TEST(GridDesign, AShortDesignTakesTheFacesOtherGlyphsOnItsGrid) {
+    using Glyphs = std::vector<std::optional<CellGlyph>>;
+    CellFont whole{{9, 10}, {5, 4}, 45, 0, 0, Glyphs(256)};
+    whole.glyphs['A'] = CellGlyph{22, {{{17, 32}, {0, 8}}}};
+    whole.glyphs['b'] = CellGlyph{17, {{{1, 1}, {2, 2}}}};
+    CellFont design{{16, 11}, {16, 9}, 45, 20, 0, Glyphs(256)};
+    design.glyphs['b'] = CellGlyph{17, {{{2, 6}, {2, 20}}}};
+    const auto done = completedFrom(design, whole);
+    ASSERT_TRUE(done.glyphs['A']);
+    EXPECT_EQ(done.glyphs['A']->advance, 22);
+    // 17 * 99/160 = 10.5, 32 * 45/64 = 22.5 (a half), 8 * 45/64 = 5.6.
+    const auto& a = done.glyphs['A']->strokes.at(0);
+    ASSERT_EQ(a.size(), 2u);
+    EXPECT_EQ(a[0].x, 11);
+    EXPECT_EQ(a[0].y, 23);
+    EXPECT_EQ(a[1].x, 0);
+    EXPECT_EQ(a[1].y, 6);
+    ASSERT_TRUE(done.glyphs['b']);
+    EXPECT_EQ(done.glyphs['b']->strokes.at(0).at(0).y, 6);  // its own
+    EXPECT_FALSE(done.glyphs['c']);
+    whole.cellHeight = 40;
+    EXPECT_THROW(completedFrom(design, whole), std::runtime_error);
+}
+
+// The small font and triplex's small sizes are ours, whole; sans serif's smallest size is
+// ours in part and the face's for the rest: in each, every printable character and the
+// inverted question mark have a glyph.
 TEST(GridDesign, OurDesignsHaveEveryPrintableCharacter) {
-    for (const GridDesign* design : {&smallDesign(), &triplexSmallDesign()}) {
-        const auto cells = gridCells(*design);
+    std::vector<CellFont> designs{gridCells(smallDesign()), gridCells(triplexSmallDesign())};
+    for (const auto& face : strokedFaces())
+        if (face.number == 3)
+            designs.push_back(completedFrom(
+                gridCells(*face.smallSizes),
+                hersheyCells(face,
+                             readHershey(std::string(LUMENTA_HERSHEY_DIR) + "/" + face.file))));
+    ASSERT_EQ(designs.size(), 3u);
+    for (const auto& cells : designs) {
         for (int code = 32; code <= 126; ++code) {
             SCOPED_TRACE(code);
             ASSERT_TRUE(cells.glyphs[code]);

@@ -44,11 +44,15 @@ const ShowSize triplexSmallSizes[] = {
     {"triplex third slide's body", triplexSmall},  // 5/8 x 3/8
 };
 
+// ... sans serif where its lower case is ours...
+const ShowSize sansSerifSmallSizes[] = {
+    {"sans serif programming slides", sansSlide},  // 11/16 x 9/16
+};
+
 // ... and the Hershey faces, triplex and sans serif.
 const ShowSize hersheySizes[] = {
     {"triplex third slide's capitals", {triplexFont, 0, 3, 4, 3, 4}},
-    {"sans serif programming slides", sansSlide},  // 11/16 x 9/16
-    {"sans serif title", title},                   // 2 x 2/3
+    {"sans serif title", title},  // 2 x 2/3
 };
 
 template <class... Lists>
@@ -59,7 +63,9 @@ std::vector<ShowSize> sizesOf(const Lists&... lists) {
 }
 
 // For the checks that hold in every font.
-std::vector<ShowSize> allSizes() { return sizesOf(smallSizes, triplexSmallSizes, hersheySizes); }
+std::vector<ShowSize> allSizes() {
+    return sizesOf(smallSizes, triplexSmallSizes, sansSerifSmallSizes, hersheySizes);
+}
 
 // A glyph's lit pixels, relative to where it was drawn.
 using Glyph = std::set<std::pair<int, int>>;
@@ -118,8 +124,8 @@ struct Group {
 };
 
 const Group confusable[] = {
-    {"sa85", 3}, {"aoec", 3}, {"!li1", 3}, {",.;", 2}, {"hnb", 3}, {"uvy", 3},
-    {"mw", 3},   {"CGO", 3},  {"s8B", 3},  {"O0", 3},  {"Il1", 3},
+    {"sa85", 3}, {"aoec", 3}, {"!li1", 3}, {",.;", 2}, {"hnb", 3}, {"uvy", 3}, {"mw", 3},
+    {"CGO", 3},  {"s8B", 3},  {"O0", 3},   {"Il1", 3}, {"gq", 3},  {"bu", 3},
 };
 
 TEST_F(TextScreen, ConfusableCharactersDifferAtEverySizeTheShowUses) {
@@ -248,6 +254,30 @@ int bottom(const Glyph& g) {
     int y = -(1 << 30);
     for (auto p : g) y = std::max(y, p.second);
     return y;
+}
+
+// The sans serif at the programming slides' size, where its lower case is our own: "W" is no
+// "V" beside "l" (its middle strokes meet below the top, where only the two outer strokes
+// start), and "g" is no "q": its tail turns back up at its end, a hook and not a foot, where
+// the stem of "q" runs straight down.
+TEST_F(TextScreen, TheSmallSansSerifsWAndGReadAsThemselves) {
+    sansSlide.use();
+    const Glyph w = glyphOf('W');
+    int runs = 0;
+    for (int x = -reach; x <= 2 * reach; ++x)
+        runs += w.count({x, top(w)}) && !w.count({x - 1, top(w)});
+    EXPECT_EQ(runs, 2) << picture(w);
+
+    const int baseline = bottom(glyphOf('n'));
+    const Glyph g = glyphOf('g'), q = glyphOf('q');
+    std::pair<int, int> tailEnd{1 << 30, 0};  // the leftmost pixel below the baseline
+    std::set<int> qColumns;
+    for (auto [x, y] : g)
+        if (y > baseline && x < tailEnd.first) tailEnd = {x, y};
+    for (auto [x, y] : q)
+        if (y > baseline) qColumns.insert(x);
+    EXPECT_LT(tailEnd.second, bottom(g)) << picture(g);
+    EXPECT_EQ(qColumns.size(), 1u) << picture(q);
 }
 
 // "!", "?", "i", "j", ";" and ":" are a mark and a dot with a gap between them, in every
@@ -386,27 +416,38 @@ TEST_F(TextScreen, KeyBoxWordsSitInsideTheirFrames) {
 
 // Neighbours in a word stand apart: no character touches the next, so that a full stop or
 // a comma never merges with the letter before it, nor "r" with "t". Every pair in our own
-// designs; Hershey's faces on the texts that the show draws (below).
+// designs, and every pair with one of our characters where the sans serif mixes ours with
+// the face's; Hershey's faces on the texts that the show draws (below).
 TEST_F(TextScreen, NeighbouringCharactersDoNotTouch) {
     const std::string chars =
         "ABCDEFGHIJKLMNOPQRSTUVWXYZabcdefghijklmnopqrstuvwxyz0123456789.,;:!?'$%";
-    for (const auto& size : sizesOf(smallSizes, triplexSmallSizes)) {
-        size.style.use();
-        std::map<char, Glyph> glyphs;
-        for (char c : chars) glyphs[c] = glyphOf(c);
-        for (char a : chars) {
-            const char first[] = {a, 0};
-            const int shift = textWidth(first);
-            for (char b : chars) {
-                bool touching = false;
-                for (auto [x, y] : glyphs[a])
-                    for (int dx = -1; dx <= 1 && !touching; ++dx)
-                        for (int dy = -1; dy <= 1 && !touching; ++dy)
-                            touching = glyphs[b].count({x - shift + dx, y + dy}) > 0;
-                EXPECT_FALSE(touching) << size.use << ": \"" << a << b << "\"";
+    struct Design {
+        std::vector<ShowSize> sizes;
+        std::string ours;
+    };
+    const Design designs[] = {{sizesOf(smallSizes, triplexSmallSizes), chars},
+                              {sizesOf(sansSerifSmallSizes), "Wabcdefghijklmnopqrstuvwxyz"}};
+    for (const auto& design : designs)
+        for (const auto& size : design.sizes) {
+            size.style.use();
+            std::map<char, Glyph> glyphs;
+            for (char c : chars) glyphs[c] = glyphOf(c);
+            for (char a : chars) {
+                const char first[] = {a, 0};
+                const int shift = textWidth(first);
+                for (char b : chars) {
+                    if (design.ours.find(a) == std::string::npos &&
+                        design.ours.find(b) == std::string::npos)
+                        continue;
+                    bool touching = false;
+                    for (auto [x, y] : glyphs[a])
+                        for (int dx = -1; dx <= 1 && !touching; ++dx)
+                            for (int dy = -1; dy <= 1 && !touching; ++dy)
+                                touching = glyphs[b].count({x - shift + dx, y + dy}) > 0;
+                    EXPECT_FALSE(touching) << size.use << ": \"" << a << b << "\"";
+                }
             }
         }
-    }
 }
 
 // No character of a text that the show draws touches another of that text, diagonal

@@ -41,7 +41,8 @@ constexpr std::array<WidthEntry, 0> sansSerifWidths{};
 
 // Sans serif's "I" is a bar with caps, so that "If" never reads "lf" (its "l" is the same
 // bar); its "a" has two storeys, the bowl below an open top, where the face's single storey
-// reads as "o" at the programming slides' size.
+// reads as "o". At the programming slides' size, 9/16 of the design height, its lower case
+// and "W" are our own design (sans_serif_small_design.cpp).
 constexpr std::array sansSerifReplacements{
     GlyphReplacement{'I', "    0  9NVRFR[ RPFTF RP[T["},
     GlyphReplacement{'a', "    0 16I\\MOOMUMWOXRX[ RXSPSMTLWMZO[U[XX"},
@@ -73,7 +74,9 @@ const std::array faces{
                -20,
                16,
                sansSerifWidths,
-               sansSerifReplacements},
+               sansSerifReplacements,
+               &sansSerifSmallDesign(),
+               9},
 };
 
 }  // namespace

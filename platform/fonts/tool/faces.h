@@ -36,7 +36,8 @@ struct FaceSource {
     int bottom;                          // font y of the cell's bottom edge (descenders end at 16)
     std::span<const WidthEntry> widths;  // our advances where they differ from Hershey's
     std::span<const GlyphReplacement> replacements = {};
-    const GridDesign* smallSizes = nullptr;  // our own design for the small sizes, if any
+    const GridDesign* smallSizes = nullptr;  // our own design for the small sizes, if any;
+                                             // the glyphs it lacks are the face's
     int smallUpTo = 0;  // the largest height it draws, in sixteenths of the design size
 };
 

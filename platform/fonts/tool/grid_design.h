@@ -45,4 +45,7 @@ const GridDesign& smallDesign();
 // Triplex at the small sizes (faces.cpp says up to which).
 const GridDesign& triplexSmallDesign();
 
+// Sans serif at its smallest size: the lower case and "W"; the face gives the rest.
+const GridDesign& sansSerifSmallDesign();
+
 }  // namespace fontbuild

@@ -30,14 +30,16 @@ int main(int argc, char** argv) {
                                     console = argv[4], textConsole = argv[5];
         std::vector<fontbuild::LinkedImage> images;
         for (const auto& face : fontbuild::strokedFaces()) {
-            auto data = fontbuild::strokedFontData(
-                face.grid
-                    ? fontbuild::gridCells(*face.grid)
-                    : fontbuild::hersheyCells(face, fontbuild::readHershey(hershey / face.file)));
-            if (face.smallSizes)
-                data = fontbuild::pairedFontData(
-                    face.smallUpTo,
-                    fontbuild::strokedFontData(fontbuild::gridCells(*face.smallSizes)), data);
+            const auto cells = face.grid ? fontbuild::gridCells(*face.grid)
+                                         : fontbuild::hersheyCells(
+                                               face, fontbuild::readHershey(hershey / face.file));
+            auto data = fontbuild::strokedFontData(cells);
+            if (face.smallSizes) {
+                const auto small =
+                    fontbuild::completedFrom(fontbuild::gridCells(*face.smallSizes), cells);
+                data = fontbuild::pairedFontData(face.smallUpTo, fontbuild::strokedFontData(small),
+                                                 data);
+            }
             images.push_back({face.symbol, fontbuild::fontImage(face.number, data)});
         }
         const auto bitmap =

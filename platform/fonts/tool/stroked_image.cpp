@@ -136,6 +136,34 @@ std::vector<std::uint8_t> strokedFontData(const CellFont& font) {
     return out;
 }
 
+namespace {
+
+// value * num / den to the nearest integer, halves up, as the kit places a unit.
+int nearest(int value, std::int64_t num, std::int64_t den) {
+    const std::int64_t twice = 2 * value * num + den, d = 2 * den;
+    return int(twice >= 0 ? twice / d : -((-twice + d - 1) / d));
+}
+
+}  // namespace
+
+CellFont completedFrom(CellFont design, const CellFont& whole) {
+    // One unit of whole is num / den units of design.
+    const std::int64_t numX = std::int64_t(whole.scaleX.num) * design.scaleX.den,
+                       denX = std::int64_t(whole.scaleX.den) * design.scaleX.num,
+                       numY = std::int64_t(whole.scaleY.num) * design.scaleY.den,
+                       denY = std::int64_t(whole.scaleY.den) * design.scaleY.num;
+    for (std::size_t code = 0; code < design.glyphs.size() && code < whole.glyphs.size(); ++code) {
+        if (design.glyphs[code] || !whole.glyphs[code]) continue;
+        if (design.cellHeight != whole.cellHeight)
+            throw std::runtime_error("font build: a design completed from cells of another height");
+        CellGlyph glyph = *whole.glyphs[code];
+        for (auto& stroke : glyph.strokes)
+            for (auto& p : stroke) p = {nearest(p.x, numX, denX), nearest(p.y, numY, denY)};
+        design.glyphs[code] = std::move(glyph);
+    }
+    return design;
+}
+
 std::vector<std::uint8_t> pairedFontData(int upTo, const std::vector<std::uint8_t>& small,
                                          const std::vector<std::uint8_t>& large) {
     if (upTo < 1 || upTo > 255) throw std::runtime_error("font build: bad small-size limit");

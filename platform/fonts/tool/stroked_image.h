@@ -37,6 +37,12 @@ CellFont hersheyCells(const FaceSource& face, const std::vector<HersheyGlyph>& g
 // Throws std::runtime_error when a glyph does not fit the format.
 std::vector<std::uint8_t> strokedFontData(const CellFont& font);
 
+// `design` with every glyph it lacks taken from `whole`, the same face's cells at another
+// scale: each point put on the nearest of design's units, so that where a unit of design is
+// a pixel the glyph keeps the pixels it has in `whole`. Throws std::runtime_error when a
+// glyph is lacking and the two cells differ in height.
+CellFont completedFrom(CellFont design, const CellFont& whole);
+
 // One font of two designs (font_format.h): `small` for heights up to `upTo` sixteenths of
 // the design size, `large` for the others.
 std::vector<std::uint8_t> pairedFontData(int upTo, const std::vector<std::uint8_t>& small,
