@@ -10,6 +10,7 @@
 #include <sys/wait.h>
 
 #include "png_read.h"
+#include "temp_folder.h"
 
 namespace {
 
@@ -26,7 +27,9 @@ class Storyboard : public ::testing::TestWithParam<const char*> {};
 
 TEST_P(Storyboard, EveryWaitMatchesTheStoryboard) {
     const std::string adapter = GetParam();
-    const fs::path out = fs::path(::testing::TempDir()) / ("storyboard-" + adapter);
+    // A folder of this run's own: runs of the suite side by side never share one.
+    const testsupport::TempFolder temp{"lumenta-storyboard-" + adapter};
+    const fs::path out = temp.path() / "snapshots";
     const std::string cmd = std::string(LUMENTA_SOURCE_DIR "/scripts/storyboard ") + TALVEN_BINARY +
                             " " + adapter + " " + out.string();
     const int status = std::system(cmd.c_str());
