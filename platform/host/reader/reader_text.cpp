@@ -35,7 +35,8 @@ bool isYear(std::string_view word) {
            std::all_of(word.begin(), word.end(), [](char c) { return isDigit(std::uint8_t(c)); });
 }
 
-// A line in UTF-8: its words one blank apart, a copyright mark before a year made "©".
+// A line in UTF-8: its words one blank apart, and a lone C before a year (the picture circles
+// it) made "©".
 std::string readLine(std::string_view cp437) {
     std::vector<std::string_view> words;
     for (std::size_t i = 0; i < cp437.size();) {
