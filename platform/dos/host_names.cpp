@@ -1,41 +1,64 @@
 #include "platform/dos/host_names.h"
 
-#include <algorithm>
 #include <cerrno>
-#include <map>
-#include <set>
 
+#include "platform/dos/state.h"
 #include "platform/files/files.h"
 
 namespace dos {
-namespace {
 
-std::optional<std::vector<std::string>> hostNames(int dirFd) {
-    auto all = files::tryNamesIn(dirFd);
-    if (!all) return std::nullopt;
-    // Hidden names DOS never shows; a temporary whose maker is gone (killed past any clean-up)
-    // is removed on the way.
-    std::erase_if(*all, [dirFd](const std::string& n) {
-        if (!names::isHiddenHostName(n)) return false;
-        files::removeIfLeftover(dirFd, n);
-        return true;
-    });
-    std::sort(all->begin(), all->end());
-    return all;
+FolderNames::FolderNames(const std::vector<std::string>& hostNames) {
+    for (const auto& n : hostNames) added(n);
 }
 
-}  // namespace
+void FolderNames::added(const std::string& hostName) {
+    if (names::isHiddenHostName(hostName) || !hosts_.insert(hostName).second) return;
+    if (auto name = names::shortNameOfHost(hostName)) plain_[*name].insert(hostName);
+    entries_.reset();
+}
 
-std::optional<std::vector<DirEntry>> listEntries(int dirFd) {
-    auto all = hostNames(dirFd);
-    if (!all) return std::nullopt;
-    std::vector<DirEntry> entries(all->size());
+void FolderNames::removed(const std::string& hostName) {
+    if (hosts_.erase(hostName) == 0) return;
+    if (auto name = names::shortNameOfHost(hostName)) {
+        auto it = plain_.find(*name);
+        it->second.erase(hostName);
+        if (it->second.empty()) plain_.erase(it);
+    }
+    entries_.reset();
+}
+
+const std::string* FolderNames::find(const names::EntryName& entry) {
+    // An 8.3 name a host name has is never an alias, and every alias has a '~'.
+    if (auto it = plain_.find(entry); it != plain_.end()) return &*it->second.begin();
+    if (entry.find('~') == names::EntryName::npos) return nullptr;
+    nameAll();
+    const auto it = byDosName_.find(entry);
+    return it == byDosName_.end() ? nullptr : &(*entries_)[it->second].hostName;
+}
+
+std::optional<names::EntryName> FolderNames::dosNameOf(const std::string& hostName) {
+    if (!hosts_.contains(hostName)) return std::nullopt;
+    if (auto name = names::shortNameOfHost(hostName); name && *plain_.at(*name).begin() == hostName)
+        return name;
+    nameAll();
+    return (*entries_)[byHostName_.at(hostName)].dosName;
+}
+
+const std::vector<DirEntry>& FolderNames::entries() {
+    nameAll();
+    return *entries_;
+}
+
+void FolderNames::nameAll() {
+    if (entries_) return;
+    std::vector<DirEntry> entries;
+    entries.reserve(hosts_.size());
     std::set<names::EntryName> taken;
     // The 8.3 names first, so that no alias takes the name of an entry that has it.
-    for (std::size_t i = 0; i < all->size(); ++i) {
-        entries[i].hostName = (*all)[i];
-        if (auto name = names::shortNameOfHost((*all)[i]); name && taken.insert(*name).second)
-            entries[i].dosName = *name;
+    for (const auto& host : hosts_) {
+        auto& e = entries.emplace_back(DirEntry{host, {}});
+        if (auto name = names::shortNameOfHost(host); name && taken.insert(*name).second)
+            e.dosName = *name;
     }
     // Numbers go on from the last one given to the same first alias: a folder of many long
     // names with one beginning costs no search from 1 each.
@@ -47,24 +70,46 @@ std::optional<std::vector<DirEntry>> listEntries(int dirFd) {
             if (auto alias = names::aliasOf(e.hostName, n); taken.insert(alias).second)
                 e.dosName = alias;
     }
-    return entries;
+    byDosName_.clear();
+    byHostName_.clear();
+    for (std::size_t i = 0; i < entries.size(); ++i) {
+        byDosName_.emplace(entries[i].dosName, i);
+        byHostName_.emplace(entries[i].hostName, i);
+    }
+    entries_ = std::move(entries);
+}
+
+std::optional<FolderNames> readFolder(int dirFd) {
+    auto all = files::tryNamesIn(dirFd);
+    if (!all) return std::nullopt;
+    // Hidden names DOS never shows; a temporary whose maker is gone (killed past any clean-up)
+    // is removed on the way.
+    std::erase_if(*all, [dirFd](const std::string& n) {
+        if (!names::isHiddenHostName(n)) return false;
+        files::removeIfLeftover(dirFd, n);
+        return true;
+    });
+    return FolderNames(*all);
+}
+
+std::optional<std::vector<DirEntry>> listEntries(int dirFd) {
+    FolderNames* names = state().listings.namesOf(dirFd);
+    if (!names) return std::nullopt;
+    return names->entries();
 }
 
 std::optional<std::string> findEntry(int dirFd, const names::EntryName& entry) {
-    auto entries = listEntries(dirFd);
-    if (!entries) return std::nullopt;
-    for (const auto& e : *entries)
-        if (e.dosName == entry) return e.hostName;
+    FolderNames* names = state().listings.namesOf(dirFd);
+    if (!names) return std::nullopt;
+    if (const std::string* host = names->find(entry)) return *host;
     errno = ENOENT;
     return std::nullopt;
 }
 
 std::optional<names::EntryName> dosNameOf(int dirFd, const std::string& hostName) {
-    auto entries = listEntries(dirFd);
-    if (!entries) return std::nullopt;
-    for (const auto& e : *entries)
-        if (e.hostName == hostName) return e.dosName;
-    return std::nullopt;
+    FolderNames* names = state().listings.namesOf(dirFd);
+    if (!names) return std::nullopt;
+    return names->dosNameOf(hostName);
 }
 
 }  // namespace dos

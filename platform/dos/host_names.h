@@ -1,6 +1,8 @@
 #pragma once
 
+#include <map>
 #include <optional>
+#include <set>
 #include <string>
 #include <vector>
 
@@ -17,6 +19,40 @@ struct DirEntry {
     std::string hostName;
     names::EntryName dosName;
 };
+
+// The names of one folder, changed one entry at a time as the folder changes. An 8.3 name is
+// found without naming the rest; the aliases are worked out when first asked for after a
+// change, exactly as from a fresh listing of the same folder.
+class FolderNames {
+public:
+    // The folder's host names, in any order; those DOS never shows are left out here.
+    explicit FolderNames(const std::vector<std::string>& hostNames);
+
+    std::size_t size() const { return hosts_.size(); }
+    void added(const std::string& hostName);
+    void removed(const std::string& hostName);
+
+    // The host name DOS knows as `entry`; nullptr where there is none.
+    const std::string* find(const names::EntryName& entry);
+    // The DOS name of `hostName`; nullopt where DOS does not show it.
+    std::optional<names::EntryName> dosNameOf(const std::string& hostName);
+    // Every entry with its DOS name, in host name order.
+    const std::vector<DirEntry>& entries();
+
+private:
+    void nameAll();
+
+    std::set<std::string> hosts_;
+    // The host names that are the 8.3 name as they stand, by that name: the first takes it.
+    std::map<names::EntryName, std::set<std::string>> plain_;
+    // Worked out from the above when asked for; dropped at a change.
+    std::optional<std::vector<DirEntry>> entries_;
+    std::map<names::EntryName, std::size_t> byDosName_;
+    std::map<std::string, std::size_t> byHostName_;
+};
+
+// The folder `dirFd` read as it is now; nullopt: it cannot be listed (errno set).
+std::optional<FolderNames> readFolder(int dirFd);
 
 // The entries of the folder `dirFd` with their DOS names, in host name order. nullopt: it
 // cannot be listed (errno set).

@@ -51,6 +51,7 @@ std::vector<DriveSetup> defaultDrives(const std::filesystem::path& programFile, 
 void startWith(const StartSetup& setup) {
     State& st = state();
     closeAllHandles();
+    st.listings.forget();
     st.drives = {};
     for (const auto& d : setup.drives) {
         char letter = static_cast<char>(d.letter & ~0x20);

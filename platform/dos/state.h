@@ -15,6 +15,7 @@
 #include "platform/dos/confined_walk.h"
 #include "platform/dos/dos.h"
 #include "platform/dos/file_buffers.h"
+#include "platform/dos/listing_cache.h"
 #include "platform/dos/names.h"
 #include "platform/dos/replacement.h"
 #include "platform/files/files.h"
@@ -75,6 +76,7 @@ struct State {
     std::filesystem::path programFile;  // host path of the running program
     std::array<std::optional<OpenFile>, handleCount> handles;
     HostSeams host = realHostSeams();
+    ListingCache listings;  // the folders' names, kept while nothing else can change them
 };
 
 State& state();
