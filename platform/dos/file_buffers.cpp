@@ -16,9 +16,35 @@ namespace {
 
 // As large as the host's own copy takes its steps.
 constexpr std::size_t bufferSize = 256 * 1024;
-// Space is reserved ahead in steps that double with the file, up to this (a small file takes
-// no more than a buffer's worth).
+// Space is reserved ahead in steps that double with the file, up to this, from the block that
+// the first write needs: a small file takes one reservation of what it holds, and has nothing
+// to give back at its close.
 constexpr off_t largestStep = 8 * 1024 * 1024;
+constexpr off_t block = 4096;
+
+off_t roundUp(off_t n) { return (n + block - 1) / block * block; }
+
+// Buffers of closed files kept for the next: a new one is zero-filled by its making, which
+// costs more than the copy of a small file.
+constexpr std::size_t sparesKept = 4;
+
+void takeBuffer(FileBuffers& b) {
+    if (b.data.size() == bufferSize) return;
+    auto& spares = state().spareBuffers;
+    if (spares.empty()) {
+        b.data.resize(bufferSize);
+        return;
+    }
+    b.data = std::move(spares.back());
+    spares.pop_back();
+}
+
+void giveBack(FileBuffers& b) {
+    auto& spares = state().spareBuffers;
+    if (b.data.size() == bufferSize && spares.size() < sparesKept)
+        spares.push_back(std::move(b.data));
+    b.data = {};
+}
 
 bool diskFullError(int error) { return error == ENOSPC || error == EDQUOT || error == EFBIG; }
 
@@ -70,8 +96,8 @@ bool reserveFor(FileBuffers& b, int fd, std::size_t size) {
     const off_t endAfter = b.hostAt + static_cast<off_t>(b.pending + size);
     if (endAfter <= b.reserved) return true;
     auto& reserve = state().host.reserve;
-    const off_t step = std::clamp<off_t>(b.reserved, static_cast<off_t>(bufferSize), largestStep);
-    const off_t length = std::max(step, endAfter - b.reserved);
+    const off_t step = std::min(b.reserved, largestStep);
+    const off_t length = roundUp(std::max(step, endAfter - b.reserved));
     if (reserve(fd, b.reserved, length) == 0) {
         b.reserved += length;
         return true;
@@ -104,7 +130,7 @@ std::uint16_t bufferedRead(FileBuffers& b, int fd, std::span<std::uint8_t> buffe
     if (buffer.empty()) return ok;
     if (b.end - b.begin < buffer.size()) {
         // Topped up until this read is served or the file ends, as one host read would be.
-        b.data.resize(bufferSize);
+        takeBuffer(b);
         std::memmove(b.data.data(), b.data.data() + b.begin, b.end - b.begin);
         b.end -= b.begin;
         b.begin = 0;
@@ -143,7 +169,7 @@ std::uint16_t bufferedWrite(FileBuffers& b, int fd, std::span<const std::uint8_t
         b.hostAt += n;
         return ok;
     }
-    b.data.resize(bufferSize);
+    takeBuffer(b);
     std::size_t done = 0;
     while (done < buffer.size()) {
         const std::size_t n = std::min(buffer.size() - done, bufferSize - b.pending);
@@ -158,12 +184,12 @@ std::uint16_t bufferedWrite(FileBuffers& b, int fd, std::span<const std::uint8_t
 
 std::uint16_t finish(FileBuffers& b, int fd) {
     const std::uint16_t rc = settle(b, fd);
-    if (b.reserved > b.hostAt) {
-        // Nothing of it was written: the disk gets it back.
-        ::fallocate(fd, FALLOC_FL_PUNCH_HOLE | FALLOC_FL_KEEP_SIZE, b.hostAt,
-                    b.reserved - b.hostAt);
-        b.reserved = b.hostAt;
+    if (const off_t unused = roundUp(b.hostAt); b.reserved > unused) {
+        // The whole blocks of it that nothing was written to: the disk gets them back.
+        ::fallocate(fd, FALLOC_FL_PUNCH_HOLE | FALLOC_FL_KEEP_SIZE, unused, b.reserved - unused);
     }
+    b.reserved = b.hostAt;
+    giveBack(b);
     return rc;
 }
 

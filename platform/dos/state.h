@@ -76,6 +76,7 @@ struct State {
     std::filesystem::path programFile;  // host path of the running program
     std::array<std::optional<OpenFile>, handleCount> handles;
     HostSeams host = realHostSeams();
+    std::vector<std::vector<std::uint8_t>> spareBuffers;  // of closed files, for the next
     ListingCache listings;  // the folders' names, kept while nothing else can change them
 };
 
