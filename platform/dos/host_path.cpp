@@ -103,21 +103,18 @@ std::optional<DosLocation> locate(const std::string& hostPath) {
     if (!best) return std::nullopt;
 
     std::string_view rest = std::string_view(*real).substr(bestLength);
-    files::Fd below;  // the folder reached below the root, once there is one
-    int dir = bestRoot.fd();
+    DirChain dir = std::move(bestRoot);
     while (!rest.empty()) {
         const std::size_t slash = std::min(rest.find('/'), rest.size());
         const std::string part(rest.substr(0, slash));
         rest.remove_prefix(std::min(slash + 1, rest.size()));
         if (part.empty()) continue;
-        auto dosName = dosNameOf(dir, part);
+        auto dosName = dosNameOf(dir.fd(), part);
         if (!dosName) return best;
         best->components.push_back(*dosName);
         if (rest.empty()) break;
-        below =
-            files::Fd(::openat(dir, part.c_str(), O_RDONLY | O_DIRECTORY | O_NOFOLLOW | O_CLOEXEC));
-        if (!below) return best;
-        dir = below.get();
+        // The walk's one way into a folder: one swapped for a link since stays inside.
+        if (stepInto(dir, part) != Step::entered) return best;
     }
     best->complete = true;
     return best;
