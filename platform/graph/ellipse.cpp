@@ -12,12 +12,10 @@
 #include <cstring>
 
 #include "platform/graph/raster.h"
+#include "platform/graph/wide.h"
 
 namespace graph::detail {
 namespace {
-
-using Wide = __int128;
-using UWide = unsigned __int128;
 
 // Up to this radius every product of the outline and arc tests fits in 64 bits.
 constexpr std::int64_t narrowRadius = std::int64_t(1) << 14;

@@ -7,11 +7,10 @@
 #include <utility>
 
 #include "platform/graph/detail.h"
+#include "platform/graph/wide.h"
 
 namespace graph::detail {
 namespace {
-
-using Wide = __int128;
 
 Wide floorDiv(Wide a, Wide b) {  // b > 0
     Wide q = a / b;
