@@ -18,20 +18,22 @@ inline constexpr int sampleRate = platform::SoundStream::sampleRate;
 constexpr std::int64_t sampleAt(platform::Millis t) { return platform::SoundStream::sampleAt(t); }
 
 // Where a stream of samples stands: the next sample, the tone in force, and the oscillator,
-// envelope and filter carried from one block to the next.
+// envelope and filter carried from one block to the next. The oscillator, envelope and filter
+// work in integers, so that every architecture (x87's excess precision, fused multiply-add)
+// renders the same samples, whatever the blocks.
 struct Voice {
     std::int64_t position = 0;  // the next sample to render
     std::size_t nextTone = 0;   // the first tone of the timeline not yet in force
     int hz = 0;                 // the tone in force; 0 silent
     int playingHz = 0;          // what the oscillator plays; keeps the last tone while it fades
-    double phase = 0;           // 0..1, runs on across tone changes
-    float gain = 0;             // envelope: ramps instead of steps at start and stop
-    float filtered = 0;         // output low-pass state
+    std::uint32_t phase = 0;    // a whole period is 2^32; runs on across tone changes
+    int gain = 0;               // envelope, in steps of its ramp: no step at start and stop
+    std::int64_t filtered = 0;  // output low-pass state, in units of 2^-20
 };
 
 // Renders samples [voice.position, voice.position + out.size()) of `tones` (in time order)
-// and advances `voice`. Samples are in -1..1. A tone stamped before voice.position (late)
-// takes effect at once.
+// and advances `voice`. Samples are in -1..1, multiples of 2^-20 (exact in a float). A tone
+// stamped before voice.position (late) takes effect at once.
 void render(std::span<const Tone> tones, Voice& voice, std::span<float> out);
 
 // Builds the wave tables now, a few milliseconds of work that the first render would do

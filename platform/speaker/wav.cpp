@@ -77,8 +77,9 @@ public:
         if (!ok()) return;
         std::vector<std::uint8_t> bytes(samples.size() * 2);
         for (std::size_t i = 0; i < samples.size(); ++i) {
-            const float x = std::clamp(samples[i], -1.0f, 1.0f);
-            const auto v = static_cast<std::int16_t>(std::lround(x * 32767.0f));
+            // In double the product is exact, so its rounding is the same on every machine.
+            const double x = std::clamp(samples[i], -1.0f, 1.0f);
+            const auto v = static_cast<std::int16_t>(std::lround(x * 32767.0));
             putLe(&bytes[2 * i], static_cast<std::uint16_t>(v), 2);
         }
         const std::size_t n = file_->writeAt(bytes, headerSize + std::uint64_t(dataBytes_));

@@ -17,7 +17,7 @@ constexpr std::array<int, 28> levels = {1,   2,   3,   4,   5,   6,   8,   10,  
                                         192, 256, 320, 384, 512, 640, 768, 1024};
 
 struct Tables {
-    std::vector<std::vector<float>> byLevel;
+    std::vector<std::vector<std::int32_t>> byLevel;
 
     Tables() {
         std::vector<double> sine(tableSize);
@@ -34,7 +34,11 @@ struct Tables {
                 for (int n = 0; n < tableSize; ++n)
                     sum[n] += amplitude * sine[(static_cast<long>(h) * n) % tableSize];
             }
-            byLevel.emplace_back(sum.begin(), sum.end());
+            // Rounded to whole units: the last bits of the sums, where x87 and fused
+            // multiply-add differ, would change one only at an exact half unit.
+            auto& table = byLevel.emplace_back(tableSize);
+            for (int n = 0; n < tableSize; ++n)
+                table[n] = static_cast<std::int32_t>(std::llround(std::ldexp(sum[n], sampleBits)));
         }
     }
 };
@@ -46,7 +50,7 @@ const Tables& tables() {
 
 }  // namespace
 
-std::span<const float> squareTable(int hz) {
+std::span<const std::int32_t> squareTable(int hz) {
     if (hz <= 0 || hz > audibleLimit) return {};
     const int allowed =
         (static_cast<int>(audibleLimit / hz) + 1) / 2;  // odd harmonics h*hz <= limit

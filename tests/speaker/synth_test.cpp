@@ -2,7 +2,9 @@
 
 #include <gtest/gtest.h>
 
+#include <bit>
 #include <cmath>
+#include <cstdint>
 #include <numbers>
 #include <vector>
 
@@ -153,6 +155,29 @@ TEST(SpeakerSynth, SeekFadesInWhereTheToneIsSounding) {
     float peak = 0;
     for (float v : block) peak = std::max(peak, std::abs(v));
     EXPECT_GT(peak, 0.2f);
+}
+
+// The samples of a timeline that takes every table level, fades in and out and changes tone
+// mid-period, as one checksum: the same on every architecture (x87, SSE, fused multiply-add),
+// since the synthesis is done in integers. The value is the stream's on amd64; `make test`
+// checks it again in a -m32 (x87) build and a fused multiply-add build.
+TEST(SpeakerSynth, EveryArchitectureRendersTheSameSamples) {
+    std::vector<Tone> tones;
+    platform::Millis at = 0;
+    for (const int hz : {20, 37, 60, 131, 440, 1000, 1354, 1750, 2600, 4100, 6700, 9999, 19999})
+        tones.push_back({at += 7, hz});
+    tones.push_back({at += 7, 0});
+    tones.push_back({at += 3, 523});
+    tones.push_back({at += 5, 0});
+    std::uint64_t hash = 1469598103934665603u;  // FNV-1a over the samples' bits
+    for (const float x : renderAll(tones, sampleAt(at + 5))) {
+        const auto bits = std::bit_cast<std::uint32_t>(x);
+        for (int byte = 0; byte < 4; ++byte) {
+            hash ^= (bits >> (8 * byte)) & 0xFF;
+            hash *= 1099511628211u;
+        }
+    }
+    EXPECT_EQ(hash, 8178685749694623218u);
 }
 
 }  // namespace

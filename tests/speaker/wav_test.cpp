@@ -62,7 +62,8 @@ TEST_F(SpeakerWav, HeaderDescribesMono16BitAt48kHzAndTheSamplesMatchTheSynthesis
     int nonZero = 0;
     for (std::int64_t n = 0; n < count; ++n) {
         const auto v = static_cast<std::int16_t>(le(b, 44 + 2 * n, 2));
-        ASSERT_NEAR(v, expected[n] * 32767, 0.5001) << n;
+        // Rounded to the nearest step: the product is exact in a double.
+        ASSERT_LE(std::abs(v - double(expected[n]) * 32767), 0.5) << n;
         nonZero += v != 0;
     }
     EXPECT_GT(nonZero, sampleAt(6));
