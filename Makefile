@@ -4,11 +4,13 @@ ASAN_BUILD ?= build-asan
 CLANG_BUILD ?= build-clang
 WEB_BUILD  ?= build-web
 DEB_BUILD  ?= build-deb
+X87_BUILD  ?= build-x87
+FMA_BUILD  ?= build-fma
 FUZZ_SECONDS ?= 60
 JOBS       ?= $(shell nproc)
 
-.PHONY: all deps configure build run test test-format format tidy test-normal test-asan test-clang test-fuzz test-web test-deb deb \
-  disk bench bench-web web serve-web clean
+.PHONY: all deps configure build run test test-format format tidy test-normal test-asan test-exact test-clang test-fuzz \
+  test-web test-deb deb disk bench bench-web web serve-web clean
 
 all: build
 
@@ -28,7 +30,7 @@ run: build
 	@if [ -x $(BUILD)/talven/talven ]; then cd $(BUILD)/talven && ./talven; \
 	else echo "talven is not built yet"; fi
 
-test: test-format test-normal test-asan test-clang test-web test-deb
+test: test-format test-normal test-asan test-exact test-clang test-web test-deb
 
 # Every tracked C++ source as .clang-format has it; `make format` puts them so.
 CXX_SOURCES = $(shell git ls-files '*.cpp' '*.h')
@@ -49,6 +51,29 @@ test-normal: build
 test-asan: deps $(ASAN_BUILD)/CMakeCache.txt
 	cmake --build $(ASAN_BUILD) -j $(JOBS)
 	cd $(ASAN_BUILD) && ASAN_OPTIONS=detect_leaks=1 ctest --output-on-failure -j $(JOBS)
+
+# The tests that hold numbers exact (the speaker's samples, the kit's pixels, the DOS
+# services' figures), built as other Debian architectures compute: i386's x87 arithmetic
+# (-m32, Debian's multilib compiler and i386 libraries), and the fused multiply-add of arm64,
+# ppc64el and s390x (on a machine that has it). The tests that need faketime are left out:
+# Debian's libfaketime hangs a 32-bit program here.
+EXACT_TEST_DIRS = tests/speaker tests/graph tests/graph_text tests/dos
+$(X87_BUILD)/CMakeCache.txt: | deps
+	PKG_CONFIG_LIBDIR=/usr/lib/i386-linux-gnu/pkgconfig:/usr/share/pkgconfig cmake -S . -B $(X87_BUILD) \
+	  -DCMAKE_BUILD_TYPE=RelWithDebInfo -DLUMENTA_BENCHMARKS=OFF -DCMAKE_C_FLAGS=-m32 -DCMAKE_CXX_FLAGS=-m32
+
+$(FMA_BUILD)/CMakeCache.txt: | deps
+	cmake -S . -B $(FMA_BUILD) -DCMAKE_BUILD_TYPE=RelWithDebInfo -DLUMENTA_BENCHMARKS=OFF \
+	  "-DCMAKE_C_FLAGS=-mfma -ffp-contract=fast" "-DCMAKE_CXX_FLAGS=-mfma -ffp-contract=fast"
+
+test-exact: deps $(X87_BUILD)/CMakeCache.txt
+	@set -e; builds=$(X87_BUILD); \
+	if grep -qw fma /proc/cpuinfo; then $(MAKE) --no-print-directory $(FMA_BUILD)/CMakeCache.txt; \
+	  builds="$$builds $(FMA_BUILD)"; else echo "(no fused multiply-add on this machine: that build skipped)"; fi; \
+	for build in $$builds; do for dir in $(EXACT_TEST_DIRS); do \
+	  cmake --build $$build/$$dir -j $(JOBS); \
+	  (cd $$build/$$dir && ctest --output-on-failure -j $(JOBS) --label-exclude 'x11|faketime'); \
+	done; done
 
 # The whole tree built with clang and every test run there, the DOS path fuzz target with
 # clang's libFuzzer among them, for a bounded time.
@@ -105,4 +130,4 @@ bench: build
 	cmake --build $(BUILD) --target benchmarks
 
 clean:
-	rm -rf $(BUILD) $(ASAN_BUILD) $(CLANG_BUILD) $(WEB_BUILD) $(DEB_BUILD)
+	rm -rf $(BUILD) $(ASAN_BUILD) $(X87_BUILD) $(FMA_BUILD) $(CLANG_BUILD) $(WEB_BUILD) $(DEB_BUILD)
