@@ -171,6 +171,35 @@ TEST_F(Xterm, AltQAndAccentedLettersInEveryLocale) {
     }
 }
 
+// Ctrl-Z gives the shell xterm's own meta mode while the program is stopped; going on, the
+// program has Esc before Alt again.
+TEST_F(Xterm, CtrlZPutsTheMetaModeBackUntilTheProgramGoesOn) {
+    const Locale l = locales()[0];  // UTF-8
+    const fs::path keys = temp.path() / "keys", stopped = temp.path() / "stopped";
+    // With job control, the shell goes on when the probe stops, then brings it back.
+    auto w =
+        start(l, "set -m; " + std::string(TERMINAL_PROBE) + " 2> " + shellQuote(keys.string()) +
+                     "& fg %1 >/dev/null; tput setab 1; clear; stty raw -echo; "
+                     "dd bs=1 count=4 of=" +
+                     shellQuote(stopped.string()) + " 2>/dev/null; stty sane; fg %1");
+    ASSERT_TRUE(w);
+    const auto probeShown = [](const std::vector<Cell>& c) { return drawn(c, 1, 0); };
+    ASSERT_TRUE(waitForCells(*w, probeShown, "probe"));
+    ASSERT_TRUE(testsupport::xdotool("key ctrl+z"));
+    const auto red = [](const std::vector<Cell>& c) {  // row 2, away from the cursor
+        return !drawn(c, 1, 0) && (c[columns][0] & 0xFF0000) > 0x800000 &&
+               (c[columns][0] & 0xFFFF) < 0x4040;
+    };
+    ASSERT_TRUE(waitForCells(*w, red, "stopped"));
+    for (const char* k : {"alt+q", "z", "z"})
+        ASSERT_TRUE(testsupport::xdotool(std::string("key ") + k));
+    ASSERT_TRUE(waitForCells(*w, probeShown, "going-on"));
+    for (const char* k : {"alt+q", "e"}) ASSERT_TRUE(testsupport::xdotool(std::string("key ") + k));
+    ASSERT_TRUE(w->xterm.wait(limit));
+    EXPECT_EQ(readFile(stopped), "\xC3\xB1zz");
+    EXPECT_EQ(readFile(keys), "probe keys: 0,16\n");
+}
+
 // The welcome and the cancel dialog (opened by Alt+Q) in a Latin-1 xterm, cell by cell against
 // the UTF-8 one: the same pixels, but for the light shade, which Latin-1 lacks: the
 // line-drawing set's checkerboard there.

@@ -116,6 +116,7 @@ CursesScreen::CursesScreen() {
     setLeaveSequence(capability("sgr0") + capability("cnorm") + meta.end +
                      (leave.empty() ? clearOnClose_ : leave));
     writeAll(ttyFd, meta.start);
+    wrapSuspension(meta.end, meta.start);
     cbreak();
     noecho();
     nonl();

@@ -10,6 +10,7 @@
 #include <cerrno>
 #include <csignal>
 #include <cstring>
+#include <span>
 
 namespace platform::terminal {
 namespace {
@@ -28,6 +29,13 @@ struct RestoreState {
     struct sigaction previousWinch {};
     std::array<int, 2> wakePipe = {-1, -1};
     EndingHook hook = nullptr;
+    // Around a suspension (Ctrl-Z): what leaves the program's modes and what brings them back.
+    std::array<char, 64> suspend{}, resume{};
+    std::size_t suspendLength = 0, resumeLength = 0;
+    bool suspendWrapped = false;
+    volatile std::sig_atomic_t resumeOwed = 0;
+    struct sigaction previousTstp {
+    }, previousCont{};
 };
 
 RestoreState state;
@@ -86,6 +94,41 @@ void onResize(int) {
     errno = savedErrno;
 }
 
+// The modes brought back once, after a suspension only: the first thing the program does when
+// it goes on (SIGCONT comes before the suspension handler draws the screen again).
+void resume() {
+    if (!state.resumeOwed) return;
+    state.resumeOwed = 0;
+    writeAll(state.ttyFd, {state.resume.data(), state.resumeLength});
+}
+
+void onContinue(int sig) {
+    const int savedErrno = errno;
+    resume();
+    const auto previous = state.previousCont.sa_handler;
+    if ((state.previousCont.sa_flags & SA_SIGINFO) == 0 && previous != SIG_DFL &&
+        previous != SIG_IGN)
+        previous(sig);
+    errno = savedErrno;
+}
+
+// The suspension handler there was (ncurses', which stops the program and draws its screen
+// again when it goes on), with the modes left before it and brought back after it.
+void onSuspend(int sig) {
+    const int savedErrno = errno;
+    writeAll(state.ttyFd, {state.suspend.data(), state.suspendLength});
+    state.resumeOwed = 1;
+    state.previousTstp.sa_handler(sig);
+    resume();  // where SIGCONT was held back
+    errno = savedErrno;
+}
+
+std::size_t copyInto(std::span<char> to, std::string_view from) {
+    const std::size_t n = std::min(from.size(), to.size());
+    std::memcpy(to.data(), from.data(), n);
+    return n;
+}
+
 }  // namespace
 
 void writeAll(int fd, std::string_view bytes) {
@@ -117,10 +160,26 @@ void arm(int ttyFd) {
     state.armed = 1;
 }
 
-void setLeaveSequence(std::string_view bytes) {
-    const std::size_t n = std::min(bytes.size(), state.leave.size());
-    std::memcpy(state.leave.data(), bytes.data(), n);
-    state.leaveLength = n;
+void setLeaveSequence(std::string_view bytes) { state.leaveLength = copyInto(state.leave, bytes); }
+
+void wrapSuspension(std::string_view suspend, std::string_view resume) {
+    if (!state.armed || state.suspendWrapped || suspend.empty()) return;
+    struct sigaction now {};
+    if (::sigaction(SIGTSTP, nullptr, &now) != 0 || (now.sa_flags & SA_SIGINFO) != 0 ||
+        now.sa_handler == SIG_DFL || now.sa_handler == SIG_IGN)
+        return;  // nobody suspends the program's screen: nothing to wrap
+    state.suspendLength = copyInto(state.suspend, suspend);
+    state.resumeLength = copyInto(state.resume, resume);
+    state.previousTstp = now;
+    struct sigaction wrapped = now;
+    wrapped.sa_handler = onSuspend;
+    struct sigaction cont {};
+    cont.sa_handler = onContinue;
+    cont.sa_flags = SA_RESTART;
+    sigemptyset(&cont.sa_mask);
+    if (::sigaction(SIGCONT, &cont, &state.previousCont) != 0) return;
+    state.suspendWrapped = ::sigaction(SIGTSTP, &wrapped, nullptr) == 0;
+    if (!state.suspendWrapped) ::sigaction(SIGCONT, &state.previousCont, nullptr);
 }
 
 void setEndingHook(EndingHook hook) { state.hook = hook; }
@@ -144,6 +203,11 @@ void disarm() {
     for (std::size_t i = 0; i < endingSignals.size(); ++i)
         ::sigaction(endingSignals[i], &state.previous[i], nullptr);
     ::sigaction(SIGWINCH, &state.previousWinch, nullptr);
+    if (state.suspendWrapped) {
+        ::sigaction(SIGTSTP, &state.previousTstp, nullptr);
+        ::sigaction(SIGCONT, &state.previousCont, nullptr);
+    }
+    state.suspendWrapped = false;
     takeResize();
 }
 

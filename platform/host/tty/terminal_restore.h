@@ -14,6 +14,10 @@ namespace platform::terminal {
 void arm(int ttyFd);
 // The bytes that leave full-screen mode (known once the terminal type is read).
 void setLeaveSequence(std::string_view bytes);
+// Where a handler suspends the program on Ctrl-Z (ncurses' own), `suspend` is written before
+// it stops and `resume` when it goes on: modes the terminal keeps that the handler does not
+// know of. Undone by `disarm`.
+void wrapSuspension(std::string_view suspend, std::string_view resume);
 // Runs first in the handler of an ending signal, before the terminal is put back (nullptr:
 // nothing). It must be async-signal-safe.
 using EndingHook = void (*)() noexcept;
