@@ -1,5 +1,6 @@
 #include "platform/dos/host_names.h"
 
+#include <algorithm>
 #include <cerrno>
 
 #include "platform/dos/state.h"
@@ -7,29 +8,54 @@
 
 namespace dos {
 
-FolderNames::FolderNames(const std::vector<std::string>& hostNames) {
-    for (const auto& n : hostNames) added(n);
+FolderNames::FolderNames(std::vector<std::string> hostNames) {
+    std::erase_if(hostNames, [](const std::string& n) { return names::isHiddenHostName(n); });
+    // In order, each goes in at the end without a search.
+    if (!std::is_sorted(hostNames.begin(), hostNames.end()))
+        std::sort(hostNames.begin(), hostNames.end());
+    for (auto& n : hostNames) holdPlain(*hosts_.emplace_hint(hosts_.end(), std::move(n)));
+}
+
+void FolderNames::holdPlain(const std::string& hostName) {
+    const auto name = names::shortNameOfHost(hostName);
+    if (!name) return;
+    auto [it, first] = plain_.try_emplace(*name, hostName);
+    if (first) return;
+    ++shadowed_;
+    if (hostName < it->second) it->second = hostName;
 }
 
 void FolderNames::added(const std::string& hostName) {
     if (names::isHiddenHostName(hostName) || !hosts_.insert(hostName).second) return;
-    if (auto name = names::shortNameOfHost(hostName)) plain_[*name].insert(hostName);
+    holdPlain(hostName);
     entries_.reset();
 }
 
 void FolderNames::removed(const std::string& hostName) {
     if (hosts_.erase(hostName) == 0) return;
-    if (auto name = names::shortNameOfHost(hostName)) {
-        auto it = plain_.find(*name);
-        it->second.erase(hostName);
-        if (it->second.empty()) plain_.erase(it);
-    }
     entries_.reset();
+    const auto name = names::shortNameOfHost(hostName);
+    if (!name) return;
+    const auto it = plain_.find(*name);
+    if (it->second != hostName) {
+        --shadowed_;  // another had the name
+        return;
+    }
+    // The next in name order with the same 8.3 name takes it, if there is one: a search,
+    // but only where two names differ in case alone.
+    if (shadowed_ > 0)
+        for (const auto& other : hosts_)
+            if (names::shortNameOfHost(other) == name) {
+                it->second = other;
+                --shadowed_;
+                return;
+            }
+    plain_.erase(it);
 }
 
 const std::string* FolderNames::find(const names::EntryName& entry) {
     // An 8.3 name a host name has is never an alias, and every alias has a '~'.
-    if (auto it = plain_.find(entry); it != plain_.end()) return &*it->second.begin();
+    if (auto it = plain_.find(entry); it != plain_.end()) return &it->second;
     if (entry.find('~') == names::EntryName::npos) return nullptr;
     nameAll();
     const auto it = byDosName_.find(entry);
@@ -38,7 +64,7 @@ const std::string* FolderNames::find(const names::EntryName& entry) {
 
 std::optional<names::EntryName> FolderNames::dosNameOf(const std::string& hostName) {
     if (!hosts_.contains(hostName)) return std::nullopt;
-    if (auto name = names::shortNameOfHost(hostName); name && *plain_.at(*name).begin() == hostName)
+    if (auto name = names::shortNameOfHost(hostName); name && plain_.at(*name) == hostName)
         return name;
     nameAll();
     return (*entries_)[byHostName_.at(hostName)].dosName;
@@ -89,7 +115,7 @@ std::optional<FolderNames> readFolder(int dirFd) {
         files::removeIfLeftover(dirFd, n);
         return true;
     });
-    return FolderNames(*all);
+    return FolderNames(std::move(*all));
 }
 
 std::optional<std::vector<DirEntry>> listEntries(int dirFd) {

@@ -26,7 +26,7 @@ struct DirEntry {
 class FolderNames {
 public:
     // The folder's host names, in any order; those DOS never shows are left out here.
-    explicit FolderNames(const std::vector<std::string>& hostNames);
+    explicit FolderNames(std::vector<std::string> hostNames);
 
     std::size_t size() const { return hosts_.size(); }
     void added(const std::string& hostName);
@@ -43,8 +43,12 @@ private:
     void nameAll();
 
     std::set<std::string> hosts_;
-    // The host names that are the 8.3 name as they stand, by that name: the first takes it.
-    std::map<names::EntryName, std::set<std::string>> plain_;
+    void holdPlain(const std::string& hostName);
+
+    // The host names that are an 8.3 name as they stand, by that name: the first in name
+    // order takes it. How many others have one that is taken (they differ in case alone).
+    std::map<names::EntryName, std::string> plain_;
+    std::size_t shadowed_ = 0;
     // Worked out from the above when asked for; dropped at a change.
     std::optional<std::vector<DirEntry>> entries_;
     std::map<names::EntryName, std::size_t> byDosName_;

@@ -46,6 +46,13 @@ void ListingCache::forget() {
     uncached_.reset();
 }
 
+FolderNames* ListingCache::once(int dirFd, std::optional<FolderNames> names) {
+    if (!names) names = readFolder(dirFd);
+    if (!names) return nullptr;
+    uncached_ = std::move(*names);
+    return &*uncached_;
+}
+
 void ListingCache::drop(std::list<Kept>::iterator it) {
     ::inotify_rm_watch(notices_.get(), it->watch);
     byWatch_.erase(it->watch);
@@ -118,23 +125,27 @@ FolderNames* ListingCache::namesOf(int dirFd) {
         drop(it);
         break;
     }
-    auto names = readFolder(dirFd);
-    if (!names) return nullptr;
-    if (names->size() < smallestKept || !seesEveryChange(dirFd)) {
-        uncached_ = std::move(*names);
-        return &*uncached_;
+    std::optional<FolderNames> names;
+    // A folder whose entries fill more than a block is watched before its first reading;
+    // another is read first, and watched (and read again) only once it proves large.
+    if (st.st_size <= 4096) {
+        names = readFolder(dirFd);
+        if (!names) return nullptr;
+        if (names->size() < smallestKept) return once(dirFd, std::move(names));
     }
+    if (!seesEveryChange(dirFd)) return once(dirFd, std::move(names));
     if (!notices_) notices_ = files::Fd(::inotify_init1(IN_NONBLOCK | IN_CLOEXEC));
     const std::string self = "/proc/self/fd/" + std::to_string(dirFd);
     const int watch = notices_ ? ::inotify_add_watch(notices_.get(), self.c_str(), changes) : -1;
-    // Read again once watched: a change in between is then both in what is read and a
-    // notice, and a notice only says that a name is there, or is not.
-    const bool fresh = watch >= 0 && !byWatch_.contains(watch);  // never two of one folder
-    std::optional<FolderNames> watched = fresh ? readFolder(dirFd) : std::nullopt;
+    if (watch < 0 || byWatch_.contains(watch)) return once(dirFd, std::move(names));
+    // Read once watched: a change meanwhile is then both in what is read and a notice, and a
+    // notice only says that a name is there, or is not.
+    auto watched = readFolder(dirFd);
     if (!watched) {
-        if (fresh) ::inotify_rm_watch(notices_.get(), watch);
-        uncached_ = std::move(*names);
-        return &*uncached_;
+        const int error = errno;
+        ::inotify_rm_watch(notices_.get(), watch);
+        errno = error;
+        return nullptr;
     }
     if (kept_.size() >= maxKept) drop(std::prev(kept_.end()));
     kept_.push_front(Kept{key, watch, std::move(*watched), {}, {}});

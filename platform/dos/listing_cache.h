@@ -26,7 +26,7 @@ class ListingCache {
 public:
     // Folders of fewer names are read at every look-up, which costs less than a watch: the
     // host makes a process that held watches wait at its end until they are taken down.
-    static constexpr std::size_t smallestKept = 128;
+    static constexpr std::size_t smallestKept = 64;
 
     ListingCache();
     ListingCache(const ListingCache&) = delete;
@@ -52,6 +52,8 @@ private:
         std::set<std::string> hidden;
     };
 
+    // The names of a folder that is not kept: `names`, or read now.
+    FolderNames* once(int dirFd, std::optional<FolderNames> names);
     void takeNotices();
     // The names noticed that need the folder itself looked at. False when a moved name
     // cannot be: what is kept is then read again.

@@ -58,9 +58,10 @@ TEST_F(DosListings, NamesStayThoseOfAFreshReadingThroughEveryChange) {
          [&] { rename("c/Long name.txt", "c/SUB", RENAME_EXCHANGE); }},
         {"a dot file", [&] { tree.file("c/.hidden"); }},
         {"the services replace a file", [&] { create("C:\\TALVEN.EXE"); }},
-        {"many long names",
+        {"many long names: more than a block of entries",
          [&] {
-             for (int i = 0; i < 40; ++i) tree.file("c/report " + std::to_string(i) + ".txt");
+             for (std::size_t i = 0; i < 4 * dos::ListingCache::smallestKept; ++i)
+                 tree.file("c/report " + std::to_string(i) + ".txt");
          }},
         {"the folder small again",
          [&] {
@@ -69,7 +70,7 @@ TEST_F(DosListings, NamesStayThoseOfAFreshReadingThroughEveryChange) {
          }},
         {"half of them gone",
          [&] {
-             for (int i = 0; i < 40; i += 2)
+             for (std::size_t i = 0; i < 4 * dos::ListingCache::smallestKept; i += 2)
                  dostest::fs::remove(tree / ("c/report " + std::to_string(i) + ".txt"));
          }},
         {"a name moved out of the folder", [&] { rename("c/SUB", "moved"); }},
