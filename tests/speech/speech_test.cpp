@@ -4,10 +4,12 @@
 
 #include <gtest/gtest.h>
 
+#include <algorithm>
 #include <cstdlib>
 #include <string>
 #include <vector>
 
+#include "a11y_bus.h"
 #include "ssip_standin.h"
 
 namespace platform::speech {
@@ -140,6 +142,47 @@ TEST_F(NarratorTest, OffOrWithNoScreenReaderSendsNothing) {
     }
     if (bus) ::setenv("DBUS_SESSION_BUS_ADDRESS", savedBus.c_str(), 1);
     EXPECT_EQ(service.heard(), std::vector<Heard>{});
+}
+
+// Automatic: said while the desktop's screen reader is on, as the session bus tells it, asked
+// again for every screen; turned off, nothing of ours goes on talking.
+TEST_F(NarratorTest, AutomaticSpeaksWhileTheScreenReaderIsOn) {
+    speechtest::A11yBus bus;
+    ASSERT_TRUE(bus.running()) << "no session bus of the test's own";
+    const char* before = std::getenv("DBUS_SESSION_BUS_ADDRESS");
+    const std::string saved = before ? before : "";
+    ::setenv("DBUS_SESSION_BUS_ADDRESS", bus.address().c_str(), 1);
+    const auto cancels = [&](std::size_t n) {
+        return service.waitFor([&](const auto& heard) {
+            return std::count(heard.begin(), heard.end(), Heard{Heard::cancelled, "CANCEL SELF"}) ==
+                   std::ptrdiff_t(n);
+        });
+    };
+    {
+        bus.screenReader = true;
+        auto narrator = Narrator::start(Mode::automatic, "lesson");
+        narrator->textDrawn(195, 42, "MATH IS HARD, RIGHT !?");
+        narrator->speak(nullptr);
+        expectLast({Heard::said, "MATH IS HARD, RIGHT !?"});
+        bus.screenReader = false;
+        narrator->keyRead();
+        narrator->textDrawn(260, 42, "WHAT ???");
+        narrator->speak(nullptr);
+        // The key's cancel, then the one in the place of the screen not said.
+        EXPECT_TRUE(cancels(2));
+        bus.screenReader = true;
+        narrator->keyRead();
+        narrator->textDrawn(230, 16, "INCLUDING YOU!");
+        narrator->speak(nullptr);
+        expectLast({Heard::said, "INCLUDING YOU!"});
+    }
+    if (before)
+        ::setenv("DBUS_SESSION_BUS_ADDRESS", saved.c_str(), 1);
+    else
+        ::unsetenv("DBUS_SESSION_BUS_ADDRESS");
+    EXPECT_EQ(service.said(),
+              (std::vector<std::string>{"MATH IS HARD, RIGHT !?", "INCLUDING YOU!"}));
+    EXPECT_GE(bus.asked, 3);
 }
 
 // On, with no service at the address: one line on standard error, and the show goes on.

@@ -5,7 +5,9 @@
 // the key that moves the show on; with speech off it hears nothing at all.
 #include <gtest/gtest.h>
 
+#include <csignal>
 #include <fstream>
+#include <thread>
 #include <iterator>
 #include <sstream>
 #include <string>
@@ -193,6 +195,68 @@ TEST_F(TalvenSpeech, OffOrWithNoScreenReaderSaysNothing) {
         EXPECT_EQ(ending->code, 0);
         EXPECT_EQ(service.heard(), std::vector<Heard>{});
     }
+}
+
+// Debian's own speech-dispatcher, with an output module that writes what it would say to a file
+// (its generic module running printf, audio to ALSA's null device): the lesson's title, the
+// question, the credits and the notice reach it and are said, each once the show shows it.
+TEST_F(TalvenSpeech, DebiansSpeechDispatcherSaysTheScreensAsTheyCome) {
+    const fs::path config = dir / "speechd";
+    fs::create_directories(config / "modules");
+    const fs::path said = dir / "said.txt", socket = dir / "speechd.sock";
+    std::ofstream(config / "speechd.conf")
+        << "AddModule \"file\" \"sd_generic\" \"file.conf\"\nDefaultModule file\n"
+           "AudioOutputMethod \"alsa\"\nAudioALSADevice \"null\"\nLogLevel 3\n";
+    std::ofstream(config / "modules" / "file.conf")
+        << "GenericExecuteSynth \"printf '%s\\\\n' \\'$DATA\\' >> " << said.string() << "\"\n"
+        << "AddVoice \"en\" \"MALE1\" \"default\"\nGenericLanguage \"en\" \"en\" \"utf-8\"\n";
+    testsupport::ChildProcess service(
+        {"/usr/bin/speech-dispatcher", "--run-single", "--config-dir", config.string(),
+         "--socket-path", socket.string(), "--timeout", "0", "--log-dir", dir.string(),
+         "--pid-file", (dir / "speechd.pid").string()},
+        {}, dir);
+    // Its socket is there once it listens.
+    const auto until = std::chrono::steady_clock::now() + testsupport::startLimit;
+    while (!fs::exists(socket) && service.running() && std::chrono::steady_clock::now() < until)
+        std::this_thread::sleep_for(std::chrono::milliseconds(20));
+    ASSERT_TRUE(fs::exists(socket)) << "speech-dispatcher did not start: " << service.errors();
+
+    const auto saidSoFar = [&] {
+        std::ifstream in(said);
+        return std::string((std::istreambuf_iterator<char>(in)), {});
+    };
+    const auto waitToHear = [&](const std::string& words) {
+        const auto limit = std::chrono::steady_clock::now() + testsupport::screenLimit;
+        while (saidSoFar().find(words) == std::string::npos &&
+               std::chrono::steady_clock::now() < limit)
+            std::this_thread::sleep_for(std::chrono::milliseconds(20));
+        return saidSoFar().find(words) != std::string::npos;
+    };
+
+    testsupport::XServer x;
+    ASSERT_TRUE(x.connected());
+    unsigned long window = 0;
+    auto show = testsupport::startInWindow(
+        {TALVEN_BINARY}, dir,
+        {"LUMENTA_SPEECH=on", "SPEECHD_ADDRESS=unix_socket:" + socket.string()});
+    window = x.waitForWindow("talven", testsupport::startLimit);
+    ASSERT_NE(window, 0u) << show.errors();
+    ASSERT_TRUE(x.waitForFocus(window, testsupport::startLimit));
+    for (const auto& [key, words] : {std::pair{"", "MATH ???"},
+                                     {"Escape", "You have not finished yet"},
+                                     {"y", "Produced by:"},
+                                     {"x", "LIMITED WARRANTY"}}) {
+        if (*key) testsupport::typeInto(window, key);
+        EXPECT_TRUE(waitToHear(words)) << "not said: " << words << "; said:\n" << saidSoFar();
+    }
+    testsupport::typeInto(window, "x");
+    const auto ending = show.wait(testsupport::screenLimit);
+    ASSERT_TRUE(ending && ending->exited) << show.errors();
+    EXPECT_EQ(ending->code, 0);
+    EXPECT_EQ(show.errors().find("LUMENTA_SPEECH"), std::string::npos) << show.errors();
+    // Ended as a desktop ends it, so that it stops its output module too.
+    ::kill(service.pid(), SIGTERM);
+    EXPECT_TRUE(service.wait(testsupport::screenLimit));
 }
 
 }  // namespace
