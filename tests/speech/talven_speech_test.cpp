@@ -111,7 +111,12 @@ protected:
             {TALVEN_BINARY}, dir,
             {"LUMENTA_SPEECH=" + speech, "SPEECHD_ADDRESS=" + service.address()});
         window = x.waitForWindow("talven", testsupport::startLimit);
-        EXPECT_NE(window, 0u) << "no window; stderr: " << show.errors();
+        if (window == 0) {
+            const auto ending = show.wait(std::chrono::milliseconds(0));
+            ADD_FAILURE() << "no window; "
+                          << (ending ? "ended with " + std::to_string(ending->code) : "running")
+                          << "; stdout: " << show.output() << "; stderr: " << show.errors();
+        }
         EXPECT_TRUE(x.waitForFocus(window, testsupport::startLimit));
         return show;
     }
