@@ -244,7 +244,8 @@ TEST(TerminalEncodings, TheCLocaleShowsWhatUtf8Shows) {
     if (!testsupport::haveTmux()) GTEST_SKIP() << "no tmux";
     if (std::system("command -v screen >/dev/null") != 0) GTEST_SKIP() << "no GNU screen";
     testsupport::TempFolder temp{"lumenta-install"};
-    std::ofstream(temp.path() / "screenrc") << "startup_message off\n";
+    // The session ends with the pane that shows it, rather than detach and outlive the test.
+    std::ofstream(temp.path() / "screenrc") << "startup_message off\nautodetach off\n";
     const std::string install = "HOME=" + shellQuote(temp.path().string()) + " " +
                                 shellQuote((disk / "INSTALL").string()) +
                                 "; echo exit=$?; sleep 60";
