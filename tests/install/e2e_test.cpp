@@ -211,8 +211,9 @@ TEST_F(Installed, SourceProposalIsTheProgramsOwnFolder) {
     }
 }
 
-// The date and the greeting at the times that matter, through faketime.
+// The date and the greeting at the times that matter, on a clock that libfaketime sets.
 TEST_F(Installed, DateAndGreeting) {
+    if (std::string(LUMENTA_LIBFAKETIME).empty()) GTEST_SKIP() << "no libfaketime for this build";
     struct Case {
         const char* time;
         const char* date;
@@ -227,10 +228,11 @@ TEST_F(Installed, DateAndGreeting) {
          }) {
         SCOPED_TRACE(c.time);
         const int exit = install(disk / "INSTALL", "x",
-                                 {{"FAKETIME_DONT_FAKE_MONOTONIC", "1"},
+                                 {{"LD_PRELOAD", LUMENTA_LIBFAKETIME},
+                                  {"FAKETIME", std::string("@") + c.time},
+                                  {"FAKETIME_DONT_FAKE_MONOTONIC", "1"},
                                   {"ASAN_OPTIONS", "verify_asan_link_order=0:detect_leaks=0"},
-                                  {"TZ", "UTC"}},
-                                 {"faketime", "-f", std::string("@") + c.time});
+                                  {"TZ", "UTC"}});
         ASSERT_EQ(exit, 3);
         const std::string date(c.date), greeting(c.greeting);
         EXPECT_EQ(snapshot("0001").text(18, 31, int(date.size()) + 1), date + "\xB0");
