@@ -3,7 +3,7 @@
 #include "talven/show/show.h"
 
 int main() {
-    return platform::runProgram({platform::ProgramNeeds::Screen::graphics, "talven", false,
+    return platform::runProgram({platform::ProgramNeeds::Screen::graphics, "Talven", false,
                                  LUMENTA_APP_ID, talven::windowIcons()},
                                 talven::runShow);
 }

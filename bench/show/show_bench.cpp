@@ -125,7 +125,7 @@ std::optional<TitleTiming> startToTitle(XServer& x, std::optional<ChildProcess>&
     TitleTiming t;
     const auto t0 = Clock::now();
     show.emplace(startInWindow({TALVEN_BINARY}, scratch("window")));
-    window = x.waitForWindow("talven", 30s);
+    window = x.waitForWindow("Talven", 30s);
     if (!window) return std::nullopt;
     t.windowMs = ms(Clock::now() - t0);
     const auto area = x.area(window);

@@ -95,7 +95,7 @@ protected:
         show.emplace(startInWindow({TALVEN_BINARY}, dir,
                                    {"LUMENTA_SNAPSHOTS=" + (dir / "snapshots").string()},
                                    Input::terminal));
-        window = x->waitForWindow("talven", startLimit);
+        window = x->waitForWindow("Talven", startLimit);
         ASSERT_NE(window, 0u) << "no window; stderr: " << show->errors();
         // The program takes the focus itself; keys typed before it has it would go nowhere.
         ASSERT_TRUE(x->waitForFocus(window, startLimit)) << "the window never had the focus";
@@ -235,7 +235,7 @@ TEST(TalvenDisplayLost, EndsTheProgramWithCodeOne) {
     {
         XServer x;
         ASSERT_TRUE(x.connected());
-        ASSERT_NE(x.waitForWindow("talven", startLimit), 0u) << show.errors();
+        ASSERT_NE(x.waitForWindow("Talven", startLimit), 0u) << show.errors();
     }
     own.reset();
     const auto ending = show.wait(screenLimit);

@@ -79,7 +79,7 @@ protected:
     // Starts the lesson with its standard input from /dev/null and its output to files.
     void start(const std::vector<std::string>& env = {}) {
         show.emplace(startInWindow({TALVEN_BINARY}, dir->path(), env));
-        window = x->waitForWindow("talven", startLimit);
+        window = x->waitForWindow("Talven", startLimit);
         ASSERT_NE(window, 0u) << "no window; stderr: " << show->errors();
         ASSERT_TRUE(x->waitForFocus(window, startLimit)) << "the window never had the focus";
     }
@@ -129,6 +129,8 @@ protected:
         EXPECT_EQ(show->output(), "");  // nothing went to an output that nobody reads
     }
 
+    void noticeStaysUntil(const std::function<void()>& end);
+
     // Esc at the title, Y to leave, a key at the credits: the show ends on its notice.
     void leaveEarly() {
         ASSERT_TRUE(waitForScreen([](const WindowPicture& p) {
@@ -147,20 +149,24 @@ protected:
     }
 };
 
-TEST_F(TalvenWithoutATerminal, TheNoticeStaysInTheWindowUntilAKeyOrTheClose) {
+// The show is left early, and its notice stays until `end` (a key, or the window's close):
+// one show a test, so that the two run side by side.
+void TalvenWithoutATerminal::noticeStaysUntil(const std::function<void()>& end) {
     const IndexedImage notice = headlessEnding("esc y x");
-    for (const bool byKey : {true, false}) {
-        SCOPED_TRACE(byKey ? "a key" : "the window's close");
-        start();
-        leaveEarly();
-        expectShown(notice);
-        expectWaiting();
-        if (byKey)
-            typeInto(window, "space");
-        else
-            ASSERT_TRUE(x->askToClose(window));
-        expectEnding(0);
-    }
+    start();
+    leaveEarly();
+    expectShown(notice);
+    expectWaiting();
+    end();
+    expectEnding(0);
+}
+
+TEST_F(TalvenWithoutATerminal, TheNoticeStaysInTheWindowUntilAKey) {
+    noticeStaysUntil([&] { typeInto(window, "space"); });
+}
+
+TEST_F(TalvenWithoutATerminal, TheNoticeStaysInTheWindowUntilTheWindowsClose) {
+    noticeStaysUntil([&] { ASSERT_TRUE(x->askToClose(window)); });
 }
 
 TEST_F(TalvenWithoutATerminal, TheDisplayWarningIsAnsweredInTheWindow) {

@@ -55,7 +55,7 @@ TEST(TalvenOnWayland, ShowsTheTitleAsOnX11AndEndsWithZeroWhenClosed) {
         ASSERT_TRUE(xvfb.running());
         ChildProcess show = startInWindow({TALVEN_BINARY}, dir.path(), {}, Input::terminal);
         XServer x;
-        const unsigned long window = x.waitForWindow("talven", startLimit);
+        const unsigned long window = x.waitForWindow("Talven", startLimit);
         ASSERT_NE(window, 0u) << show.errors();
         onX11 = titleShown(
             [&] {
