@@ -31,10 +31,7 @@ AudioOut::~AudioOut() {
 bool AudioOut::open() {
     if (device_) return true;
     if (unavailable_) return false;
-    if (!events_) {
-        events_ = SDL_InitSubSystem(SDL_INIT_EVENTS) == 0;
-        drainedEvent_ = events_ ? SDL_RegisterEvents(1) : static_cast<Uint32>(-1);
-    }
+    if (!events_) events_ = SDL_InitSubSystem(SDL_INIT_EVENTS) == 0;
     // The audio subsystem runs only while the device is open: some of its drivers (ALSA's)
     // keep a thread that looks for new cards ten times a second for as long as it runs.
     quietAlsa();
@@ -132,14 +129,10 @@ void AudioOut::fill(float* out, std::size_t count) {
         ++catchUps;
     }
     stream_.render(std::span(out, count));
-    if (!drained_ && stream_.drained()) {
-        drained_ = true;
-        if (drainedEvent_ == static_cast<Uint32>(-1))
-            return;  // no event to spare: woken by timeout
-        SDL_Event wake{};
-        wake.type = drainedEvent_;
-        SDL_PushEvent(&wake);
-    }
+    // No event pushed from here to wake the key wait (which looks by itself while the device
+    // runs): SDL sends such a wake-up to a window, over a connection of its own, which can
+    // reach the server after the window has gone and end the program with an X error.
+    if (!drained_ && stream_.drained()) drained_ = true;
 }
 
 }  // namespace platform::window

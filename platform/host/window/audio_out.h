@@ -54,13 +54,12 @@ private:
 
     const RealClock& clock_;
     SoundStream& stream_;
-    bool events_ = false;       // the event subsystem, for the drained call; kept to the end
+    bool events_ = false;       // the event subsystem, kept to the end
     bool unavailable_ = false;  // no device: not asked again
     SDL_AudioDeviceID device_ = 0;
     bool paused_ = true;
     std::size_t tonesSeen_ = 0;
     std::optional<Millis> quietSince_;  // when the stream was last found played out
-    Uint32 drainedEvent_ = 0;
 
     // Touched by the audio thread, or by this one with the device locked.
     bool resync_ = true;
