@@ -1,10 +1,12 @@
 #include "x_display.h"
 
 #include <X11/Xlib.h>
+#include <X11/Xatom.h>
 #include <X11/Xutil.h>
 
 #include <cstdlib>
 #include <fstream>
+#include <functional>
 #include <memory>
 #include <thread>
 
@@ -30,20 +32,15 @@ private:
 };
 
 // Depth first, the way the window tree is laid out; only windows that are mapped count.
-Window search(Display* d, Window w, const std::string& title) {
+Window search(Display* d, Window w, const std::function<bool(Window)>& matches) {
     XWindowAttributes attributes{};
-    char* name = nullptr;
-    if (XFetchName(d, w, &name) && name) {
-        const bool match = title == name;
-        XFree(name);
-        if (match && XGetWindowAttributes(d, w, &attributes) && attributes.map_state == IsViewable)
-            return w;
-    }
+    if (matches(w) && XGetWindowAttributes(d, w, &attributes) && attributes.map_state == IsViewable)
+        return w;
     Window root, parent, *children = nullptr;
     unsigned count = 0;
     Window found = 0;
     if (XQueryTree(d, w, &root, &parent, &children, &count)) {
-        for (unsigned i = 0; i < count && !found; ++i) found = search(d, children[i], title);
+        for (unsigned i = 0; i < count && !found; ++i) found = search(d, children[i], matches);
         if (children) XFree(children);
     }
     return found;
@@ -66,7 +63,32 @@ XServer::~XServer() {
 unsigned long XServer::findWindow(const std::string& title) {
     if (!display_) return 0;
     const ErrorsIgnored quiet(display_);
-    return search(display_, DefaultRootWindow(display_), title);
+    return search(display_, DefaultRootWindow(display_), [&](Window w) {
+        char* name = nullptr;
+        if (!XFetchName(display_, w, &name) || !name) return false;
+        const bool match = title == name;
+        XFree(name);
+        return match;
+    });
+}
+
+unsigned long XServer::windowOf(long pid) {
+    if (!display_) return 0;
+    const ErrorsIgnored quiet(display_);
+    const Atom property = XInternAtom(display_, "_NET_WM_PID", False);
+    return search(display_, DefaultRootWindow(display_), [&](Window w) {
+        Atom type = 0;
+        int format = 0;
+        unsigned long count = 0, after = 0;
+        unsigned char* data = nullptr;
+        if (XGetWindowProperty(display_, w, property, 0, 1, False, XA_CARDINAL, &type, &format,
+                               &count, &after, &data) != Success ||
+            !data)
+            return false;
+        const bool match = format == 32 && count == 1 && *reinterpret_cast<long*>(data) == pid;
+        XFree(data);
+        return match;
+    });
 }
 
 unsigned long XServer::waitForWindow(const std::string& title, std::chrono::milliseconds timeout) {

@@ -42,6 +42,8 @@ public:
 
     // The mapped top-level window called `title`, 0 when there is none.
     unsigned long findWindow(const std::string& title);
+    // The mapped top-level window of process `pid` (its _NET_WM_PID), 0 when it has none.
+    unsigned long windowOf(long pid);
     // The same, once it is there; 0 if it is not within `timeout`.
     unsigned long waitForWindow(const std::string& title, std::chrono::milliseconds timeout);
     // Whether `window` (or a window inside it) has the keyboard focus within `timeout`.

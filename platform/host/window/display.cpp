@@ -95,6 +95,12 @@ Display::Display(Private, const Surface& surface, const std::string& title) : su
         SDL_SetHint(SDL_HINT_FRAMEBUFFER_ACCELERATION, "0");
     else
         SDL_ResetHint(SDL_HINT_FRAMEBUFFER_ACCELERATION);
+    // No other thread may wake the event wait: SDL sends its wake-up to a window over a
+    // connection of its own, which can reach the server after the window has gone, an X
+    // error that ends the program. The audio devices' comings and goings are what SDL's own
+    // threads would push, and the host has no use for them.
+    SDL_EventState(SDL_AUDIODEVICEADDED, SDL_IGNORE);
+    SDL_EventState(SDL_AUDIODEVICEREMOVED, SDL_IGNORE);
     const SDL_Rect size = firstSize(surface.width);
     window_.reset(SDL_CreateWindow(title.c_str(), size.x, size.y, size.w, size.h,
                                    SDL_WINDOW_RESIZABLE | SDL_WINDOW_HIDDEN));

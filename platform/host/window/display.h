@@ -13,6 +13,7 @@
 #include "platform/host/window/picture_scale.h"
 #include "platform/host/window/server_picture.h"
 #include "platform/host/window/window_size.h"
+#include "platform/host/window/x11_wait.h"
 
 // Private to the window host: the SDL window that shows the kit's surface.
 namespace platform::window {
@@ -68,6 +69,9 @@ public:
     // The window needs drawing again whatever the surface does (exposed, resized).
     void invalidate() { stale_ = true; }
     bool scaledByServer() const { return server_ != nullptr; }
+    // Sleeps until the display has an event for SDL to take, up to timeoutMs (-1: no limit);
+    // false, at once, where SDL's own wait is the one to use (not X11).
+    bool waitForEvents(int timeoutMs) { return waitForX(window_.get(), timeoutMs); }
     void toggleFullScreen();
 
 private:

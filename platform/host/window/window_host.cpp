@@ -20,8 +20,7 @@ namespace {
 // The last stretch of a delay is slept on the clock's absolute deadline: the event wait's
 // timeout is only good to a millisecond or so.
 constexpr Millis finalStretchMs = 2;
-// How often a key wait looks at a sound that is still playing out (the audio thread also
-// wakes it when it is done).
+// How often a key wait looks at a sound that is still playing out.
 constexpr int drainLookMs = 250;
 
 class WindowHost final : public Host {
@@ -215,6 +214,7 @@ private:
     // Sleeps in the event wait: up to timeoutMs, -1 for as long as nothing happens.
     void waitEvent(int timeoutMs) {
         if (display_) display_->settle();  // what the program drew is on the screen while it sleeps
+        if (display_ && display_->waitForEvents(timeoutMs)) return takeEvents();
         SDL_Event event;
         if (timeoutMs < 0 ? SDL_WaitEvent(&event) : SDL_WaitEventTimeout(&event, timeoutMs))
             handle(event);
