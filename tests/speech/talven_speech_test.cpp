@@ -110,7 +110,7 @@ protected:
         testsupport::ChildProcess show = testsupport::startInWindow(
             {TALVEN_BINARY}, dir,
             {"LUMENTA_SPEECH=" + speech, "SPEECHD_ADDRESS=" + service.address()});
-        window = x.waitForWindow("talven", testsupport::startLimit);
+        window = x.waitForWindow("Talven", testsupport::startLimit);
         if (window == 0) {
             const auto ending = show.wait(std::chrono::milliseconds(0));
             ADD_FAILURE() << "no window; "
@@ -244,7 +244,7 @@ TEST_F(TalvenSpeech, DebiansSpeechDispatcherSaysTheScreensAsTheyCome) {
     auto show = testsupport::startInWindow(
         {TALVEN_BINARY}, dir,
         {"LUMENTA_SPEECH=on", "SPEECHD_ADDRESS=unix_socket:" + socket.string()});
-    window = x.waitForWindow("talven", testsupport::startLimit);
+    window = x.waitForWindow("Talven", testsupport::startLimit);
     ASSERT_NE(window, 0u) << show.errors();
     ASSERT_TRUE(x.waitForFocus(window, testsupport::startLimit));
     for (const auto& [key, words] : {std::pair{"", "MATH ???"},
