@@ -80,6 +80,18 @@ test('after a refused setting, the link runs the lesson again without it', async
   await context.close();
 });
 
+test('a setting\'s value is in its error line as typed: UTF-8 decoded, a byte that is none as U+FFFD once', async () => {
+  const cases = [['%C3%A9', '\u00e9'], ['%E2%82%AC', '\u20ac'], ['%F0%9F%98%80', '\u{1f600}'], ['%ff', '\ufffd'],
+    ['a%01b', 'a?b']];
+  for (const [typed, shown] of cases) {
+    const { page, context } = await openLesson(web.browser, web.base, `adapter=${typed}`);
+    await page.waitForFunction(() => window.lumentaTest.finished);
+    const line = await page.locator('#messages').textContent();
+    assert.ok(line.startsWith(`LUMENTA_ADAPTER: bad value "${shown}"; it takes cga, `), `${typed}: ${line}`);
+    await context.close();
+  }
+});
+
 test('every text phase reaches the reader: the display warning and the notice', async () => {
   let { page, context } = await openLesson(web.browser, web.base, 'adapter=herc');
   await page.evaluate(() => window.lumentaTest.advance(0));

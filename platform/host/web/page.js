@@ -8,9 +8,12 @@ Module.page = (function () {
 
   // The machine's settings, as the environment gives them to the desktop programs:
   // ?adapter=cga is LUMENTA_ADAPTER=cga. The host is this page, whatever the query says.
+  // The program's environment is written a character a byte: each value goes in as its UTF-8
+  // bytes (a byte the query's escapes left invalid is U+FFFD already).
+  const utf8Bytes = (text) => Array.from(new TextEncoder().encode(text), (b) => String.fromCharCode(b)).join('');
   Module.preRun = [function () {
     new URLSearchParams(location.search).forEach(function (value, name) {
-      if (/^[a-z_]+$/.test(name) && name !== 'host') ENV['LUMENTA_' + name.toUpperCase()] = value;
+      if (/^[a-z_]+$/.test(name) && name !== 'host') ENV['LUMENTA_' + name.toUpperCase()] = utf8Bytes(value);
     });
   }];
   Module.print = lumentaScreen.line;
