@@ -17,10 +17,10 @@ const visits = 5;
 const kb = (n) => `${(n / 1024).toFixed(1)} KB`;
 const median = (xs) => [...xs].sort((a, b) => a - b)[Math.floor(xs.length / 2)];
 
-// The bytes the server sends for `name` to a client that takes gzip, as a browser does.
-function downloaded(port, name) {
+// The bytes the server sends for `name` to a client that takes `coding`.
+function downloaded(port, name, coding) {
   return new Promise((resolve, reject) => {
-    http.get({ host: '127.0.0.1', port, path: `/${name}`, headers: { 'accept-encoding': 'gzip' } }, (response) => {
+    http.get({ host: '127.0.0.1', port, path: `/${name}`, headers: { 'accept-encoding': coding } }, (response) => {
       let n = 0;
       response.on('data', (chunk) => { n += chunk.length; });
       response.on('end', () => resolve(n));
@@ -73,15 +73,20 @@ async function main() {
   const server = await startServer(site, 0);
   const port = server.address().port;
   const base = `http://127.0.0.1:${port}/`;
-  let raw = 0, sent = 0;
+  let raw = 0, brotli = 0, gzip = 0;
   for (const name of fs.readdirSync(site).sort()) {
     const bytes = fs.statSync(path.join(site, name)).size;
-    const n = await downloaded(port, name);
+    const [b, g] = [await downloaded(port, name, 'br, gzip'), await downloaded(port, name, 'gzip')];
     raw += bytes;
-    sent += n;
-    console.log(`  ${name}: ${kb(bytes)}, sent ${kb(n)}`);
+    brotli += b;
+    gzip += g;
+    console.log(`  ${name}: ${kb(bytes)}, sent ${kb(b)} with brotli, ${kb(g)} with gzip`);
   }
-  console.log(`the page's files: ${kb(raw)}; a visitor downloads ${kb(sent)} with gzip (limit 400 KB)`);
+  console.log(`the page's files: ${kb(raw)}; a visitor downloads ${kb(brotli)} with brotli, ${kb(gzip)} with gzip (limit 400 KB)`);
+  // The README's figures, in its words, to copy there.
+  const about = (n) => `${Math.round(n / 1024 / 5) * 5} KB`;
+  console.log(`README: the files are about ${about(raw)}, of which a visitor downloads about ${about(brotli)} with brotli ` +
+    `(${about(gzip)} with gzip)`);
 
   const first = [], cached = [];
   for (let i = 0; i < visits; ++i) {
@@ -103,6 +108,8 @@ async function main() {
   const list = (xs) => xs.map((x) => x.toFixed(1)).join(' ');
   console.log(`title on the canvas after the load event, median of ${visits}: first visit ${median(first).toFixed(1)} ms ` +
     `(${list(first)}), from the cache ${median(cached).toFixed(1)} ms (${list(cached)}); limit 300 ms`);
+  console.log(`README: the title shows about ${Math.round(median(first) / 10) * 10} ms after the page has loaded ` +
+    `(${Math.round(median(cached) / 10) * 10} ms from the cache)`);
 
   await new Promise((resolve) => server.close(resolve));
 
