@@ -17,7 +17,7 @@ const titleShown = () => Module.page && Module.page.idle && Module.page.frames >
 
 test('the folder to publish holds the page, its named files and nothing of the build', () => {
   const names = fs.readdirSync(site).sort();
-  const patterns = [/^icon-192\.[0-9a-f]{12}\.png$/, /^icon-512\.[0-9a-f]{12}\.png$/, /^index\.[0-9a-f]{12}\.js$/,
+  const patterns = [/^icon-192\.[0-9a-f]{12}\.png$/, /^icon-512\.[0-9a-f]{12}\.png$/, /^icon-maskable-512\.[0-9a-f]{12}\.png$/, /^index\.[0-9a-f]{12}\.js$/,
     /^index\.[0-9a-f]{12}\.wasm$/, /^index\.html$/, /^page\.[0-9a-f]{12}\.css$/, /^manifest\.[0-9a-f]{12}\.webmanifest$/,
     /^speaker-worklet\.[0-9a-f]{12}\.js$/, /^sw\.js$/];
   assert.equal(names.length, patterns.length, names.join(' '));
@@ -29,8 +29,11 @@ test('the folder to publish holds the page, its named files and nothing of the b
 
 test('after one visit the lesson opens and runs its title offline, and Chromium finds it installable', async (t) => {
   const profile = fs.mkdtempSync(path.join(os.tmpdir(), 'lumenta-profile-'));
-  t.after(() => fs.rmSync(profile, { recursive: true, force: true }));
   const context = await openProfile(profile);
+  t.after(async () => {
+    await context.close();
+    fs.rmSync(profile, { recursive: true, force: true });
+  });
   const page = context.pages()[0] || await context.newPage();
   await page.goto(web.base);
   await page.waitForFunction(titleShown);
@@ -38,11 +41,33 @@ test('after one visit the lesson opens and runs its title offline, and Chromium 
   const session = await context.newCDPSession(page);
   const { installabilityErrors } = await session.send('Page.getInstallabilityErrors');
   assert.deepEqual(installabilityErrors, []);
+  // The maskable icon: opaque, and its picture inside the circle a launcher keeps.
+  const maskable = await page.evaluate(async () => {
+    const manifest = await (await fetch(document.querySelector('link[rel=manifest]').href)).json();
+    const icon = manifest.icons.find((i) => i.purpose === 'maskable');
+    const image = new Image();
+    image.src = icon.src;
+    await image.decode();
+    const canvas = new OffscreenCanvas(image.width, image.height);
+    const context = canvas.getContext('2d');
+    context.drawImage(image, 0, 0);
+    const { data } = context.getImageData(0, 0, image.width, image.height);
+    let translucent = 0, outside = 0, drawn = 0;
+    const centre = image.width / 2;
+    for (let i = 0; i < data.length; i += 4) {
+      const x = (i / 4) % image.width + 0.5, y = Math.floor(i / 4 / image.width) + 0.5;
+      if (data[i + 3] !== 255) ++translucent;
+      if (data[i] + data[i + 1] + data[i + 2] === 0) continue;
+      ++drawn;
+      if (Math.hypot(x - centre, y - centre) > 0.4 * image.width) ++outside;
+    }
+    return { size: icon.sizes, translucent, outside, drawn };
+  });
+  assert.deepEqual({ ...maskable, drawn: maskable.drawn > 0 }, { size: '512x512', translucent: 0, outside: 0, drawn: true });
   await context.setOffline(true);
   await page.goto(`${web.base}?adapter=cga`);
   await page.waitForFunction(titleShown);
   assert.equal(await page.evaluate(() => document.getElementById('screen').width), 640);
-  await context.close();
 });
 
 test('the published page has no test harness: ?test is a setting like any other', async () => {

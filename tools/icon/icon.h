@@ -3,6 +3,7 @@
 // The package's icon: the show's banknote as the kit draws it, written as PNGs of any size
 // and as an SVG.
 #include <algorithm>
+#include <cmath>
 #include <cstdint>
 #include <filesystem>
 #include <vector>
@@ -40,10 +41,22 @@ inline Square squareAround(const Picture& picture) {
     return {side, (side - picture.width) / 2, (side - shownHeight) / 2};
 }
 
+// A maskable icon's square: launchers cut it to any shape that holds the circle of 80% of
+// its side around its centre, so the whole picture lies in that circle.
+constexpr double maskableSafeZone = 0.8;
+inline Square maskableSquareAround(const Picture& picture) {
+    const double shownHeight = picture.height * picture.pixelHeight;
+    // A little inside the circle, so that no smoothed edge pixel crosses it.
+    const double side = std::hypot(double(picture.width), shownHeight) / maskableSafeZone + 4;
+    return {side, (side - picture.width) / 2, (side - shownHeight) / 2};
+}
+
 // Square, the picture centred at its shape on a 4:3 screen; transparent around it. RGBA, four
 // bytes a pixel, row after row.
 std::vector<std::uint8_t> iconPixels(const Picture& picture, int size);
 void writePng(const std::filesystem::path& file, const Picture& picture, int size);
+// The maskable form: the picture inside the safe zone on an opaque black square.
+void writeMaskablePng(const std::filesystem::path& file, const Picture& picture, int size);
 void writeSvg(const std::filesystem::path& file, const Picture& picture);
 // The icon at each of `sizes` as C++ that defines talven::windowIcons() (talven/icons.h), for
 // the program to carry its icon built in.

@@ -16,10 +16,7 @@ double overlap(double a0, double a1, double b0, double b1) {
     return std::max(0.0, std::min(a1, b1) - std::max(a0, b0));
 }
 
-}  // namespace
-
-std::vector<std::uint8_t> iconPixels(const Picture& picture, int size) {
-    const Square square = squareAround(picture);
+std::vector<std::uint8_t> pixelsOn(const Picture& picture, const Square& square, int size) {
     // Icon pixels per picture pixel, across and down, and the picture's top-left corner.
     const double scale = size / square.side;
     const double across = scale, down = scale * picture.pixelHeight;
@@ -53,9 +50,7 @@ std::vector<std::uint8_t> iconPixels(const Picture& picture, int size) {
     return rgba;
 }
 
-void writePng(const std::filesystem::path& file, const Picture& picture, int size) {
-    const std::vector<std::uint8_t> rgba = iconPixels(picture, size);
-
+void write(const std::filesystem::path& file, const std::vector<std::uint8_t>& rgba, int size) {
     png_image image{};
     image.version = PNG_IMAGE_VERSION;
     image.width = static_cast<png_uint_32>(size);
@@ -63,6 +58,27 @@ void writePng(const std::filesystem::path& file, const Picture& picture, int siz
     image.format = PNG_FORMAT_RGBA;
     if (!png_image_write_to_file(&image, file.c_str(), 0, rgba.data(), 0, nullptr))
         throw std::runtime_error(file.string() + ": " + image.message);
+}
+
+}  // namespace
+
+std::vector<std::uint8_t> iconPixels(const Picture& picture, int size) {
+    return pixelsOn(picture, squareAround(picture), size);
+}
+
+void writePng(const std::filesystem::path& file, const Picture& picture, int size) {
+    write(file, iconPixels(picture, size), size);
+}
+
+void writeMaskablePng(const std::filesystem::path& file, const Picture& picture, int size) {
+    std::vector<std::uint8_t> rgba = pixelsOn(picture, maskableSquareAround(picture), size);
+    // Over black: each colour weighted by its cover, every pixel opaque.
+    for (std::size_t i = 0; i < rgba.size(); i += 4) {
+        for (std::size_t c = 0; c < 3; ++c)
+            rgba[i + c] = static_cast<std::uint8_t>(std::lround(rgba[i + c] * rgba[i + 3] / 255.0));
+        rgba[i + 3] = 255;
+    }
+    write(file, rgba, size);
 }
 
 }  // namespace icon
