@@ -194,8 +194,8 @@ test("the samples handed to the audio worklet for the opening siren are the soun
     for (const b of blocks) {
       assert.equal(b.first, next, 'the blocks follow one another');
       b.samples.forEach((x, i) => {
-        // As the sound file does: the product in single precision, halves away from zero.
-        const scaled = Math.fround(x * 32767);
+        // As the sound file does: the exact product in double precision, halves away from zero.
+        const scaled = x * 32767;
         const v = Math.sign(scaled) * Math.round(Math.abs(scaled));
         if (v !== recorded[b.first + i]) ++differ;
         if (v !== 0) ++sounding;
