@@ -94,6 +94,7 @@ constexpr Layer tree[] = {
     {"tests/runner", "", "* platform/host/headless", true},
     {"bench/", "", "*", true},
     {"bench/window", "", "* platform/host/window", true},
+    {"bench/speech", "", "* platform/host/speech", true},
     {"bench/sounds", "", "* platform/host/window", true},
     {"bench/copy", "", "* platform/host/headless", true},
 };
