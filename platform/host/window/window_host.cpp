@@ -31,8 +31,7 @@ public:
           audio_(clock_, sound),
           keys_(clock_),
           text_(page),
-          page_(page),
-          speech_(speech::Narrator::start(setup_.speech, setup_.title)) {
+          page_(page) {
         // Before any part of SDL starts: Ctrl+C in the terminal ends the program as usual
         // instead of becoming a request to close the window.
         SDL_SetHint(SDL_HINT_NO_SIGNAL_HANDLERS, "1");
@@ -45,6 +44,9 @@ public:
             ::setenv("SDL_VIDEO_X11_WMCLASS", setup_.appId.c_str(), 1);
             ::setenv("SDL_VIDEO_WAYLAND_WMCLASS", setup_.appId.c_str(), 1);
         }
+        // Once the environment is set: the speech thread reads it as it connects, and a
+        // setenv() meanwhile could move it under that read.
+        speech_ = speech::Narrator::start(setup_.speech, setup_.title);
     }
 
     Clock& clock() override { return clock_; }
