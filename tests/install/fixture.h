@@ -12,6 +12,7 @@
 #include <vector>
 
 #include "platform/host/host.h"
+#include "own_mounts.h"
 #include "scripted_host.h"
 #include "temp_folder.h"
 #include "platform/runner/runner_testing.h"
@@ -107,11 +108,8 @@ std::string textIn(const platform::TextScreen& screen, int row, int column, int 
 // or "" when they agree.
 std::string screenDifference(const platform::TextScreen& a, const platform::TextScreen& b);
 
-// Runs `body` in a child process with mount namespace of its own, where the test may mount
-// small or read-only filesystems; returns what the body returned, or nullopt when this
-// machine allows no such namespace.
-std::optional<std::string> inOwnMounts(const std::function<std::string()>& body);
-bool mountTmpfs(const fs::path& at, std::size_t bytes);
-bool remountReadOnly(const fs::path& at);
+using testsupport::inOwnMounts;
+using testsupport::mountTmpfs;
+using testsupport::remountReadOnly;
 
 }  // namespace installtest
