@@ -27,6 +27,14 @@ bool regular(int fd) {
     return ::fstat(fd, &st) == 0 && S_ISREG(st.st_mode);
 }
 
+// What `name` of `folder` holds may be replaced by a new file: nothing, a file or a link.
+void mayReplace(int folder, const std::string& name) {
+    struct stat st {};
+    if (::fstatat(folder, name.c_str(), &st, AT_SYMLINK_NOFOLLOW) == 0 && !S_ISREG(st.st_mode) &&
+        !S_ISLNK(st.st_mode))
+        throw FileError(std::string(notRegular));
+}
+
 }  // namespace
 
 void Fd::reset(int fd) {
@@ -90,10 +98,7 @@ bool removeName(int folder, const std::string& name) {
 NewFile::NewFile(int folder, std::string name) : folder_(folder), name_(std::move(name)) {
     if (name_.empty() || name_ == "." || name_ == ".." || name_.find('/') != std::string::npos)
         throw FileError(std::string(notRegular));
-    struct stat st {};
-    if (::fstatat(folder_, name_.c_str(), &st, AT_SYMLINK_NOFOLLOW) == 0 && !S_ISREG(st.st_mode) &&
-        !S_ISLNK(st.st_mode))
-        throw FileError(std::string(notRegular));
+    mayReplace(folder_, name_);
     // A fresh name each try: O_EXCL never opens what someone else put there.
     for (int i = 0; i < hiddenTries && !fd_; ++i) {
         if (!hidden_.claim(folder_)) fail(errno);
@@ -122,6 +127,8 @@ std::size_t NewFile::writeAt(std::span<const std::uint8_t> bytes, std::uint64_t 
 
 void NewFile::putInPlace() {
     if (!hidden_.claimed()) return;
+    // A FIFO or a device put at the name meanwhile is refused as at the start.
+    mayReplace(folder_, name_);
     if (::renameat(folder_, hidden_.name().c_str(), folder_, name_.c_str()) != 0) fail(errno);
     hidden_.forget();
 }

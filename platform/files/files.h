@@ -116,6 +116,8 @@ public:
     ~NewFile();
 
     int fd() const { return fd_.get(); }
+    // Its name until it is put in place.
+    const std::string& temporaryName() const { return hidden_.name(); }
     // Writes all of `bytes` at `offset`; the count written (less: the reason is in errno).
     std::size_t writeAt(std::span<const std::uint8_t> bytes, std::uint64_t offset);
     // Puts the file in the name's place; writing through fd() may go on after.

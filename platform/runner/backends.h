@@ -31,6 +31,9 @@ struct BackendTraits {
     // The end of the program, after its host is closed or when none opened (a bad setting):
     // for a host whose surroundings outlive the program.
     void (*ended)(int code) = nullptr;
+    // Makes the ending signals put the sound file in place and take the temporaries with
+    // them (armEndingCleanup), before the machine starts.
+    void (*endingCleanup)() = nullptr;
 };
 
 struct Backend {
@@ -54,8 +57,11 @@ extern const Backend headlessRow;  // "headless": no window, no terminal, a key 
 extern const Backend webRow;       // "web": the page a web build runs in
 
 // What the machine has around a host of this machine: the snapshot folder and the drives.
-inline constexpr BackendTraits onThisMachine{
-    .snapshots = &withSnapshots, .disks = &startDos, .noFilesIn = {}, .ended = nullptr};
+inline constexpr BackendTraits onThisMachine{.snapshots = &withSnapshots,
+                                             .disks = &startDos,
+                                             .noFilesIn = {},
+                                             .ended = nullptr,
+                                             .endingCleanup = &armEndingCleanup};
 
 // The row of `name`, one of backends(); the default one for an empty name.
 const Backend& backendNamed(std::string_view name);

@@ -5,8 +5,6 @@
 #include <system_error>
 
 #include "platform/dos/dos.h"
-#include "platform/files/files.h"
-#include "platform/host/tty/terminal_restore.h"
 #include "platform/runner/inside.h"
 
 namespace platform {
@@ -28,10 +26,8 @@ void startDos(const Settings& settings) {
     }
     setup.version = {versionByte(settings.dosMajor), versionByte(settings.dosMinor)};
     dos::startWith(setup);
-    // A signal that ends the program takes the half-made copies' hidden files with it, with
-    // or without a terminal to put back.
-    terminal::setEndingHook(&files::removeTemporaries);
-    terminal::armEndingHook();
+    // A signal that ends the program takes the half-made copies' hidden files with it.
+    armEndingCleanup();
 }
 
 }  // namespace platform

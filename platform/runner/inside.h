@@ -59,6 +59,10 @@ MachineSetup machineSetup(const Settings& s);
 // the default one beside the running program.
 void startDos(const Settings& s);
 
+// From now on a signal that ends the program (with or without a terminal to put back) puts
+// the sound file in place as far as it came, whole, and takes every other temporary with it.
+void armEndingCleanup();
+
 // The text snapshot of a screen: a line "mode M cursor X Y window L T R B attr AA" (screen
 // columns and rows from 1, attribute in hexadecimal), the rows of characters as UTF-8, then
 // the rows of attributes, two hexadecimal digits to a cell.

@@ -67,6 +67,8 @@ int runOnHost(const ProgramNeeds& needs, const std::function<void()>& body,
     // report as a full disk and the sound file as a failed write, instead of the signal ending
     // the program half-way.
     std::signal(SIGXFSZ, SIG_IGN);
+    // Before the sound file's temporary is made.
+    if (backend->traits.endingCleanup) backend->traits.endingCleanup();
     int code = exitcode::ended;
     std::optional<Machine> machine;
     try {

@@ -17,11 +17,17 @@ namespace speaker {
 void sound(int hz);  // a square wave from now on, until the next tone or silence
 void noSound();
 
-// The machine's: at program start `soundFile` is named, to receive the whole timeline at the
-// end; start() also empties the timeline. finish() returns false when the file could not be
-// written, with the file and the reason in `error`; without a sound file it writes nothing.
+// The machine's: at program start `soundFile` is named, to record the timeline into as the
+// run goes (a temporary beside the name); start() also empties the timeline. finish() puts
+// the file in the name's place, whole, and returns false when it could not be written, with
+// the file and the reason in `error` (the name then keeps what it had); without a sound file
+// it writes nothing.
 void start(std::optional<std::filesystem::path> soundFile);
 bool finish(platform::Millis end, std::string& error);
+
+// For a handler of the signals that end the program: the sound file as far as it reached
+// the disk takes its name's place, with a header that counts exactly that. Async-signal-safe.
+void placeRecordingAtSignal() noexcept;
 
 // The timeline as a host sounds it.
 platform::SoundStream& playback();

@@ -11,13 +11,13 @@
 namespace speaker {
 namespace {
 
-// The speaker's process-wide state. The program's thread appends tones; the audio thread
-// reads them under the lock.
+// The speaker's process-wide state. The program's thread appends tones and records them;
+// the audio thread reads them under the lock.
 struct SpeakerState {
     std::mutex lock;
     std::vector<Tone> tones;
-    std::optional<std::filesystem::path> soundFile;
-    Voice played;  // where the host's audio device has come to in the tones
+    std::optional<Recording> recording;  // the sound file, made as the run goes
+    Voice played;                        // where the host's audio device has come to in the tones
 };
 
 SpeakerState& state() {
@@ -28,8 +28,13 @@ SpeakerState& state() {
 void append(int hz) {
     const Tone tone{platform::host().clock().now(), hz > 0 ? hz : 0};
     SpeakerState& s = state();
-    std::lock_guard guard(s.lock);
-    s.tones.push_back(tone);
+    {
+        std::lock_guard guard(s.lock);
+        s.tones.push_back(tone);
+    }
+    // What came before this tone is final: to the file with it. Only this thread changes the
+    // tones, so it reads them without the lock.
+    if (s.recording) s.recording->renderUpTo(s.tones, sampleAt(tone.at));
 }
 
 }  // namespace
@@ -44,19 +49,19 @@ void start(std::optional<std::filesystem::path> soundFile) {
     std::lock_guard guard(s.lock);
     s.tones.clear();
     s.played = {};
-    s.soundFile = std::move(soundFile);
+    s.recording.reset();
+    if (soundFile) s.recording.emplace(*soundFile);
 }
 
 bool finish(platform::Millis end, std::string& error) {
     SpeakerState& s = state();
-    std::optional<std::filesystem::path> path;
-    {
-        std::lock_guard guard(s.lock);
-        path.swap(s.soundFile);  // written once, however many endings report in
-    }
-    if (!path) return true;
-    // Only the program's thread adds tones, and it is the one finishing: no lock needed.
-    return writeWav(*path, s.tones, sampleAt(end), error);
+    // Finished once, however many endings report in. Only the program's thread adds tones,
+    // and it is the one finishing: no lock needed.
+    if (!s.recording) return true;
+    s.recording->renderUpTo(s.tones, sampleAt(end));
+    const bool written = s.recording->finish(error);
+    s.recording.reset();
+    return written;
 }
 
 void reset() {
@@ -64,7 +69,7 @@ void reset() {
     std::lock_guard guard(s.lock);
     s.tones.clear();
     s.played = {};
-    s.soundFile.reset();
+    s.recording.reset();
 }
 
 namespace {

@@ -1,10 +1,16 @@
 // The program runner: settings first, then the host, the console, the body and the ending.
 #include <gtest/gtest.h>
 
+#include <signal.h>
 #include <sys/resource.h>
 #include <sys/stat.h>
+#include <sys/wait.h>
+#include <unistd.h>
 
+#include <chrono>
+#include <csignal>
 #include <cstdlib>
+#include <cstring>
 #include <fstream>
 #include <filesystem>
 #include <functional>
@@ -15,6 +21,7 @@
 #include "platform/runner/runner.h"
 #include "platform/runner/runner_testing.h"
 #include "platform/host/host.h"
+#include "own_mounts.h"
 
 namespace {
 
@@ -43,6 +50,24 @@ Outcome run(const std::map<std::string, std::string>& env, const std::function<v
     for (const char* v : variables) ::unsetenv(v);
     return r;
 }
+
+// Every file of `folder` and what it holds.
+std::map<std::string, std::string> entries(const fs::path& folder) {
+    std::map<std::string, std::string> all;
+    for (const auto& e : fs::directory_iterator(folder)) {
+        std::ifstream in(e.path(), std::ios::binary);
+        all[e.path().filename().string()] = {std::istreambuf_iterator<char>(in), {}};
+    }
+    return all;
+}
+
+std::uint32_t le32(const std::string& b, std::size_t at) {
+    std::uint32_t v = 0;
+    for (int i = 3; i >= 0; --i) v = v << 8 | static_cast<std::uint8_t>(b[at + std::size_t(i)]);
+    return v;
+}
+
+const std::string oldSong = "the user's old song";
 
 struct Program : ::testing::Test {
     fs::path dir = fs::temp_directory_path() / ("lumenta-program-" + std::to_string(::getpid()));
@@ -200,6 +225,7 @@ TEST_F(Program, AnOutputThatFailsLaterEndsNonZero) {
 TEST_F(Program, AFileSizeLimitFailsTheSoundFileInsteadOfEndingTheRun) {
     fs::create_directories(dir);
     const fs::path sound = dir / "sound.wav";
+    std::ofstream(sound) << oldSong;
     rlimit before{};
     ASSERT_EQ(::getrlimit(RLIMIT_FSIZE, &before), 0);
     const Outcome r = run({{"LUMENTA_HOST", "headless"},
@@ -218,6 +244,126 @@ TEST_F(Program, AFileSizeLimitFailsTheSoundFileInsteadOfEndingTheRun) {
     EXPECT_TRUE(r.bodyRan);
     EXPECT_EQ(r.code, 1);
     EXPECT_NE(r.err.find("LUMENTA_SOUND_FILE: cannot write"), std::string::npos) << r.err;
+    EXPECT_EQ(entries(dir), (std::map<std::string, std::string>{{"sound.wav", oldSong}}));
+}
+
+// A disk that fills up with the recording (a small tmpfs of the test's own): the user's old
+// file stays as it was, no temporary is left, and the run says why and ends non-zero.
+TEST_F(Program, AFullDiskKeepsTheOldSoundFile) {
+    fs::create_directories(dir);
+    const auto answer = testsupport::inOwnMounts([&]() -> std::string {
+        if (!testsupport::mountTmpfs(dir, 256 * 1024)) return "no tmpfs";
+        std::ofstream(dir / "song.wav") << oldSong;
+        const Outcome r =
+            run({{"LUMENTA_HOST", "headless"}, {"LUMENTA_SOUND_FILE", (dir / "song.wav").string()}},
+                [] {
+                    console::sound(440);
+                    console::delay(5000);  // 480 KB of sound
+                    console::noSound();
+                });
+        return std::to_string(r.code) + " " +
+               (r.err.find("LUMENTA_SOUND_FILE: cannot write") != std::string::npos ? "said"
+                                                                                    : r.err) +
+               (entries(dir) == std::map<std::string, std::string>{{"song.wav", oldSong}}
+                    ? " kept"
+                    : " lost");
+    });
+    if (!answer || *answer == "no tmpfs")
+        GTEST_SKIP() << "needs a mount namespace and tmpfs for a small disk";
+    EXPECT_EQ(*answer, "1 said kept");
+}
+
+// A signal that ends the program while a file of its own is being made (a snapshot's, here)
+// takes the temporary with it: the folder keeps the user's file and nothing else.
+TEST_F(Program, AnEndingSignalTakesTheTemporariesWithIt) {
+    for (const int sig : {SIGINT, SIGTERM, SIGHUP}) {
+        SCOPED_TRACE(strsignal(sig));
+        fs::remove_all(dir);
+        fs::create_directories(dir);
+        std::ofstream(dir / "0001.png") << oldSong;
+        const pid_t child = ::fork();
+        ASSERT_GE(child, 0);
+        if (child == 0) {
+            std::signal(sig, SIG_DFL);
+            platform::armEndingCleanup();
+            const files::Fd folder = files::openFolder(dir);
+            files::NewFile snapshot(folder.get(), "0001.png");
+            if (entries(dir).size() != 2) ::_exit(1);
+            std::raise(sig);
+            ::_exit(2);
+        }
+        int status = 0;
+        ASSERT_EQ(::waitpid(child, &status, 0), child);
+        EXPECT_TRUE(WIFSIGNALED(status) && WTERMSIG(status) == sig);
+        EXPECT_EQ(entries(dir), (std::map<std::string, std::string>{{"0001.png", oldSong}}));
+    }
+}
+
+// A run that records sound until an ending signal comes: at once, once the recording is on
+// its way, once megabytes of it are on the disk, or while the run ends by itself. Whenever
+// it lands, the folder holds the user's old file or a whole WAV (its header counting exactly
+// the samples it holds) at the name, and nothing else; one that came once the recording was
+// on the disk leaves the recording.
+TEST_F(Program, AnEndingSignalLeavesTheOldSoundFileOrAWholeOne) {
+    struct Moment {
+        const char* when;
+        std::uintmax_t recorded;  // bytes on the disk before the signal; 0: at once
+        int tones;                // the run ends by itself after these; 0: never
+    };
+    const Moment moments[] = {{"at once", 0, 0},
+                              {"on its way", 1, 0},
+                              {"megabytes in", 4 << 20, 0},
+                              {"while the run ends", 1 << 20, 3000}};
+    const fs::path song = dir / "song.wav";
+    for (const int sig : {SIGINT, SIGTERM, SIGHUP})
+        for (const Moment& m : moments) {
+            SCOPED_TRACE(std::string(strsignal(sig)) + ", " + m.when);
+            fs::remove_all(dir);
+            fs::create_directories(dir);
+            std::ofstream(song) << oldSong;
+            std::fflush(nullptr);
+            const pid_t child = ::fork();
+            ASSERT_GE(child, 0);
+            if (child == 0) {
+                std::signal(sig, SIG_DFL);
+                run({{"LUMENTA_HOST", "headless"}, {"LUMENTA_SOUND_FILE", song.string()}}, [&] {
+                    for (int i = 0; m.tones == 0 || i < m.tones; ++i) {
+                        console::sound(200 + i % 800);
+                        console::delay(10);
+                    }
+                });
+                ::_exit(0);
+            }
+            // The temporary beside the name, once it holds what the moment asks.
+            const auto deadline = std::chrono::steady_clock::now() + std::chrono::seconds(60);
+            bool reached = m.recorded == 0;
+            while (!reached && std::chrono::steady_clock::now() < deadline) {
+                std::error_code ec;
+                for (const auto& e : fs::directory_iterator(dir, ec))
+                    if (e.path() != song && e.file_size(ec) >= 44 + m.recorded) reached = true;
+                if (::waitpid(child, nullptr, WNOHANG) == child) break;  // ended by itself
+            }
+            ::kill(child, sig);
+            int status = 0;
+            ::waitpid(child, &status, 0);
+            const auto after = entries(dir);
+            ASSERT_EQ(after.size(), 1u) << "a temporary left";
+            ASSERT_EQ(after.begin()->first, "song.wav");
+            const std::string& b = after.begin()->second;
+            if (m.tones == 0 && m.recorded > 0) {
+                ASSERT_TRUE(reached);
+                EXPECT_TRUE(WIFSIGNALED(status) && WTERMSIG(status) == sig);
+                // What was on its way to the disk at the signal may be cut off.
+                EXPECT_NE(b, oldSong) << "the recording was not kept";
+                EXPECT_GE(b.size(), 44 + m.recorded / 2);
+            }
+            if (b == oldSong) continue;
+            ASSERT_GE(b.size(), 44u);
+            EXPECT_EQ(b.substr(0, 4), "RIFF");
+            EXPECT_EQ(le32(b, 4), b.size() - 8);
+            EXPECT_EQ(b.substr(36, 4), "data");
+            EXPECT_EQ(le32(b, 40), b.size() - 44);
+        }
 }
 
 }  // namespace

@@ -6,6 +6,8 @@
 #include <atomic>
 #include <cmath>
 #include <filesystem>
+#include <fstream>
+#include <iterator>
 #include <memory>
 #include <thread>
 #include <vector>
@@ -68,6 +70,30 @@ TEST_F(SpeakerTimeline, FinishWritesTheSoundFileOnceUpToTheEnd) {
     std::filesystem::remove(path);
     EXPECT_TRUE(finish(9, error));  // a second ending reports in: nothing more is written
     EXPECT_FALSE(std::filesystem::exists(path));
+}
+
+// The file is recorded tone by tone as the run goes, in steps that fall anywhere in the
+// synthesis' blocks: sample for sample what the whole timeline renders to at once.
+TEST_F(SpeakerTimeline, TheFileRecordedAsTheRunGoesIsTheTimelineRenderedAtOnce) {
+    const auto path = dir / "show.wav", atOnce = dir / "once.wav";
+    useSoundFile(path);
+    for (int i = 0; i < 40; ++i) {
+        sound(300 + 37 * i);
+        wait(1 + (i * 7) % 230);  // past several blocks and buffers, or within one
+        if (i % 3 == 0) noSound();
+        wait(i % 2);
+    }
+    noSound();
+    wait(20);
+    const std::vector<Tone> tones(timeline().begin(), timeline().end());
+    const platform::Millis end = platform::host().clock().now();
+    ASSERT_TRUE(finish(end, error)) << error;
+    ASSERT_TRUE(writeWav(atOnce, tones, sampleAt(end), error)) << error;
+    std::ifstream a(path, std::ios::binary), b(atOnce, std::ios::binary);
+    const std::string recorded{std::istreambuf_iterator<char>(a), {}},
+        rendered{std::istreambuf_iterator<char>(b), {}};
+    EXPECT_EQ(recorded.size(), 44u + 2 * sampleAt(end));
+    EXPECT_TRUE(recorded == rendered);
 }
 
 TEST_F(SpeakerTimeline, WithoutSoundFileNothingIsWritten) {

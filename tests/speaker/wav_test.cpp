@@ -122,9 +122,10 @@ TEST_F(SpeakerWav, PastTheLimitTheFileEndsThereAndTheWritingFails) {
 }
 
 // A disk that fills up during the writing: the file size limit of a child process stands for
-// it. The header must describe exactly the whole samples that reached the file.
-TEST_F(SpeakerWav, AFullDiskKeepsAHeaderThatMatchesTheData) {
+// it. The user's old file at the name stays as it was, and the temporary goes.
+TEST_F(SpeakerWav, AFullDiskKeepsTheOldFileAndLeavesNothingElse) {
     const auto path = dir / "full.wav";
+    std::ofstream(path) << "the old song";
     const std::vector<Tone> tones = {{0, 440}};
     constexpr rlim_t limit = 44 + 10001;  // an odd size: half a sample would fit
     const pid_t child = ::fork();
@@ -141,9 +142,8 @@ TEST_F(SpeakerWav, AFullDiskKeepsAHeaderThatMatchesTheData) {
     ASSERT_EQ(::waitpid(child, &status, 0), child);
     EXPECT_TRUE(WIFEXITED(status) && WEXITSTATUS(status) == 0) << "writeWav did not fail";
     const auto b = readFile(path);
-    ASSERT_EQ(b.size(), 44u + 10000);
-    EXPECT_EQ(le(b, 4, 4), 36u + 10000);
-    EXPECT_EQ(le(b, 40, 4), 10000u);
+    EXPECT_EQ(std::string(b.begin(), b.end()), "the old song");
+    EXPECT_EQ(std::distance(std::filesystem::directory_iterator(dir), {}), 1);
 }
 
 }  // namespace
