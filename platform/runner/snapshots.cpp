@@ -91,8 +91,6 @@ private:
     void write(const std::string& name) const {
         const std::string file = name + (surface_ ? ".png" : ".txt");
         try {
-            // A snapshot of the other kind left by an earlier run would contradict this one.
-            files::removeName(folder_.get(), name + (surface_ ? ".txt" : ".png"));
             if (surface_) {
                 files::writeFile(folder_.get(), file, encodeIndexedPng(*surface_));
                 return;

@@ -179,6 +179,29 @@ TEST_F(Snapshots, GraphicsModeGivesAnIndexedPngOfTheColourNumbers) {
     EXPECT_EQ(png.palette[1].blue, 0xAA);
 }
 
+// A run as the lesson's: two keys in graphics mode, then the notice in text mode. The user's
+// files in the folder that are not the names it writes (the other kind's, and any other)
+// stay as they were.
+TEST_F(Snapshots, ARunWritesOnlyItsOwnNamesAndLeavesTheRest) {
+    const std::vector<std::string> users = {"0001.txt", "0002.txt", "final.png", "notes.txt"};
+    fs::create_directories(dir);
+    for (const std::string& name : users) std::ofstream(dir / name) << "the user's " << name;
+    startHeadless("a b", dir);
+    const std::array<std::uint8_t, 6> pixels = {0, 1, 15, 12, 7, 0};
+    const platform::Surface surface{3, 2, pixels, testsupport::palette};
+    ASSERT_TRUE(platform::host().openGraphics(surface));
+    console::readKey();
+    console::readKey();
+    platform::host().closeGraphics();
+    platform::host().finish(0);
+    EXPECT_EQ(files(), (std::vector<std::string>{"0001.png", "0001.txt", "0002.png", "0002.txt",
+                                                 "final.png", "final.txt", "notes.txt"}));
+    for (const std::string& name : users) {
+        std::ifstream in(dir / name);
+        EXPECT_EQ(std::string(std::istreambuf_iterator<char>(in), {}), "the user's " + name);
+    }
+}
+
 TEST_F(Snapshots, NoFolderNoFiles) {
     startHeadless("a");
     console::readKey();
