@@ -26,8 +26,8 @@ constexpr std::size_t longestName = prefix.size() + bootIdLength + 3 * 21;
 
 // Who made a temporary: this boot, this process id namespace, this process.
 struct Maker {
-    std::string bootId;              // empty: unknown
-    unsigned long pidNamespace = 0;  // 0: unknown
+    std::string bootId;                   // empty: unknown
+    unsigned long long pidNamespace = 0;  // 0: unknown
     long pid = 0;
 };
 
@@ -53,13 +53,13 @@ Maker self() {
 }
 
 // The digits of `s` from `at` up to a dash (or the end when `last`); nullopt if none.
-std::optional<unsigned long> number(std::string_view s, std::size_t& at, bool last) {
+std::optional<unsigned long long> number(std::string_view s, std::size_t& at, bool last) {
     const std::size_t end = last ? s.size() : s.find('-', at);
     if (end == std::string_view::npos || end == at || end - at > 20) return std::nullopt;
-    unsigned long n = 0;
+    unsigned long long n = 0;
     for (std::size_t i = at; i < end; ++i) {
         if (s[i] < '0' || s[i] > '9') return std::nullopt;
-        n = n * 10 + static_cast<unsigned long>(s[i] - '0');
+        n = n * 10 + static_cast<unsigned long long>(s[i] - '0');
     }
     at = end + 1;
     return n;
@@ -138,7 +138,7 @@ bool Temporary::claim(int folder) {
     // A boot id unknown is written as zeros, which no boot has: nobody takes it for theirs.
     const std::string boot = me.bootId.empty() ? std::string(bootIdLength, '0') : me.bootId;
     std::array<char, longestName + 1> buf{};
-    std::snprintf(buf.data(), buf.size(), "%.*s%s-%lu-%ld-%lu", int(prefix.size()), prefix.data(),
+    std::snprintf(buf.data(), buf.size(), "%.*s%s-%llu-%ld-%lu", int(prefix.size()), prefix.data(),
                   boot.c_str(), me.pidNamespace, me.pid, ++counter);
     for (std::size_t i = 0; i < slots.size(); ++i) {
         Slot& s = slots[i];
