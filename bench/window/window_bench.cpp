@@ -202,19 +202,20 @@ void presents(double secs) {
     }
 }
 
-// The host's key wait, ended by a key typed after `secs`. The wakeups are counted from half
-// a second into the wait (a sound that has just ended has let go of the device by then) to
-// just before the key, by a thread that itself wakes only at those two moments.
+// The host's key wait, ended by a key typed after `secs`. The wakeups are counted from a
+// second into the wait (a sound that has just ended has let go of the device by then: the
+// wait looks at it every 250 ms, and lets it go 250 ms after it fell silent) to just before
+// the key, by a thread that itself wakes only at those two moments.
 void keyWait(double secs, const char* what) {
     platform::keyQueue().clear();
     long counted = 0;
     double countedFor = 0;
     std::thread typist([&] {
         const std::string self = std::to_string(gettid());
-        std::this_thread::sleep_for(std::chrono::milliseconds(500));
+        std::this_thread::sleep_for(std::chrono::milliseconds(1000));
         const auto before = switchesByThread();
         const double t0 = seconds();
-        std::this_thread::sleep_for(std::chrono::duration<double>(secs - 0.7));
+        std::this_thread::sleep_for(std::chrono::duration<double>(secs - 1.2));
         counted = wakeups(before, switchesByThread(), self);
         countedFor = seconds() - t0;
         std::this_thread::sleep_for(std::chrono::milliseconds(200));
