@@ -39,6 +39,8 @@ async function openLesson(browser, base, query = '', device = { viewport: { widt
   await page.clock.setFixedTime(new Date('2026-01-01T12:00:00Z'));
   const errors = [];
   page.on('pageerror', (e) => errors.push(e.message));
+  // What the page's Content-Security-Policy refused: the page keeps to its own policy.
+  page.on('console', (m) => { if (m.type() === 'error' && /Content Security Policy/.test(m.text())) errors.push(m.text()); });
   await page.goto(`${base}${query ? '?' + query : ''}`);
   await page.waitForFunction(() => window.lumentaTest.ready);
   return { page, context, errors };
