@@ -34,6 +34,10 @@ struct BackendTraits {
     // Makes the ending signals put the sound file in place and take the temporaries with
     // them (armEndingCleanup), before the machine starts.
     void (*endingCleanup)() = nullptr;
+    // Shows a message that ends the program before its host is up, besides standard error:
+    // for a host whose person may not read that stream (a desktop program started from a
+    // menu).
+    void (*complain)(const ProgramNeeds& needs, std::string_view message) = nullptr;
 };
 
 struct Backend {

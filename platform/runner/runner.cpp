@@ -43,6 +43,18 @@ bool closing(F&& step) {
     return false;
 }
 
+// A message that ends the program before its host is up: on standard error, and where the
+// backend shows it besides. Not where the environment names another host than the backend
+// (a bad LUMENTA_HOST, or a bad setting of a headless run): a script's run must not stop at
+// a box on the desktop.
+void complainBeforeTheHost(const Backend& backend, const ProgramNeeds& needs,
+                           std::string_view message) {
+    std::cerr << message << '\n';
+    const char* named = environment("LUMENTA_HOST");
+    if (backend.traits.complain && (!named || !*named || backend.name == named))
+        backend.traits.complain(needs, message);
+}
+
 // `backend` is the default one until the settings name another.
 int runOnHost(const ProgramNeeds& needs, const std::function<void()>& body,
               const Backend*& backend) {
@@ -53,14 +65,14 @@ int runOnHost(const ProgramNeeds& needs, const std::function<void()>& body,
         backend = &backendNamed(settings.host);
         outputs = checkOutputs(settings);
     } catch (const SettingsError& e) {
-        std::cerr << e.what() << '\n';
+        complainBeforeTheHost(*backend, needs, e.what());
         return exitcode::badSetting;
     }
     std::unique_ptr<Host> made;
     try {
         made = makeHost(*backend, needs, settings, outputs);
     } catch (const std::exception& e) {
-        std::cerr << e.what() << '\n';
+        complainBeforeTheHost(*backend, needs, e.what());
         return exitcode::failed;
     }
     // A write past the file-size limit (ulimit -f) fails with its error, which the DOS services

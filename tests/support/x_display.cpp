@@ -8,6 +8,7 @@
 #include <fstream>
 #include <functional>
 #include <memory>
+#include <string_view>
 #include <thread>
 
 namespace testsupport {
@@ -63,11 +64,14 @@ XServer::~XServer() {
 unsigned long XServer::findWindow(const std::string& title) {
     if (!display_) return 0;
     const ErrorsIgnored quiet(display_);
+    // The name's bytes, whatever its encoding says (a message box's is UTF-8, not Latin-1).
     return search(display_, DefaultRootWindow(display_), [&](Window w) {
-        char* name = nullptr;
-        if (!XFetchName(display_, w, &name) || !name) return false;
-        const bool match = title == name;
-        XFree(name);
+        XTextProperty name{};
+        if (!XGetWMName(display_, w, &name) || !name.value) return false;
+        const bool match =
+            name.format == 8 &&
+            title == std::string_view(reinterpret_cast<const char*>(name.value), name.nitems);
+        XFree(name.value);
         return match;
     });
 }

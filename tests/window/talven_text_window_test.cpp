@@ -5,6 +5,7 @@
 #include <gtest/gtest.h>
 #include <unistd.h>
 
+#include <algorithm>
 #include <chrono>
 #include <filesystem>
 #include <fstream>
@@ -12,6 +13,7 @@
 #include <optional>
 #include <sstream>
 #include <string>
+#include <thread>
 #include <vector>
 
 #include "platform/host/window/window_testing.h"
@@ -205,6 +207,54 @@ TEST_F(TalvenWithoutATerminal, TheWindowCarriesTheDesktopEntrysClassAndItsIcon) 
     EXPECT_EQ(sizes, "Icon (48 x 48) Icon (64 x 64) Icon (128 x 128) ");
     ASSERT_TRUE(x->askToClose(window));
     EXPECT_TRUE(show->wait(screenLimit));
+}
+
+// A bad setting ends the lesson before any window: started from a menu, its line is shown in
+// a box too (titled as the window would be), which holds the lesson until it is dismissed; the
+// exit code stays 2.
+TEST_F(TalvenWithoutATerminal, ABadSettingIsShownInAMessageBox) {
+    const std::string line =
+        "LUMENTA_ADAPTER: bad value \"bogus\"; it takes cga, mcga, ega, ega64, egamono, ibm8514, "
+        "herc, att400, vga, pc3270 or none";
+    show.emplace(startInWindow({TALVEN_BINARY}, dir->path(), {"LUMENTA_ADAPTER=bogus"}));
+    const unsigned long box = x->waitForWindow("Talven", startLimit);
+    ASSERT_NE(box, 0u) << "no box; stderr: " << show->errors();
+    EXPECT_EQ(show->errors(), line + "\n");
+    // The line's letters lie across the box (once it is drawn): the columns that hold
+    // anything brighter than the box's grey span about as many pixels as a fixed font takes.
+    int first = 0, last = -1;
+    const auto end = std::chrono::steady_clock::now() + screenLimit;
+    while (last - first <= 5 * int(line.size()) && std::chrono::steady_clock::now() < end) {
+        const auto area = x->area(box);
+        const auto shot = area ? x->grab(*area) : std::nullopt;
+        if (!shot) break;
+        first = shot->width, last = -1;
+        for (int y = 0; y < shot->height / 2; ++y)
+            for (int px = 0; px < shot->width; ++px)
+                if ((shot->at(px, y) >> 8 & 0xFF) > 0xA0)
+                    first = std::min(first, px), last = std::max(last, px);
+        std::this_thread::sleep_for(20ms);
+    }
+    EXPECT_GT(last - first, 5 * int(line.size())) << "the letters span " << first << " to " << last;
+    expectWaiting();
+    typeInto(box, "Return");
+    expectEnding(2);
+}
+
+// With neither a window (no display) nor a terminal, nobody can answer the display warning:
+// it goes to standard error, and the lesson ends with 1, not as if a key script had run out.
+TEST(TalvenWithNeitherWindowNorTerminal, EndsAtTheDisplayWarningWithOne) {
+    const TempFolder dir("talven-nowhere");
+    ChildProcess show({TALVEN_BINARY},
+                      {"DISPLAY", "WAYLAND_DISPLAY", "XDG_RUNTIME_DIR", "SDL_VIDEODRIVER",
+                       "LUMENTA_HOST", "LUMENTA_ADAPTER=herc"},
+                      dir.path());
+    const auto ending = show.wait(screenLimit);
+    ASSERT_TRUE(ending);
+    EXPECT_TRUE(ending->exited);
+    EXPECT_EQ(ending->code, 1);
+    EXPECT_NE(show.errors().find("Continue (Y/N):"), std::string::npos) << show.errors();
+    EXPECT_EQ(show.errors().find("standard input ended"), std::string::npos) << show.errors();
 }
 
 }  // namespace

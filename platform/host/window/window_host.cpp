@@ -73,6 +73,12 @@ public:
                     timeout = timeout < 0 ? drainLookMs : std::min(timeout, drainLookMs);
                 waitEvent(timeout);
             } else if (!keys_.wait(audio_.running() ? drainLookMs : -1) && keyQueue().empty()) {
+                if (noWindow_) {
+                    // Neither a window nor a terminal: nobody can answer the question, which
+                    // is shown where it can be.
+                    complain();
+                    throw ProgramExit{exitcode::failed};
+                }
                 std::fprintf(stderr, "%s: standard input ended while waiting for a key\n",
                              program_invocation_short_name);
                 throw ProgramExit{exitcode::keysUsedUp};
@@ -125,7 +131,10 @@ public:
     }
 
     void consoleOutput(std::string_view cp437) override {
-        if (!showsText()) return presenter_.consoleOutput(cp437);
+        if (!showsText()) {
+            if (noWindow_) unseen_ += cp437;
+            return presenter_.consoleOutput(cp437);
+        }
         textChanged_ = textWritten_ = true;
     }
     void screenChanged() override {
@@ -156,6 +165,7 @@ public:
         audio_.release();
         display_.reset();
         if (!setup_.textInWindow || noWindow_) presenter_.finish();
+        complain();
     }
 
 private:
@@ -173,6 +183,17 @@ private:
             failure_ = "no window could open on the display";
         }
         return false;
+    }
+
+    // What the program wrote where nobody reads it (no terminal, and no window could open)
+    // in a message box too, once, where a display can show one.
+    void complain() {
+        std::string text;
+        for (const char c : cp437::toUtf8(unseen_))
+            if (c != '\r') text += c;
+        unseen_.clear();
+        while (!text.empty() && (text.back() == '\n' || text.back() == ' ')) text.pop_back();
+        if (!text.empty()) showMessageBox(setup_.title, text);
     }
 
     // Whether the text phases are the window's: true once it shows the page (opened now if
@@ -304,6 +325,7 @@ private:
     bool noWindow_ = false;     // the text phases had a window and none could open
     bool closed_ = false;       // the user closed the window
     std::string failure_;       // what failed when a window could not open on the display
+    std::string unseen_;        // written with neither a terminal nor a window (code page 437)
 };
 
 }  // namespace

@@ -3,6 +3,7 @@
 #include <memory>
 #include <span>
 #include <string>
+#include <string_view>
 
 #include "platform/host/host.h"
 #include "platform/host/speech/speech.h"
@@ -24,6 +25,11 @@ struct WindowSetup {
 // Graphics in an SDL2 window with keyboard and audio; the text phases on the terminal or in
 // the window (the lesson). `page` is the console's, which the text phases show; `sound` is
 // what the speaker plays.
+// Shows `message` in a box titled `title` until its person dismisses it, where a display can
+// show one: for a program started with no terminal, whose standard error nobody reads.
+// Nothing where there is no display.
+void showMessageBox(const std::string& title, std::string_view message);
+
 std::unique_ptr<Host> makeWindowHost(WindowSetup setup, const TextScreen& page, SoundStream& sound);
 
 }  // namespace platform
