@@ -209,6 +209,24 @@ TEST_F(TalvenWithoutATerminal, TheWindowCarriesTheDesktopEntrysClassAndItsIcon) 
     EXPECT_TRUE(show->wait(screenLimit));
 }
 
+// No sound device: one line says so, once, and the show goes on silently (a key at the title
+// starts the next slide's sound, which would open the device).
+TEST_F(TalvenWithoutATerminal, WithoutASoundDeviceItSaysSoOnceAndGoesOn) {
+    start({"SDL_AUDIODRIVER=none-such"});
+    typeInto(window, "space");
+    const std::string line =
+        "talven: no sound device (Audio target 'none-such' not available): going on without "
+        "sound\n";
+    const auto end = std::chrono::steady_clock::now() + screenLimit;
+    while (show->errors().empty() && std::chrono::steady_clock::now() < end && !show->wait(0ms))
+        std::this_thread::sleep_for(20ms);
+    typeInto(window, "space");
+    expectWaiting();
+    ASSERT_TRUE(x->askToClose(window));
+    expectEnding(0);
+    EXPECT_EQ(show->errors(), line);
+}
+
 // A bad setting ends the lesson before any window: started from a menu, its line is shown in
 // a box too (titled as the window would be), which holds the lesson until it is dismissed; the
 // exit code stays 2.

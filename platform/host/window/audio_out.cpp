@@ -1,6 +1,8 @@
 #include "platform/host/window/audio_out.h"
 
 #include <algorithm>
+#include <cerrno>
+#include <cstdio>
 #include <span>
 
 #include "platform/host/window/quiet_alsa.h"
@@ -35,10 +37,7 @@ bool AudioOut::open() {
     // The audio subsystem runs only while the device is open: some of its drivers (ALSA's)
     // keep a thread that looks for new cards ten times a second for as long as it runs.
     quietAlsa();
-    if (SDL_InitSubSystem(SDL_INIT_AUDIO) != 0) {
-        unavailable_ = true;
-        return false;
-    }
+    if (SDL_InitSubSystem(SDL_INIT_AUDIO) != 0) return silent();
     stream_.prepare();
     SDL_AudioSpec want{};
     want.freq = SoundStream::sampleRate;
@@ -52,12 +51,20 @@ bool AudioOut::open() {
     // change the buffer size hands the callback more than its buffer holds, in SDL 2.26.)
     device_ = SDL_OpenAudioDevice(nullptr, 0, &want, &have, 0);
     if (!device_) {
+        silent();
         SDL_QuitSubSystem(SDL_INIT_AUDIO);
-        unavailable_ = true;
         return false;
     }
     paused_ = true;
     return true;
+}
+
+bool AudioOut::silent() {
+    // Once: whoever wonders why the show makes no sound reads why here.
+    std::fprintf(stderr, "%s: no sound device (%s): going on without sound\n",
+                 program_invocation_short_name, SDL_GetError());
+    unavailable_ = true;
+    return false;
 }
 
 void AudioOut::prepare() { open(); }

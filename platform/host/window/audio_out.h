@@ -50,6 +50,8 @@ private:
     static void SDLCALL fill(void* self, Uint8* stream, int bytes);
     void fill(float* out, std::size_t count);
     bool open();
+    // No device: says so on standard error, and never asks again. False.
+    bool silent();
     void resume();
 
     const RealClock& clock_;
