@@ -58,7 +58,9 @@ void writePpm(const Screenshot& shot, const std::filesystem::path& file) {
 XServer::XServer() : display_(XOpenDisplay(nullptr)) {}
 
 XServer::~XServer() {
-    if (display_) XCloseDisplay(display_);
+    if (!display_) return;
+    pretendAWindowManager(false);
+    XCloseDisplay(display_);
 }
 
 unsigned long XServer::findWindow(const std::string& title) {
@@ -184,6 +186,24 @@ bool XServer::askToClose(unsigned long window) {
     const bool sent = XSendEvent(display_, window, False, NoEventMask, &e) != 0;
     XSync(display_, False);
     return sent;
+}
+
+bool XServer::pretendAWindowManager(bool there) {
+    if (!display_) return false;
+    const Window root = DefaultRootWindow(display_);
+    const Atom check = XInternAtom(display_, "_NET_SUPPORTING_WM_CHECK", False);
+    if (there && !manager_) {
+        manager_ = XCreateSimpleWindow(display_, root, 0, 0, 1, 1, 0, 0, 0);
+        for (const Window on : {root, Window(manager_)})
+            XChangeProperty(display_, on, check, XA_WINDOW, 32, PropModeReplace,
+                            reinterpret_cast<const unsigned char*>(&manager_), 1);
+    } else if (!there && manager_) {
+        XDeleteProperty(display_, root, check);
+        XDestroyWindow(display_, manager_);
+        manager_ = 0;
+    }
+    XSync(display_, False);
+    return true;
 }
 
 bool XServer::focusNothing() {

@@ -57,9 +57,13 @@ public:
     bool askToClose(unsigned long window);
     // Takes the keyboard focus away from every window.
     bool focusNothing();
+    // Says on the root window that a window manager is there, as one does, with none to carry
+    // anything out (`there`); or takes that back.
+    bool pretendAWindowManager(bool there);
 
 private:
     ::_XDisplay* display_ = nullptr;
+    unsigned long manager_ = 0;  // the pretended manager's window
 };
 
 // Runs xdotool with `args` against DISPLAY; true when it succeeded.

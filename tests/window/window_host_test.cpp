@@ -281,28 +281,32 @@ TEST_F(WindowHostTest, AltIsNotLeftHeldAfterTheWindowLosesFocusWithIt) {
     EXPECT_EQ(codes(1), std::vector<std::uint8_t>{'q'});
 }
 
+// There is no window manager on the test's server: the window takes the whole screen itself,
+// shows the whole picture letterboxed there, and gives the screen back.
 TEST_F(WindowHostTest, AltEnterTogglesFullScreen) {
     const unsigned long w = openWindow();
     ASSERT_TRUE(xdotool("windowfocus " + std::to_string(w)));
     run(100);
-    SDL_Window* window = SDL_GetKeyboardFocus();
-    ASSERT_NE(window, nullptr);
-    // There is no window manager on the test's server to carry the request out: the window
-    // asks for it, and back, and shows the whole picture in the size it keeps meanwhile.
+    const auto before = x->area(w);
+    ASSERT_TRUE(before);
+    const auto screen = x->wholeScreen();
+    ASSERT_TRUE(screen);
     const testsupport::IndexedImage expected{640, 200, picture.pixels};
     for (const bool full : {true, false}) {
-        SCOPED_TRACE(full ? "full screen asked for" : "and taken back");
+        SCOPED_TRACE(full ? "full screen" : "and back");
         ASSERT_TRUE(xdotool("key alt+Return"));
-        // Until the key has come (or ten seconds have passed), then a present.
-        auto asked = [&] {
-            return bool(SDL_GetWindowFlags(window) & SDL_WINDOW_FULLSCREEN_DESKTOP);
+        const testsupport::Area wanted =
+            full ? testsupport::Area{0, 0, screen->width, screen->height} : *before;
+        auto there = [&] {
+            const auto area = x->area(w);
+            return area && area->x == wanted.x && area->y == wanted.y &&
+                   area->width == wanted.width && area->height == wanted.height;
         };
-        for (int i = 0; i < 500 && asked() != full; ++i) run(20);
-        ASSERT_EQ(asked(), full);
+        // Until the window is there (or ten seconds have passed), then a present.
+        for (int i = 0; i < 500 && !there(); ++i) run(20);
+        ASSERT_TRUE(there());
         run(100);
-        const auto area = x->area(w);
-        ASSERT_TRUE(area);
-        const auto shot = x->grab(*area);
+        const auto shot = x->grab(wanted);
         ASSERT_TRUE(shot);
         const auto seen = testsupport::WindowPicture(*shot).compare(expected);
         EXPECT_EQ(seen.mismatches, 0) << seen.firstFew;
@@ -310,10 +314,12 @@ TEST_F(WindowHostTest, AltEnterTogglesFullScreen) {
     EXPECT_TRUE(keyQueue().empty());  // the toggle is the window's, not the program's
 }
 
-// With no window manager to carry a full-screen request out, SDL believes the window has the
-// screen's size while it keeps its own: the picture must fill the window it really has, whole,
-// whoever scales it, and again once the request is taken back.
+// A window manager that does not carry a full-screen request out (here one that only says
+// it is there): SDL believes the window has the screen's size while it keeps its own. The
+// picture must fill the window it really has, whole, whoever scales it, and again once the
+// request is taken back.
 TEST_F(WindowHostTest, AFullScreenRequestThatNobodyCarriesOutKeepsThePictureWhole) {
+    ASSERT_TRUE(x->pretendAWindowManager(true));
     const testsupport::IndexedImage expected{640, 200, picture.pixels};
     for (const Scaling scaling : {Scaling::byServer, Scaling::intoWindowSurface}) {
         SCOPED_TRACE(scaling == Scaling::byServer ? "scaled by the server" : "scaled by us");
@@ -339,6 +345,7 @@ TEST_F(WindowHostTest, AFullScreenRequestThatNobodyCarriesOutKeepsThePictureWhol
             EXPECT_EQ(seen.mismatches, 0) << seen.firstFew;
         }
     }
+    x->pretendAWindowManager(false);
 }
 
 TEST_F(WindowHostTest, ClosingTheWindowEndsTheProgramWithExitCodeZero) {

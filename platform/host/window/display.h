@@ -127,6 +127,8 @@ private:
     int outWidth_ = 0, outHeight_ = 0;
     PixelSize told_{}, shown_{};  // SDL's size of the window when last asked, and the real one
     bool fullScreenAsked_ = false;
+    bool fullScreenOfOurs_ = false;  // the window took the screen itself (no window manager)
+    SDL_Rect windowed_{};            // where it was before
     SDL_Rect target_{};
     std::vector<SDL_Rect> shownRows_;  // what the last present sent to the display
 };

@@ -15,4 +15,8 @@ struct PixelSize {
 // manager to carry the request out never gives the window. Elsewhere it is SDL's.
 PixelSize shownSize(SDL_Window* window);
 
+// Whether a window manager looks after `window`: on X11, one that says so on the root window
+// (_NET_SUPPORTING_WM_CHECK); elsewhere always (a Wayland compositor is one).
+bool windowManaged(SDL_Window* window);
+
 }  // namespace platform::window
