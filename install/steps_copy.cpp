@@ -22,7 +22,7 @@ ShortPath proposedSource() {
 std::uint16_t changeToSource(const SourcePath& path) {
     std::string_view p = path;
     if (p.size() >= 2 && p[1] == ':') {
-        const std::uint8_t drive = static_cast<std::uint8_t>(upperCase(p[0]) - 'A');
+        const auto drive = static_cast<std::uint8_t>(upperCase(p[0]) - 'A');
         dos::selectDisk(drive);
         if (dos::getCurrentDrive() != drive) return dos::invalidDrive;
         if (p.size() == 2) return dos::ok;

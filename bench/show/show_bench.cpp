@@ -50,8 +50,7 @@ Spread spread(std::vector<double> v) {
 }
 
 fs::path scratch(const std::string& name) {
-    const fs::path p =
-        fs::temp_directory_path() / ("bench-show-" + std::to_string(::getpid())) / name;
+    fs::path p = fs::temp_directory_path() / ("bench-show-" + std::to_string(::getpid())) / name;
     fs::remove_all(p);
     fs::create_directories(p);
     return p;

@@ -2,6 +2,7 @@
 // while idle) and what a key costs (decoding, the page's changed cells, the terminal update).
 #include <chrono>
 #include <cstdio>
+#include <exception>
 #include <fstream>
 #include <regex>
 #include <string>
@@ -33,7 +34,7 @@ Usage usage(int pid) {
 
 }  // namespace
 
-int main() {
+int run() {
     const testsupport::Tmux tmux(100, 30, std::string("TERM=tmux-256color ") + TERMINAL_PROBE);
     const std::regex shown("pid ([0-9]+)");
     std::string screen;
@@ -77,4 +78,13 @@ int main() {
                 single, 1e6 * (f.cpuSeconds - e.cpuSeconds) / single,
                 double(f.wakeups - e.wakeups) / single);
     return 0;
+}
+
+int main() {
+    try {
+        return run();
+    } catch (const std::exception& e) {
+        std::fprintf(stderr, "bench_terminal: %s\n", e.what());
+        return 1;
+    }
 }

@@ -396,7 +396,7 @@ TEST_F(DosAttack, AFifoSwappedInForASourceIsRefusedWithoutWaiting) {
     startDrives({{'A', tree / "a"}});
     const Swapper attacker(tree / "a/SOURCE.DOC", tree / "a/fifo");
     for (int i = 0; i < 3000; ++i) {
-        const std::uint8_t access = static_cast<std::uint8_t>(i % 3);
+        const auto access = static_cast<std::uint8_t>(i % 3);
         dos::Handle h = 0;
         const auto rc = dos::openFile("A:\\SOURCE.DOC", access, h);
         if (rc != dos::ok) {

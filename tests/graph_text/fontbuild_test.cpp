@@ -45,7 +45,7 @@ TEST(Hershey, MalformedDataIsRejected) {
     }
 }
 
-std::vector<std::uint8_t> psf(int glyphs, std::vector<std::uint16_t> table) {
+std::vector<std::uint8_t> psf(int glyphs, const std::vector<std::uint16_t>& table) {
     std::vector<std::uint8_t> data{0x36, 0x04, std::uint8_t(glyphs == 512 ? 3 : 2), 8};
     for (int g = 0; g < glyphs; ++g)
         for (int row = 0; row < 8; ++row) data.push_back(std::uint8_t(g + row));

@@ -237,7 +237,7 @@ std::vector<Glyph> pieces(Glyph g) {
             piece.insert({x, y});
             for (int dx = -1; dx <= 1; ++dx)
                 for (int dy = -1; dy <= 1; ++dy)
-                    if (g.erase({x + dx, y + dy})) todo.push_back({x + dx, y + dy});
+                    if (g.erase({x + dx, y + dy})) todo.emplace_back(x + dx, y + dy);
         }
         out.push_back(piece);
     }
@@ -456,12 +456,14 @@ TEST_F(TextScreen, NeighbouringCharactersDoNotTouch) {
 class ShownTextsAreLegible : public texttest::ShowWalk {};
 
 TEST_F(ShownTextsAreLegible, NoTwoCharactersOfAShownTextTouch) {
-    struct Style {
+    // A character in a style: the key of the glyphs drawn so far.
+    struct StyledChar {
         int font, charSize, multX, divX, multY, divY;
         char c;
-        auto operator<=>(const Style&) const = default;
+        // NOLINTNEXTLINE(modernize-use-nullptr): clang-tidy 14 misreads a defaulted <=>
+        auto operator<=>(const StyledChar&) const = default;
     };
-    std::map<Style, Glyph> glyphs;  // each drawn once, at the origin
+    std::map<StyledChar, Glyph> glyphs;  // each drawn once, at the origin
     for (const auto& shown : record->texts) {
         ASSERT_EQ(shown.settings.direction, horizDir) << texttest::describe(shown);
         shown.useStyle();
@@ -469,11 +471,11 @@ TEST_F(ShownTextsAreLegible, NoTwoCharactersOfAShownTextTouch) {
         std::vector<std::pair<int, const Glyph*>> placed;  // each character's left and pixels
         std::string before;
         for (char c : shown.text) {
-            const Style key{
+            const StyledChar key{
                 shown.settings.font, shown.settings.charSize, u.multX, u.divX, u.multY, u.divY, c};
             auto found = glyphs.find(key);
             if (found == glyphs.end()) found = glyphs.emplace(key, glyphOf(c)).first;
-            placed.push_back({textWidth(before), &found->second});
+            placed.emplace_back(textWidth(before), &found->second);
             before += c;
         }
         for (std::size_t i = 0; i < placed.size(); ++i)

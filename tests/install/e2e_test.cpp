@@ -55,7 +55,7 @@ struct Snapshot {
         for (std::string line; rows.size() < 25 && std::getline(in, line);) {
             std::string row;
             for (std::size_t i = 0; i < line.size();) {
-                const unsigned char c = static_cast<unsigned char>(line[i]);
+                const auto c = static_cast<unsigned char>(line[i]);
                 const int length = c < 0x80 ? 1 : c < 0xE0 ? 2 : c < 0xF0 ? 3 : 4;
                 char32_t cp = length == 1 ? c : c & (0x3F >> (length - 1));
                 for (int k = 1; k < length && i + k < line.size(); ++k)

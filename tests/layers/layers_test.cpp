@@ -162,7 +162,7 @@ TEST(Layers, TheCheckNamesTheFileTheLineAndWhy) {
         SCOPED_TRACE(c.file);
         write(c.file, c.text);
         std::vector<std::string_view> scanned(folders.begin(), folders.end());
-        if (std::string_view(c.file).starts_with("other/")) scanned.push_back("other");
+        if (std::string_view(c.file).starts_with("other/")) scanned.emplace_back("other");
         const auto found = layers::violations(root, scanned, table, back);
         if (c.violation)
             EXPECT_EQ(found, std::vector<std::string>{c.violation});

@@ -87,7 +87,7 @@ ChildProcess::ChildProcess(const std::vector<std::string>& argv,
 ChildProcess::ChildProcess(ChildProcess&& other) noexcept
     : pid_(std::exchange(other.pid_, -1)),
       terminal_(std::exchange(other.terminal_, -1)),
-      ending_(std::move(other.ending_)),
+      ending_(other.ending_),
       out_(std::move(other.out_)),
       err_(std::move(other.err_)) {}
 

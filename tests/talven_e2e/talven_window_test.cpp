@@ -30,9 +30,9 @@ using namespace testsupport;
 // The storyboard of a whole headless show: the one kept under tests/golden when it is there,
 // else one made now from the same program.
 fs::path storyboard() {
-    const fs::path golden = LUMENTA_SOURCE_DIR "/tests/golden/storyboard/vga";
+    fs::path golden = LUMENTA_SOURCE_DIR "/tests/golden/storyboard/vga";
     if (fs::exists(golden / "0001.png") && fs::exists(golden / "final.txt")) return golden;
-    const fs::path made =
+    fs::path made =
         fs::path(::testing::TempDir()) / ("talven-e2e-storyboard-" + std::to_string(::getpid()));
     const std::string command = std::string(LUMENTA_SOURCE_DIR "/scripts/storyboard ") +
                                 TALVEN_BINARY " vga " + made.string();

@@ -51,7 +51,7 @@ ConsoleFont parsePsf(std::span<const std::uint8_t> data) {
         bool inSequence = false;
         for (;;) {
             if (pos + 2 > data.size()) throw std::runtime_error("console font: truncated table");
-            const char16_t u = char16_t(data[pos] | data[pos + 1] << 8);
+            const auto u = char16_t(data[pos] | data[pos + 1] << 8);
             pos += 2;
             if (u == tableSeparator) break;
             if (u == sequenceStart)

@@ -110,7 +110,7 @@ void StreamPresenter::startPage() {
 
 void StreamPresenter::paintChanges() {
     const TextScreen& s = page_;
-    const std::size_t cells = std::size_t(s.columns * s.rows);
+    const auto cells = std::size_t(s.columns) * std::size_t(s.rows);
     if (shown_.size() != cells || shownColumns_ != s.columns) {
         shown_.assign(cells, notShown);
         shownColumns_ = s.columns;
