@@ -57,17 +57,27 @@ public:
     const AxisScale& rows() const { return rows_; }
 
     // Draws rows [first, last) of the scaled picture at (x, y) of `out`, which is locked.
-    void draw(const Surface& picture, SDL_Surface& out, int x, int y, int first, int last) const;
+    void draw(const Surface& picture, SDL_Surface& out, int x, int y, int first, int last);
 
 private:
-    std::uint32_t pixelOf(const Surface& picture, std::span<const AxisScale::Share> across,
-                          std::span<const AxisScale::Share> down) const;
+    // Picture row p scaled across, in 0xRRGGBB: made the first time a draw asks for it.
+    const std::uint32_t* across(const Surface& picture, int p);
+    // 0xRRGGBB in the output's format.
+    std::uint32_t pack(std::uint32_t rgb) const;
 
     AxisScale columns_, rows_;
     std::array<std::uint32_t, 256> rgb_{};     // the palette, 0xRRGGBB
     std::array<std::uint32_t, 256> mapped_{};  // the palette in the output's format
     const SDL_PixelFormat* format_ = nullptr;
-    bool blends_ = false;  // the output's channels are 8 bits each, in 32-bit pixels
+    bool blends_ = false;                // the output's channels are 8 bits each, in 32-bit pixels
+    bool natural_ = false;               // in the places of 0xRRGGBB
+    std::vector<std::uint32_t> across_;  // the picture's rows scaled across, for one draw
+    std::vector<std::uint8_t> done_;     // by picture row: made in this draw
+    struct Pair {
+        int first, second;
+        std::uint32_t weight;  // the second's share
+    };
+    std::vector<Pair> pairs_;  // by window column, where the picture is enlarged across
 };
 
 }  // namespace platform::window
