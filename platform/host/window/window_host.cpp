@@ -20,8 +20,9 @@ namespace {
 // The last stretch of a delay is slept on the clock's absolute deadline: the event wait's
 // timeout is only good to a millisecond or so.
 constexpr Millis finalStretchMs = 2;
-// How often a key wait looks at a sound that is still playing out.
-constexpr int drainLookMs = 250;
+// How often a key wait looks at a sound that is still playing out, so that the device pauses
+// soon after it (nothing wakes the wait when it ends: see the audio's fill).
+constexpr int drainLookMs = 50;
 
 class WindowHost final : public Host {
 public:
