@@ -71,7 +71,7 @@ TEST(TalvenOnWayland, ShowsTheTitleAsOnX11AndEndsWithZeroWhenClosed) {
     // The GL libraries that SDL's Wayland driver loads keep memory to the end, some of it
     // from drivers already unloaded, which no suppression can name: not the lesson's leaks.
     std::vector<std::string> env = sway.environment();
-    env.push_back("ASAN_OPTIONS=detect_leaks=0");
+    env.emplace_back("ASAN_OPTIONS=detect_leaks=0");
     ChildProcess show = startInWindow({TALVEN_BINARY}, dir.path(), env, Input::terminal);
     const auto end = std::chrono::steady_clock::now() + startLimit;
     while (sway.tree().find(R"("app_id": "org.lumenta.Talven")") == std::string::npos &&

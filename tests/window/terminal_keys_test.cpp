@@ -29,7 +29,7 @@ protected:
         ::close(slave);
         keyQueue().clear();
     }
-    void typeLater(std::string bytes) {
+    void typeLater(const std::string& bytes) {
         typist = std::thread([this, bytes] {
             std::this_thread::sleep_for(std::chrono::milliseconds(100));
             (void)!::write(master, bytes.data(), bytes.size());
