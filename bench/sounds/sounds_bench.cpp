@@ -15,13 +15,13 @@
 #include <memory>
 #include <string>
 
+#include <SDL.h>
 #include "platform/console/console.h"
 #include "platform/graph/graph.h"
 #include "platform/host/host.h"
 #include "platform/machine/machine.h"
 #include "platform/speaker/speaker_testing.h"
 #include "talven/shell/shell_testing.h"
-#include <SDL.h>
 
 #include "platform/host/window/window_host.h"
 #include "tools/offscreen/offscreen_host.h"

@@ -22,9 +22,9 @@
 
 #include <algorithm>
 #include <chrono>
-#include <cstring>
 #include <cstdio>
 #include <cstdlib>
+#include <cstring>
 #include <filesystem>
 #include <fstream>
 #include <map>
@@ -33,14 +33,14 @@
 #include <thread>
 #include <vector>
 
-#include "platform/console/console.h"
-#include "platform/host/host.h"
-#include "platform/host/window/window_testing.h"
-#include "platform/host/window/window_host.h"
-#include "platform/machine/machine.h"
-#include "platform/speaker/speaker_testing.h"
 #include "child_process.h"
 #include "palette.h"
+#include "platform/console/console.h"
+#include "platform/host/host.h"
+#include "platform/host/window/window_host.h"
+#include "platform/host/window/window_testing.h"
+#include "platform/machine/machine.h"
+#include "platform/speaker/speaker_testing.h"
 #include "temp_folder.h"
 #include "x_display.h"
 #include "xvfb.h"

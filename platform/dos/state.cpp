@@ -4,8 +4,8 @@
 #include <sys/statvfs.h>
 #include <unistd.h>
 
-#include "platform/dos/handles.h"
 #include "platform/dos/confined_walk.h"
+#include "platform/dos/handles.h"
 #include "platform/dos/host_path.h"
 
 namespace dos {

@@ -12,8 +12,8 @@
 
 #include "platform/files/files.h"
 #include "platform/host/host.h"
-#include "platform/runner/runner.h"
 #include "platform/runner/inside.h"
+#include "platform/runner/runner.h"
 
 namespace platform {
 

@@ -9,8 +9,8 @@
 #include "platform/console/console.h"
 #include "platform/graph/graph.h"
 #include "platform/host/host.h"
-#include "platform/runner/backends.h"
 #include "platform/machine/machine.h"
+#include "platform/runner/backends.h"
 #include "platform/runner/inside.h"
 #include "platform/speaker/speaker.h"
 

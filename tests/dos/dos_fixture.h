@@ -10,9 +10,9 @@
 #include <string>
 #include <vector>
 
+#include "descriptor_path.h"
 #include "platform/dos/dos.h"
 #include "platform/dos/dos_testing.h"
-#include "descriptor_path.h"
 #include "temp_folder.h"
 
 namespace dostest {

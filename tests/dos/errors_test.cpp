@@ -1,8 +1,8 @@
 // Host situations and the DOS code each one gives.
 #include <sys/stat.h>
 
-#include <cerrno>
 #include <array>
+#include <cerrno>
 #include <functional>
 
 #include "dos_fixture.h"

@@ -1,8 +1,8 @@
 // Drivers, registration, detection, initialisation, results and closing.
+#include <unistd.h>
 #include <filesystem>
 #include <fstream>
 #include <set>
-#include <unistd.h>
 
 #include "platform/graph/graph_testing.h"
 #include "tests/graph/kit_fixture.h"

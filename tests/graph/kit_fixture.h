@@ -10,9 +10,9 @@
 #include <vector>
 
 #include "platform/console/console.h"
-#include "platform/runner/runner_testing.h"
 #include "platform/graph/graph.h"
 #include "platform/host/host.h"
+#include "platform/runner/runner_testing.h"
 #include "scripted_host.h"
 #include "test_machine.h"
 

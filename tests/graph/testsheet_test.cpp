@@ -1,15 +1,15 @@
 // The test sheet drawn now against the golden image people reviewed, pixel for pixel.
 #include <gtest/gtest.h>
 
-#include <filesystem>
 #include <unistd.h>
+#include <filesystem>
 
-#include "platform/graph/graph.h"
 #include "kit_fixture.h"
+#include "platform/graph/graph.h"
 #include "platform/png/png_writer.h"
 #include "png_read.h"
-#include "tools/testsheet/sheet.h"
 #include "test_machine.h"
+#include "tools/testsheet/sheet.h"
 
 namespace {
 

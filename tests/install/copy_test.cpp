@@ -9,9 +9,9 @@
 
 #include "install/installer.h"
 #include "platform/console/console.h"
-#include "platform/host/host.h"
 #include "platform/dos/dos.h"
 #include "platform/dos/dos_testing.h"
+#include "platform/host/host.h"
 #include "tests/install/fixture.h"
 
 namespace {

@@ -3,8 +3,8 @@
 
 #include "install/installer.h"
 #include "platform/console/console.h"
-#include "platform/host/host.h"
 #include "platform/dos/dos.h"
+#include "platform/host/host.h"
 #include "tests/install/fixture.h"
 
 namespace {

@@ -14,8 +14,8 @@
 
 #include "install/installer.h"
 #include "platform/console/console.h"
-#include "platform/host/host.h"
 #include "platform/dos/dos.h"
+#include "platform/host/host.h"
 #include "platform/runner/runner_testing.h"
 #include "test_machine.h"
 

@@ -11,11 +11,11 @@
 #include <string_view>
 #include <vector>
 
-#include "platform/host/host.h"
 #include "own_mounts.h"
+#include "platform/host/host.h"
+#include "platform/runner/runner_testing.h"
 #include "scripted_host.h"
 #include "temp_folder.h"
-#include "platform/runner/runner_testing.h"
 
 namespace installtest {
 

@@ -4,8 +4,8 @@
 
 #include <cstdlib>
 
-#include "tests/dos/dos_fixture.h"
 #include "platform/runner/runner_testing.h"
+#include "tests/dos/dos_fixture.h"
 
 namespace {
 

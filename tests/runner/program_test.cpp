@@ -11,17 +11,17 @@
 #include <csignal>
 #include <cstdlib>
 #include <cstring>
-#include <fstream>
 #include <filesystem>
+#include <fstream>
 #include <functional>
 #include <map>
 #include <stdexcept>
 
+#include "own_mounts.h"
 #include "platform/console/console.h"
+#include "platform/host/host.h"
 #include "platform/runner/runner.h"
 #include "platform/runner/runner_testing.h"
-#include "platform/host/host.h"
-#include "own_mounts.h"
 
 namespace {
 

@@ -13,8 +13,8 @@
 #include <vector>
 
 #include "platform/host/host.h"
-#include "scripted_host.h"
 #include "platform/speaker/speaker_testing.h"
+#include "scripted_host.h"
 #include "test_machine.h"
 
 namespace speaker {

@@ -7,10 +7,10 @@
 
 #include <csignal>
 #include <fstream>
-#include <thread>
 #include <iterator>
 #include <sstream>
 #include <string>
+#include <thread>
 #include <vector>
 
 #include "child_process.h"

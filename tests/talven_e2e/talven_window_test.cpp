@@ -12,9 +12,9 @@
 #include <functional>
 #include <iterator>
 #include <map>
+#include <memory>
 #include <string>
 #include <vector>
-#include <memory>
 
 #include "child_process.h"
 #include "png_read.h"

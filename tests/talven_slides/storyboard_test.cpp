@@ -2,12 +2,12 @@
 // storyboard kept under tests/golden/storyboard/, pixel for pixel.
 #include <gtest/gtest.h>
 
+#include <sys/wait.h>
 #include <cstdlib>
 #include <filesystem>
 #include <fstream>
 #include <sstream>
 #include <string>
-#include <sys/wait.h>
 
 #include "png_read.h"
 #include "temp_folder.h"

@@ -1,8 +1,8 @@
 // ALSA's own complaints about a missing sound card stay off the user's terminal.
 #include "platform/host/window/window_testing.h"
 
-#include <gtest/gtest.h>
 #include <dlfcn.h>
+#include <gtest/gtest.h>
 #include <sys/wait.h>
 #include <unistd.h>
 

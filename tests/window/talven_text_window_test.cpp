@@ -16,8 +16,8 @@
 #include <thread>
 #include <vector>
 
-#include "platform/host/window/window_testing.h"
 #include "child_process.h"
+#include "platform/host/window/window_testing.h"
 #include "temp_folder.h"
 #include "tmux.h"
 #include "window_picture.h"

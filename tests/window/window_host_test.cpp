@@ -16,10 +16,10 @@
 #include <thread>
 #include <vector>
 
+#include "palette.h"
 #include "platform/console/console.h"
 #include "platform/host/host.h"
 #include "platform/speaker/speaker_testing.h"
-#include "palette.h"
 #include "temp_folder.h"
 #include "window_picture.h"
 #include "x_display.h"

@@ -10,8 +10,8 @@
 #include <optional>
 #include <vector>
 
-#include "platform/host/window/window_testing.h"
 #include "palette.h"
+#include "platform/host/window/window_testing.h"
 #include "png_read.h"
 #include "x_display.h"
 #include "xvfb.h"

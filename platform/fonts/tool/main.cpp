@@ -8,6 +8,7 @@
 #include <filesystem>
 #include <vector>
 
+#include "platform/fonts/text_font.h"
 #include "platform/fonts/tool/bitmap_image.h"
 #include "platform/fonts/tool/codepage.h"
 #include "platform/fonts/tool/emit.h"
@@ -16,7 +17,6 @@
 #include "platform/fonts/tool/hershey.h"
 #include "platform/fonts/tool/psf.h"
 #include "platform/fonts/tool/stroked_image.h"
-#include "platform/fonts/text_font.h"
 
 int main(int argc, char** argv) {
     if (argc != 6) {

@@ -12,10 +12,10 @@
 #include <string>
 #include <vector>
 
+#include "platform/host/terminal/page_layout.h"
 #include "platform/host/tty/colour_map.h"
 #include "platform/host/tty/curses_screen.h"
 #include "platform/host/tty/key_decoder.h"
-#include "platform/host/terminal/page_layout.h"
 #include "platform/host/tty/terminal_restore.h"
 
 namespace platform {

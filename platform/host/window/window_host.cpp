@@ -8,10 +8,10 @@
 
 #include "platform/clock/clock.h"
 #include "platform/host/tty/stream_presenter.h"
+#include "platform/host/tty/terminal_keys.h"
 #include "platform/host/window/audio_out.h"
 #include "platform/host/window/display.h"
 #include "platform/host/window/key_map.h"
-#include "platform/host/tty/terminal_keys.h"
 #include "platform/host/window/text_picture.h"
 
 namespace platform {
