@@ -30,7 +30,7 @@ run: build
 	@if [ -x $(BUILD)/talven/talven ]; then cd $(BUILD)/talven && ./talven; \
 	else echo "talven is not built yet"; fi
 
-test: test-format test-normal test-asan test-exact test-clang test-web test-deb
+test: test-format test-normal tidy test-asan test-exact test-clang test-web test-deb
 
 # Every tracked C++ source as .clang-format has it; `make format` puts them so.
 CXX_SOURCES = $(shell git ls-files '*.cpp' '*.h')

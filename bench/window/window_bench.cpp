@@ -22,6 +22,7 @@
 
 #include <algorithm>
 #include <chrono>
+#include <cmath>
 #include <cstdio>
 #include <cstdlib>
 #include <cstring>
@@ -370,7 +371,7 @@ void startUp(const ScreenFile& screen, const std::string& talvenPath, int rounds
     }
     auto list = [](const std::vector<double>& v) {
         std::string s;
-        for (double t : v) s += " " + std::to_string(int(t * 10 + 0.5) / 10.0).substr(0, 5);
+        for (double t : v) s += " " + std::to_string(std::lround(t * 10) / 10.0).substr(0, 5);
         return s;
     };
     std::printf("start to first pixels, talven's title: median %.1f ms of%s\n", median(talven),
