@@ -150,11 +150,18 @@ std::string listOf(const Choices& choices, Token token) {
     return out;
 }
 
+// The value of the choice `value` names; none when it names none.
 template <std::size_t N>
-int choose(const char* variable, std::string_view value, const std::array<Choice, N>& choices) {
+std::optional<int> choiceOf(std::string_view value, const std::array<Choice, N>& choices) {
     for (const auto& c : choices)
         if (c.token == value) return c.value;
-    bad(variable, "value", value, listOf(choices, [](const Choice& c) { return c.token; }));
+    return std::nullopt;
+}
+
+// "a, b or c" of the choices' tokens: what a setting of choices takes.
+template <std::size_t N>
+std::string tokensOf(const std::array<Choice, N>& choices) {
+    return listOf(choices, [](const Choice& c) { return c.token; });
 }
 
 bool isBlank(char c) { return c == ' ' || c == '\t' || c == '\n' || c == '\r'; }
@@ -179,8 +186,8 @@ constexpr std::string_view dosVersionTakes =
 constexpr std::string_view snapshotsTakes = "a folder that can be written";
 constexpr std::string_view soundFileTakes = "the path of a regular file that can be written";
 
-std::vector<dos::DriveSetup> parseDrives(std::string_view value) {
-    static constexpr std::string_view takes = drivesTakes;
+// The drive table of `value`; none when it is not one.
+std::optional<std::vector<dos::DriveSetup>> parseDrives(std::string_view value) {
     std::vector<dos::DriveSetup> drives;
     std::size_t pos = 0;
     while (pos <= value.size()) {
@@ -191,23 +198,25 @@ std::vector<dos::DriveSetup> parseDrives(std::string_view value) {
         const char l = entry[0];
         const char letter = (l >= 'a' && l <= 'z') ? char(l - 'a' + 'A') : l;
         if (letter < 'A' || letter > 'Z' || entry.size() < 3 || entry[1] != '=')
-            bad("LUMENTA_DRIVES", "value", value, takes);
+            return std::nullopt;
         for (const auto& d : drives)
-            if (d.letter == letter) bad("LUMENTA_DRIVES", "value", value, takes);
+            if (d.letter == letter) return std::nullopt;
         drives.push_back({letter, std::filesystem::path(std::string(entry.substr(2)))});
     }
-    if (drives.empty()) bad("LUMENTA_DRIVES", "value", value, takes);
+    if (drives.empty()) return std::nullopt;
     return drives;
 }
 
-void parseDosVersion(std::string_view value, Settings& s) {
+// False when `value` is no DOS version.
+bool parseDosVersion(std::string_view value, Settings& s) {
     const std::size_t dot = value.find('.');
     int major = 0, minor = 0;
     if (dot == std::string_view::npos || !wholeNumber(value.substr(0, dot), 255, major) ||
         !wholeNumber(value.substr(dot + 1), 99, minor))
-        bad("LUMENTA_DOS_VERSION", "value", value, dosVersionTakes);
+        return false;
     s.dosMajor = major;
     s.dosMinor = minor;
+    return true;
 }
 
 }  // namespace
@@ -282,17 +291,25 @@ namespace {
 
 // One machine setting: its variable, what its error line says it takes, whether it is about
 // this machine (a file or a folder, or the desktop's speech service: a host without files
-// refuses it), and how a value is read into the settings. Its default is the one of its
-// Settings member.
+// refuses it), and how a value is read into the settings (false: a bad value, which the error
+// line names with what the setting takes). Its default is the one of its Settings member.
 struct Setting {
     std::string_view variable;
     std::string (*takes)();
     bool ofThisMachine;
-    void (*read)(std::string_view value, Settings& s);
+    bool (*read)(std::string_view value, Settings& s);
 };
 
 std::string hostsTake() {
     return listOf(backends(), [](const Backend& b) { return b.name; });
+}
+
+// Reads a setting of choices into `to`.
+template <std::size_t N>
+bool choose(std::string_view value, const std::array<Choice, N>& choices, int& to) {
+    const std::optional<int> c = choiceOf(value, choices);
+    if (c) to = *c;
+    return c.has_value();
 }
 
 // In the order they are read: the host first, since it decides which others it refuses.
@@ -302,33 +319,43 @@ constexpr Setting settingTable[] = {
          const std::span<const Backend> hosts = backends();
          const auto it = std::find_if(hosts.begin(), hosts.end(),
                                       [&](const Backend& b) { return b.name == v; });
-         if (it == hosts.end()) bad("LUMENTA_HOST", "value", v, hostsTake());
+         if (it == hosts.end()) return false;
          s.host = it->name;
+         return true;
      }},
-    {"LUMENTA_ADAPTER",
-     [] { return listOf(adapterChoices, [](const Choice& c) { return c.token; }); }, false,
-     [](std::string_view v, Settings& s) {
-         s.adapter = choose("LUMENTA_ADAPTER", v, adapterChoices);
-     }},
+    {"LUMENTA_ADAPTER", [] { return tokensOf(adapterChoices); }, false,
+     [](std::string_view v, Settings& s) { return choose(v, adapterChoices, s.adapter); }},
+    // A bad token is said as such, by the key script's own reading.
     {"LUMENTA_KEYS", keysTakes, true,
-     [](std::string_view v, Settings& s) { s.keys = parseKeyScript(v); }},
-    {"LUMENTA_SNAPSHOTS", [] { return std::string(snapshotsTakes); }, true,
-     [](std::string_view v, Settings& s) { s.snapshots = std::filesystem::path(std::string(v)); }},
-    {"LUMENTA_SOUND_FILE", [] { return std::string(soundFileTakes); }, true,
-     [](std::string_view v, Settings& s) { s.soundFile = std::filesystem::path(std::string(v)); }},
-    {"LUMENTA_DRIVES", [] { return std::string(drivesTakes); }, true,
-     [](std::string_view v, Settings& s) { s.drives = parseDrives(v); }},
-    {"LUMENTA_DOS_VERSION", [] { return std::string(dosVersionTakes); }, false, parseDosVersion},
-    {"LUMENTA_TEXT_MODE",
-     [] { return listOf(textModeChoices, [](const Choice& c) { return c.token; }); }, false,
      [](std::string_view v, Settings& s) {
-         s.textMode = choose("LUMENTA_TEXT_MODE", v, textModeChoices);
+         s.keys = parseKeyScript(v);
+         return true;
      }},
-    // A page has its reader region instead.
-    {"LUMENTA_SPEECH",
-     [] { return listOf(speechChoices, [](const Choice& c) { return c.token; }); }, true,
+    {"LUMENTA_SNAPSHOTS", [] { return std::string(snapshotsTakes); }, true,
      [](std::string_view v, Settings& s) {
-         s.speech = speech::Mode(choose("LUMENTA_SPEECH", v, speechChoices));
+         s.snapshots = std::filesystem::path(std::string(v));
+         return true;
+     }},
+    {"LUMENTA_SOUND_FILE", [] { return std::string(soundFileTakes); }, true,
+     [](std::string_view v, Settings& s) {
+         s.soundFile = std::filesystem::path(std::string(v));
+         return true;
+     }},
+    {"LUMENTA_DRIVES", [] { return std::string(drivesTakes); }, true,
+     [](std::string_view v, Settings& s) {
+         s.drives = parseDrives(v);
+         return s.drives.has_value();
+     }},
+    {"LUMENTA_DOS_VERSION", [] { return std::string(dosVersionTakes); }, false, parseDosVersion},
+    {"LUMENTA_TEXT_MODE", [] { return tokensOf(textModeChoices); }, false,
+     [](std::string_view v, Settings& s) { return choose(v, textModeChoices, s.textMode); }},
+    // A page has its reader region instead.
+    {"LUMENTA_SPEECH", [] { return tokensOf(speechChoices); }, true,
+     [](std::string_view v, Settings& s) {
+         int mode = 0;
+         if (!choose(v, speechChoices, mode)) return false;
+         s.speech = speech::Mode(mode);
+         return true;
      }},
 };
 
@@ -337,24 +364,18 @@ constexpr Setting settingTable[] = {
 Settings readSettings(const char* (*lookup)(const char*)) {
     Settings s;
     s.host = backends().front().name;
-    // An empty value counts as no value: the default holds.
-    auto get = [&](const Setting& setting) -> std::optional<std::string_view> {
-        const char* v = lookup(std::string(setting.variable).c_str());
-        if (!v || !*v) return std::nullopt;
-        return std::string_view(v);
-    };
-    bool hostRead = false;
     for (const Setting& setting : settingTable) {
+        // An empty value counts as no value: the default holds.
+        const char* value = lookup(std::string(setting.variable).c_str());
+        if (!value || !*value) continue;
+        const std::string_view v = value;
         // A host that runs where there are no files has no key script, no folders for
-        // snapshots or a sound file, no disks and no desktop.
-        if (hostRead && setting.ofThisMachine)
-            if (const std::string_view where = backendNamed(s.host).traits.noFilesIn;
-                !where.empty())
-                if (auto v = get(setting))
-                    throw SettingsError(std::string(setting.variable) + ": \"" + printable(*v) +
-                                        "\" has no meaning in " + std::string(where));
-        if (auto v = get(setting)) setting.read(*v, s);
-        hostRead = true;
+        // snapshots or a sound file, no disks and no desktop. (The host's own row is not one.)
+        if (const std::string_view where = backendNamed(s.host).traits.noFilesIn;
+            setting.ofThisMachine && !where.empty())
+            throw SettingsError(std::string(setting.variable) + ": \"" + printable(v) +
+                                "\" has no meaning in " + std::string(where));
+        if (!setting.read(v, s)) bad(setting.variable, "value", v, setting.takes());
     }
     return s;
 }
@@ -386,8 +407,8 @@ files::Fd checkSnapshotFolder(const std::filesystem::path& folder) {
     return fd;
 }
 
-// The sound file is made anew beneath its folder at the end and takes the name's place: the
-// folder must take a new file, and what the name holds must be a regular file this user may
+// The sound file is recorded into a new file beneath its folder and takes the name's place
+// when whole: the folder must take a new file, and what the name holds must be a regular file this user may
 // write (or a link, which is replaced) or nothing yet. Only looked at: nothing is opened at
 // the name, so a FIFO or a device there is refused without waiting on it, and a run that ends
 // before it plays leaves nothing behind.
