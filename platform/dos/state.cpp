@@ -4,6 +4,7 @@
 #include <sys/statvfs.h>
 #include <unistd.h>
 
+#include "platform/clock/clock.h"
 #include "platform/dos/confined_walk.h"
 #include "platform/dos/handles.h"
 #include "platform/dos/host_path.h"
@@ -22,11 +23,8 @@ HostSeams realHostSeams() {
         [](int fd, off_t at, off_t length) {
             return ::fallocate(fd, FALLOC_FL_KEEP_SIZE, at, length);
         },
-        [] {
-            timespec now{};
-            ::clock_gettime(CLOCK_REALTIME, &now);
-            return now;
-        },
+        // The machine's one wall clock, which the lesson's time of day reads too.
+        [] { return platform::wallTime(); },
     };
 }
 

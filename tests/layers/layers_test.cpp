@@ -32,7 +32,7 @@ constexpr Layer tree[] = {
     {"platform/png", "png_writer.h", "platform/pc platform/host platform/files"},
     {"platform/speaker", "speaker.h", "platform/host platform/clock platform/files"},
     {"platform/console", "console.h", "platform/pc platform/host platform/speaker"},
-    {"platform/dos", "dos.h", "platform/files"},
+    {"platform/dos", "dos.h", "platform/files platform/clock"},
     // The formats of the linked images are shared with the font build step that writes them.
     {"platform/graph", "graph.h image_format.h font_format.h",
      "platform/pc platform/host platform/console platform/files"},
