@@ -205,7 +205,7 @@ void presents(double secs) {
 
 // The host's key wait, ended by a key typed after `secs`. The wakeups are counted from a
 // second into the wait (a sound that has just ended has let go of the device by then: the
-// wait looks at it every 250 ms, and lets it go 250 ms after it fell silent) to just before
+// wait looks at it every 50 ms, and lets it go 250 ms after it fell silent) to just before
 // the key, by a thread that itself wakes only at those two moments.
 void keyWait(double secs, const char* what) {
     platform::keyQueue().clear();

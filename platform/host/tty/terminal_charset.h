@@ -34,7 +34,6 @@ public:
             const std::function<std::optional<char32_t>(std::uint8_t)>& typed);
     Charset() = default;  // UTF-8
 
-    bool utf8() const { return utf8_; }
     const Glyph& glyph(std::uint8_t cp437) const { return glyphs_[cp437]; }
     // How the key decoder reads bytes from 80h up; nullopt in UTF-8. `metaSwitchedOff`: the
     // terminal was asked to send Alt as Esc, so such a byte is a character and never Alt.

@@ -8,7 +8,6 @@
 #include <string_view>
 
 namespace platform::window {
-namespace {}  // namespace
 
 PixelSize firstWindowSize(PixelSize usable, int pictureWidth) {
     constexpr PixelSize least{960, 720};  // where the screen has room for it

@@ -30,7 +30,6 @@ public:
     AxisScale() = default;
     AxisScale(int from, int to);
 
-    int from() const { return from_; }
     int to() const { return to_; }
     // Every window pixel shows one picture pixel (the window is a whole multiple, or the same).
     bool oneToOne() const { return to_ % from_ == 0; }

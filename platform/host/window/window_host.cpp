@@ -162,7 +162,7 @@ public:
             }
         }
         speech_.reset();  // what is still being said stops with the window
-        // The audio thread first: its wake-up call goes to the window, which must still be there.
+        // The audio thread stops first, while everything it reads is still there.
         audio_.release();
         display_.reset();
         if (!setup_.textInWindow || noWindow_) presenter_.finish();
