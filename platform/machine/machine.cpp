@@ -5,13 +5,13 @@
 
 namespace platform {
 
-Machine::Machine(std::unique_ptr<Host> host, const MachineSetup& setup) {
+Machine::Machine(std::unique_ptr<Host> host, MachineSetup setup) {
     setHost(std::move(host));
     keyQueue().clear();
     graph::resetKit();
     graph::setAdapter(setup.adapter);
     console::start(setup.textMode);
-    speaker::start(setup.soundFile);
+    speaker::start(std::move(setup.soundFile));
 }
 
 // The kit is left as the program left it: what a page shows at the end stays there. The next

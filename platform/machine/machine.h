@@ -7,6 +7,7 @@
 #include "platform/graph/graph.h"
 #include "platform/host/host.h"
 #include "platform/pc/pc.h"
+#include "platform/speaker/speaker.h"
 
 // The stand-in PC switched on and off, on a host that whoever runs it made: the runner for a
 // program, a test fixture, a tool or a benchmark. It knows no backend.
@@ -17,7 +18,7 @@ namespace platform {
 struct MachineSetup {
     int adapter = graph::vga;
     int textMode = textmode::c80;
-    std::optional<std::filesystem::path> soundFile;
+    std::optional<speaker::SoundFile> soundFile;
 };
 
 // The machine on `host` while this lives. Its start is the machine as a program finds it: the
@@ -26,7 +27,7 @@ struct MachineSetup {
 // and empties the keyboard buffer. One at a time.
 class Machine {
 public:
-    explicit Machine(std::unique_ptr<Host> host, const MachineSetup& setup = {});
+    explicit Machine(std::unique_ptr<Host> host, MachineSetup setup = {});
     ~Machine();
     Machine(const Machine&) = delete;
     Machine& operator=(const Machine&) = delete;

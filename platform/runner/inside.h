@@ -45,15 +45,17 @@ std::vector<ScriptKey> parseKeyScript(std::string_view script);  // throws Setti
 // sound file's folder takes a new file in place of what the name holds (nothing, a regular
 // file this user may write, or a link). Throws SettingsError naming the variable.
 struct Outputs {
-    files::Fd snapshots;  // the snapshot folder, opened once for the whole run
+    files::Fd snapshots;                // the snapshot folder, opened once for the whole run
+    std::optional<files::Place> sound;  // the sound file's folder, opened once, and its name
 };
 Outputs checkOutputs(const Settings& s);
 
 // The LUMENTA_TEXT_MODE token of a console text mode: "3", "7", "1", "3x50" (others by number).
 std::string textModeToken(int mode);
 
-// What the machine is with the settings of `s`: its adapter, text mode and sound file.
-MachineSetup machineSetup(const Settings& s);
+// What the machine is with the settings of `s`: its adapter, text mode and sound file (made
+// in the place the outputs' check found, when it is given).
+MachineSetup machineSetup(const Settings& s, std::optional<files::Place> sound = std::nullopt);
 
 // Starts the DOS services with the drive table and version of `s`; without a drive table,
 // the default one beside the running program.

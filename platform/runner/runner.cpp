@@ -84,7 +84,7 @@ int runOnHost(const ProgramNeeds& needs, const std::function<void()>& body,
     int code = exitcode::ended;
     std::optional<Machine> machine;
     try {
-        machine.emplace(std::move(made), machineSetup(settings));
+        machine.emplace(std::move(made), machineSetup(settings, std::move(outputs.sound)));
         graph::setNoDisplayAdvice(
             "run it in a graphical session, or with LUMENTA_HOST=headless and a key script in "
             "LUMENTA_KEYS");
@@ -117,7 +117,14 @@ int runOnHost(const ProgramNeeds& needs, const std::function<void()>& body,
 
 }  // namespace
 
-MachineSetup machineSetup(const Settings& s) { return {s.adapter, s.textMode, s.soundFile}; }
+MachineSetup machineSetup(const Settings& s, std::optional<files::Place> sound) {
+    MachineSetup setup{s.adapter, s.textMode, std::nullopt};
+    if (s.soundFile && sound)
+        setup.soundFile.emplace(*s.soundFile, std::move(*sound));
+    else if (s.soundFile)
+        setup.soundFile.emplace(*s.soundFile);
+    return setup;
+}
 
 void endProgram(int code) { throw ProgramExit{code}; }
 

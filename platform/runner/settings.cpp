@@ -408,11 +408,11 @@ files::Fd checkSnapshotFolder(const std::filesystem::path& folder) {
 }
 
 // The sound file is recorded into a new file beneath its folder and takes the name's place
-// when whole: the folder must take a new file, and what the name holds must be a regular file this user may
-// write (or a link, which is replaced) or nothing yet. Only looked at: nothing is opened at
+// when whole: the folder must take a new file, and what the name holds must be a regular file
+// this user may write (or a link, which is replaced) or nothing yet. Only looked at: nothing is opened at
 // the name, so a FIFO or a device there is refused without waiting on it, and a run that ends
-// before it plays leaves nothing behind.
-void checkSoundFile(const std::filesystem::path& file) {
+// before it plays leaves nothing behind. The folder found here is the one the file is made in.
+files::Place checkSoundFile(const std::filesystem::path& file) {
     static constexpr std::string_view variable = "LUMENTA_SOUND_FILE";
     static constexpr std::string_view takes = soundFileTakes;
     files::Place place;
@@ -434,6 +434,7 @@ void checkSoundFile(const std::filesystem::path& file) {
     }
     if (::faccessat(dir, ".", W_OK | X_OK, AT_EACCESS) != 0)
         unusable(variable, file, std::strerror(errno), takes);
+    return place;
 }
 
 }  // namespace
@@ -441,7 +442,7 @@ void checkSoundFile(const std::filesystem::path& file) {
 Outputs checkOutputs(const Settings& s) {
     Outputs outputs;
     if (s.snapshots) outputs.snapshots = checkSnapshotFolder(*s.snapshots);
-    if (s.soundFile) checkSoundFile(*s.soundFile);
+    if (s.soundFile) outputs.sound = checkSoundFile(*s.soundFile);
     return outputs;
 }
 

@@ -44,13 +44,13 @@ void noSound() { append(0); }
 
 std::span<const Tone> timeline() { return state().tones; }
 
-void start(std::optional<std::filesystem::path> soundFile) {
+void start(std::optional<SoundFile> soundFile) {
     SpeakerState& s = state();
     std::lock_guard guard(s.lock);
     s.tones.clear();
     s.played = {};
     s.recording.reset();
-    if (soundFile) s.recording.emplace(*soundFile);
+    if (soundFile) s.recording.emplace(std::move(*soundFile));
 }
 
 bool finish(platform::Millis end, std::string& error) {

@@ -98,13 +98,12 @@ struct Recording::File {
     }
 };
 
-Recording::Recording(const std::filesystem::path& path, std::int64_t limit)
-    : file_(std::make_unique<File>()) {
+Recording::Recording(SoundFile sound, std::int64_t limit) : file_(std::make_unique<File>()) {
     File& f = *file_;
-    f.path = path;
+    f.path = sound.path;
     f.limit = limit;
     try {
-        files::Place place = files::placeOf(path);
+        files::Place place = sound.place ? std::move(*sound.place) : files::placeOf(sound.path);
         f.folder = std::move(place.folder);
         f.file.emplace(f.folder.get(), place.name);
         const auto h = header(0);

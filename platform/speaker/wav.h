@@ -6,6 +6,7 @@
 #include <span>
 #include <string>
 
+#include "platform/speaker/speaker.h"
 #include "platform/speaker/synth.h"
 
 namespace speaker {
@@ -23,7 +24,7 @@ class Recording {
 public:
     // The temporary is made now, beneath the path's folder; a failure shows at finish().
     // Past `limit` samples nothing more is written, and finish() says so.
-    explicit Recording(const std::filesystem::path& path, std::int64_t limit = maxWavSamples);
+    explicit Recording(SoundFile file, std::int64_t limit = maxWavSamples);
     Recording(const Recording&) = delete;
     Recording& operator=(const Recording&) = delete;
     // Not finished: the temporary goes, the name keeps what it had.

@@ -19,9 +19,12 @@
 
 #include "own_mounts.h"
 #include "platform/console/console.h"
+#include "platform/host/headless/headless_host.h"
 #include "platform/host/host.h"
 #include "platform/runner/runner.h"
 #include "platform/runner/runner_testing.h"
+#include "platform/speaker/speaker.h"
+#include "test_machine.h"
 
 namespace {
 
@@ -173,6 +176,28 @@ TEST_F(Program, AnUnusableOutputEndsWithCode2) {
     good.soundFile = dir / "new.wav";
     EXPECT_NO_THROW(platform::checkOutputs(good));
     EXPECT_FALSE(fs::exists(dir / "new.wav"));
+}
+
+// The sound file is made in the folder its check found, not wherever its path leads by the
+// time the machine starts: a folder swapped for a link in between changes nothing.
+TEST_F(Program, TheSoundFileIsMadeWhereItWasChecked) {
+    fs::create_directories(dir / "checked");
+    fs::create_directories(dir / "elsewhere");
+    platform::Settings s;
+    s.soundFile = dir / "checked" / "song.wav";
+    platform::Outputs outputs = platform::checkOutputs(s);
+    fs::rename(dir / "checked", dir / "moved");
+    fs::create_directory_symlink(dir / "elsewhere", dir / "checked");
+    testsupport::startMachine(platform::makeHeadlessHost({}),
+                              platform::machineSetup(s, std::move(outputs.sound)));
+    speaker::sound(440);
+    platform::host().clock().delay(10);
+    speaker::noSound();
+    std::string error;
+    EXPECT_TRUE(speaker::finish(platform::host().clock().now(), error)) << error;
+    testsupport::stopMachine();
+    EXPECT_TRUE(fs::is_regular_file(dir / "moved" / "song.wav"));
+    EXPECT_TRUE(fs::is_empty(dir / "elsewhere"));
 }
 
 // An output that becomes unusable during the run: the run ends non-zero and says which.

@@ -18,10 +18,9 @@ inline std::optional<platform::Machine>& testMachine() {
     return machine;
 }
 
-inline void startMachine(std::unique_ptr<platform::Host> host,
-                         const platform::MachineSetup& setup = {}) {
+inline void startMachine(std::unique_ptr<platform::Host> host, platform::MachineSetup setup = {}) {
     testMachine().reset();  // one at a time: the last one's host closes first
-    testMachine().emplace(std::move(host), setup);
+    testMachine().emplace(std::move(host), std::move(setup));
 }
 
 inline void stopMachine() { testMachine().reset(); }

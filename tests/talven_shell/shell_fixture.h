@@ -48,7 +48,7 @@ protected:
         host = h.get();
         platform::MachineSetup s;
         s.adapter = adapter;
-        testsupport::startMachine(std::move(h), s);
+        testsupport::startMachine(std::move(h), std::move(s));
         talven::state = {};
     }
 

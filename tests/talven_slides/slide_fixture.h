@@ -43,7 +43,7 @@ protected:
         framesAtKey.clear();
         platform::MachineSetup s;
         s.adapter = adapter;
-        testsupport::startMachine(std::move(h), s);
+        testsupport::startMachine(std::move(h), std::move(s));
         talven::state = {};
         talven::registerGraphics();
         talven::startGraphics();
