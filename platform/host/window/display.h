@@ -74,6 +74,11 @@ public:
     bool waitForEvents(int timeoutMs) { return waitForX(window_.get(), timeoutMs); }
     void toggleFullScreen();
 
+    // Whether the session names a display (or SDL_VIDEODRIVER asks for a driver); SDL left to
+    // try its drivers one by one on a machine without one prints the complaints of the
+    // libraries it tries. The window and the message box both ask it.
+    static bool namesADisplay();
+
 private:
     struct Destroy {
         void operator()(SDL_Window* w) const { SDL_DestroyWindow(w); }
@@ -97,9 +102,6 @@ private:
     };
 
     static bool showsAnything();
-    // Whether the session names a display; SDL left to try its drivers one by one on a
-    // machine without one prints the complaints of the libraries it tries.
-    static bool namesADisplay();
 
     // Where the picture lies in a window of this size, and how it is scaled there.
     void layOut(int w, int h);
